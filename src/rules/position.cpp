@@ -1,0 +1,1 @@
+// Placeholder until the position record lands.
