@@ -1,0 +1,59 @@
+#include "platform/form.h"
+
+#include <QBitmap>
+#include <QCloseEvent>
+
+namespace platform {
+
+Form::Form(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void Form::SetClientSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void Form::SetPlace(int left, int top)
+{
+    move(left, top);
+}
+
+void Form::SetBorderless(bool on)
+{
+    setWindowFlag(Qt::FramelessWindowHint, on);
+}
+
+void Form::SetShapeFromImage(const QImage& picture)
+{
+    const QImage mask = picture.convertToFormat(QImage::Format_RGB32)
+                            .createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
+    setMask(QBitmap::fromImage(mask));
+}
+
+int Form::ShowModal()
+{
+    return exec();
+}
+
+void Form::SetModalResult(int result)
+{
+    done(result);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (onClose)
+        onClose();
+    QDialog::closeEvent(event);
+}
+
+void Form::reject()
+{
+    // The close box ends a modal run with the cancel result.
+    done(mrCancel);
+}
+
+} // namespace platform

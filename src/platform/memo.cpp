@@ -1,0 +1,53 @@
+#include "platform/memo.h"
+
+#include <QScrollBar>
+
+namespace platform {
+
+Memo::Memo(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+QString Memo::Line(int index) const
+{
+    return index >= 0 && index < Count() ? m_lines[index] : QString();
+}
+
+void Memo::Add(const QString& line)
+{
+    m_lines.append(line);
+    appendPlainText(line);
+}
+
+void Memo::SetLine(int index, const QString& line)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_lines[index] = line;
+    Refresh();
+}
+
+void Memo::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_lines.removeAt(index);
+    Refresh();
+}
+
+void Memo::Clear()
+{
+    m_lines.clear();
+    clear();
+}
+
+void Memo::Refresh()
+{
+    setPlainText(m_lines.join(QLatin1Char('\n')));
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+} // namespace platform

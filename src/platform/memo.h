@@ -1,0 +1,28 @@
+#pragma once
+
+// A read-only multi-line text control with access to its lines.
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+namespace platform {
+
+class Memo : public QPlainTextEdit {
+public:
+    explicit Memo(QWidget* parent = nullptr);
+
+    int Count() const { return static_cast<int>(m_lines.size()); }
+    QString Line(int index) const;
+    const QStringList& Lines() const { return m_lines; }
+    void Add(const QString& line);
+    void SetLine(int index, const QString& line);
+    void Delete(int index);
+    void Clear();
+
+private:
+    void Refresh();
+
+    QStringList m_lines;
+};
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/sockets.h"
+
+#include "platform/codepage1250.h"
+
+namespace platform {
+
+QByteArray WireBytes(const QString& text)
+{
+    const std::string bytes = ToCp1250(text.toStdString());
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString WireText(const QByteArray& bytes)
+{
+    return QString::fromStdString(FromCp1250(std::string_view(bytes.constData(), bytes.size())));
+}
+
+void SendText(QTcpSocket* socket, const QString& text)
+{
+    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        socket->write(WireBytes(text));
+}
+
+QString ReceiveText(QTcpSocket* socket)
+{
+    return socket ? WireText(socket->readAll()) : QString();
+}
+
+ServerSocket::ServerSocket(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &ServerSocket::Accept);
+}
+
+bool ServerSocket::Open(QString* error)
+{
+    if (m_server.isListening())
+        return true;
+    if (m_server.listen(QHostAddress::Any, m_port))
+        return true;
+    if (error)
+        *error = m_server.errorString();
+    return false;
+}
+
+void ServerSocket::Close()
+{
+    m_server.close();
+    for (const auto& socket : m_connections)
+        if (socket) {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        }
+    m_connections.clear();
+}
+
+std::vector<QTcpSocket*> ServerSocket::Connections() const
+{
+    std::vector<QTcpSocket*> out;
+    for (const auto& socket : m_connections)
+        if (socket)
+            out.push_back(socket.data());
+    return out;
+}
+
+void ServerSocket::Accept()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        m_connections.emplace_back(socket);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            if (onClientRead)
+                onClientRead(socket);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            std::erase_if(m_connections, [socket](const auto& s) { return s == socket || !s; });
+            if (onClientDisconnect)
+                onClientDisconnect(socket);
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError && onClientError)
+                onClientError(socket, static_cast<int>(e));
+        });
+        if (onClientConnect)
+            onClientConnect(socket);
+    }
+}
+
+ClientSocket::ClientSocket(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        if (onConnect)
+            onConnect();
+    });
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        if (onRead)
+            onRead();
+    });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (onDisconnect)
+            onDisconnect();
+    });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError && onError)
+            onError(static_cast<int>(e));
+    });
+}
+
+void ClientSocket::SetActive(bool on)
+{
+    if (on && m_socket.state() == QAbstractSocket::UnconnectedState)
+        m_socket.connectToHost(m_host, m_port);
+    else if (!on)
+        m_socket.abort();
+}
+
+void ClientSocket::SendText(const QString& text)
+{
+    platform::SendText(&m_socket, text);
+}
+
+QString ClientSocket::ReceiveText()
+{
+    return platform::ReceiveText(&m_socket);
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+
+// Non-blocking TCP sockets with the event model the network roles are written for: a
+// listening socket with its list of connections, a client socket with host, port and active
+// state, and connect, read, disconnect and error events on the user-interface thread.
+// Text crosses the wire in code page 1250.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Encodes text for the wire and back.
+QByteArray WireBytes(const QString& text);
+QString WireText(const QByteArray& bytes);
+
+class ServerSocket : public QObject {
+public:
+    explicit ServerSocket(QObject* parent = nullptr);
+
+    void SetPort(quint16 port) { m_port = port; }
+    quint16 Port() const { return m_port; }
+    // Starts listening on all addresses; false with a reason when the port cannot be opened.
+    bool Open(QString* error = nullptr);
+    // Stops listening and drops every connection.
+    void Close();
+    bool Active() const { return m_server.isListening(); }
+    // The port actually listened on (useful when 0 asked for a free one).
+    quint16 ListeningPort() const { return m_server.serverPort(); }
+
+    std::vector<QTcpSocket*> Connections() const;
+
+    std::function<void(QTcpSocket*)> onClientConnect;
+    std::function<void(QTcpSocket*)> onClientRead;
+    std::function<void(QTcpSocket*)> onClientDisconnect;
+    std::function<void(QTcpSocket*, int error)> onClientError;
+
+private:
+    void Accept();
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    std::vector<QPointer<QTcpSocket>> m_connections;
+};
+
+class ClientSocket : public QObject {
+public:
+    explicit ClientSocket(QObject* parent = nullptr);
+
+    void SetHost(const QString& host) { m_host = host; }
+    QString Host() const { return m_host; }
+    void SetPort(quint16 port) { m_port = port; }
+    quint16 Port() const { return m_port; }
+    // Opening starts connecting (onConnect or onError follow); closing disconnects.
+    void SetActive(bool on);
+    bool Active() const { return m_socket.state() != QAbstractSocket::UnconnectedState; }
+
+    void SendText(const QString& text);
+    QString ReceiveText();
+
+    std::function<void()> onConnect;
+    std::function<void()> onRead;
+    std::function<void()> onDisconnect;
+    std::function<void(int error)> onError;
+
+private:
+    QTcpSocket m_socket;
+    QString m_host;
+    quint16 m_port = 0;
+};
+
+// Sends text on one connection of a server socket.
+void SendText(QTcpSocket* socket, const QString& text);
+// Takes everything that has arrived on a connection, decoded.
+QString ReceiveText(QTcpSocket* socket);
+
+} // namespace platform
