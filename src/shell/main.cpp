@@ -1,1 +1,36 @@
-int main() { return 0; }
+// Program start: one copy only, then the launcher until it is closed.
+
+#include "platform/single_instance.h"
+#include "shell/application.h"
+#include "shell/launcher.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    platform::SingleInstanceGuard guard("Zori_Lanx");
+    if (!guard.Acquired())
+        return 0;
+
+    QApplication app(argc, argv);
+    shell::Environment env;
+    env.programDirectory = shell::ExecutableDirectory();
+    env.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    env.showError = [](const QString& message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), message);
+    };
+    env.endProgram = [] { std::exit(0); };
+
+    shell::Application program(env);
+    QString error;
+    if (!program.Create(error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), error);
+        return 1;
+    }
+    program.launcher().show();
+    return app.exec();
+}

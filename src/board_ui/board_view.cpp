@@ -1,0 +1,191 @@
+#include "board_ui/board_view.h"
+
+#include "shell/piece_images.h"
+
+namespace board_ui {
+
+namespace colors = platform::colors;
+
+namespace {
+
+bool IsLight(int file, int rank)
+{
+    return (file + rank) % 2 == 1;
+}
+
+void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
+{
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+}
+
+} // namespace
+
+DisplayCell CellOf(int file, int rank, int whiteAtBottom)
+{
+    if (whiteAtBottom == 1)
+        return { file, 7 - rank };
+    return { 7 - file, rank };
+}
+
+int BoardPictureNumber(int pieceCode, bool lightSquare)
+{
+    const int kind = pieceCode < 0 ? -pieceCode : pieceCode;
+    const int base = (pieceCode > 0 ? 0 : 6) + (lightSquare ? 0 : 12);
+    return base + kind;
+}
+
+QImage MakeHintIcon()
+{
+    platform::Canvas icon({ 23, 23 });
+    icon.penColor = colors::White;
+    icon.brushColor = colors::White;
+    icon.Rectangle(0, 0, 23, 23);
+    icon.penColor = colors::Teal;
+    icon.brushColor = colors::Teal;
+    icon.Ellipse(5, 5, 18, 18);
+    return icon.Image();
+}
+
+BoardView::BoardView(platform::Canvas& board, platform::Canvas& fileBar)
+    : m_board(board)
+    , m_fileBar(fileBar)
+{
+}
+
+void BoardView::DrawSquare(int file, int rank, int whiteAtBottom)
+{
+    const DisplayCell cell = CellOf(file, rank, whiteAtBottom);
+    const QColor color = IsLight(file, rank) ? colors::Cream : colors::BtnShadow;
+    m_board.penColor = color;
+    m_board.brushColor = color;
+    m_board.FillRect(25 + 50 * cell.column, 25 + 50 * cell.row, 75 + 50 * cell.column, 75 + 50 * cell.row);
+}
+
+void BoardView::DrawRankDigits(int whiteAtBottom)
+{
+    for (int i = 0; i < 8; ++i) {
+        m_board.FillRect(0, 25 + 50 * i, 25, 75 + 50 * i);
+        const QChar digit = QChar(static_cast<char16_t>(whiteAtBottom == 1 ? u'8' - i : u'1' + i));
+        m_board.TextOut(9, 40 + 50 * i, QString(digit));
+    }
+}
+
+void BoardView::DrawFileLetters(int whiteAtBottom)
+{
+    m_fileBar.font.name = QStringLiteral("Arial");
+    m_fileBar.font.size = 10;
+    m_fileBar.font.bold = true;
+    const QColor back = whiteAtBottom == 1 ? colors::White : colors::BtnShadow;
+    m_fileBar.font.color = whiteAtBottom == 1 ? colors::DkShadow3D : colors::White;
+    m_fileBar.penColor = back;
+    m_fileBar.brushColor = back;
+    m_fileBar.FillRect(0, 0, 400, 22);
+    for (int i = 0; i < 8; ++i) {
+        const QChar letter = QChar(static_cast<char16_t>(whiteAtBottom == 1 ? u'a' + i : u'h' - i));
+        m_fileBar.TextOut(50 * i + 22, 3, QString(letter));
+    }
+}
+
+void BoardView::RedrawBoard(const BoardLook& look)
+{
+    for (int f = 0; f < 8; ++f)
+        for (int r = 0; r < 8; ++r)
+            DrawSquare(f, r, look.whiteAtBottom);
+    m_board.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
+    m_board.brushColor = colors::White;
+    m_board.penColor = colors::White;
+    DrawRankDigits(look.whiteAtBottom);
+    m_board.FillRect(0, 425, 450, 450);
+    DrawFileLetters(look.whiteAtBottom);
+    m_board.FillRect(0, 0, 450, 25);
+
+    QString caption;
+    if (look.workPhase == 1)
+        caption = QStringLiteral("Pozíció szerkesztése");
+    else if (look.workPhase == 2)
+        caption = look.problemMoveCount > 0 ? look.puzzleTitle
+            : look.demoMode                 ? QStringLiteral("DEMO   mód")
+                                            : QStringLiteral("Elemzés (Lépés/Visszalépés)");
+    if (!caption.isEmpty())
+        m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, 5, caption);
+
+    m_board.FillRect(425, 0, 450, 450);
+    if (look.moveHintsOn && !m_hintIcon.isNull())
+        m_board.Draw(1, 426, m_hintIcon);
+    if (look.soundOn && m_images)
+        m_board.Draw(426, 426, m_images->SoundIcon());
+    m_board.brushColor = colors::White;
+    m_board.penColor = colors::White;
+    m_board.FillRect(2, 2, 25, 25);
+    if (look.analysisMode && m_images)
+        m_board.Draw(2, 2, m_images->SolverOptionIcon());
+
+    m_board.penColor = colors::Black;
+    m_board.MoveTo(24, 24);
+    m_board.LineTo(425, 24);
+    m_board.LineTo(425, 425);
+    m_board.LineTo(24, 425);
+    m_board.LineTo(24, 24);
+
+    m_board.penColor = colors::BtnShadow;
+    Line(m_board, 0, 0, 449, 0);
+    Line(m_board, 1, 1, 448, 1);
+    Line(m_board, 449, 0, 449, 449);
+    Line(m_board, 448, 1, 448, 448);
+    Line(m_board, 449, 449, 0, 449);
+    Line(m_board, 448, 448, 1, 448);
+    Line(m_board, 0, 448, 0, 0);
+    Line(m_board, 1, 448, 1, 1);
+
+    if (look.networkMode || look.workPhase == 2) {
+        Line(m_board, 5, 425, 20, 425);
+        Line(m_board, 24, 430, 24, 445);
+        Line(m_board, 430, 425, 445, 425);
+        Line(m_board, 425, 430, 425, 445);
+    }
+    if (!look.networkMode && look.workPhase == 2 && look.problemMoveCount > 0) {
+        Line(m_board, 5, 24, 20, 24);
+        Line(m_board, 24, 5, 24, 20);
+        m_board.brushColor = colors::White;
+        m_board.penColor = colors::White;
+        if (look.analysisMode && m_images)
+            m_board.Draw(2, 2, m_images->SolverOptionIcon());
+        else
+            m_board.FillRect(2, 2, 24, 24);
+    }
+}
+
+void BoardView::DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom)
+{
+    if (pieceCode == 0 || !m_images || !rules::IsValidPiece(pieceCode))
+        return;
+    const DisplayCell cell = CellOf(file, rank, whiteAtBottom);
+    m_board.Draw(25 + 50 * cell.column, 25 + 50 * cell.row,
+        m_images->Board(BoardPictureNumber(pieceCode, IsLight(file, rank))));
+}
+
+int BoardView::DrawPositionSquare(const rules::PositionNode& position, int file, int rank, int whiteAtBottom)
+{
+    const int piece = position.board[rules::BoardIndex(file, rank)];
+    DrawSquare(file, rank, whiteAtBottom);
+    DrawPicture(piece, file, rank, whiteAtBottom);
+    return piece;
+}
+
+void BoardView::DrawPieceOnSquare(int pieceCode, rules::SquareCode square, int whiteAtBottom)
+{
+    if (!rules::IsOnBoard(square))
+        return;
+    DrawSquare(rules::FileOf(square), rules::RankOf(square), whiteAtBottom);
+    DrawPicture(pieceCode, rules::FileOf(square), rules::RankOf(square), whiteAtBottom);
+}
+
+void BoardView::DrawPosition(const rules::PositionNode& position, int whiteAtBottom)
+{
+    for (int f = 0; f < 8; ++f)
+        for (int r = 0; r < 8; ++r)
+            DrawPositionSquare(position, f, r, whiteAtBottom);
+}
+
+} // namespace board_ui

@@ -1,0 +1,71 @@
+#pragma once
+
+// Draws the board of the main window: squares, margins, coordinates, status caption, corner
+// icons, frames and the pieces of a position, with white or black at the bottom.
+
+#include "platform/canvas.h"
+#include "rules/position.h"
+
+#include <QImage>
+#include <QString>
+
+namespace shell {
+class PieceImageSet;
+}
+
+namespace board_ui {
+
+// What the board's margins show besides the squares.
+struct BoardLook {
+    int whiteAtBottom = 1;
+    int moveHintsOn = 0;
+    int soundOn = 0;
+    int analysisMode = 0;
+    int workPhase = 0;
+    bool networkMode = false;
+    int problemMoveCount = 0;
+    bool demoMode = false;
+    QString puzzleTitle;
+};
+
+// Display column and row (0 = left, 0 = top) of a square.
+struct DisplayCell {
+    int column;
+    int row;
+};
+DisplayCell CellOf(int file, int rank, int whiteAtBottom);
+
+// Picture number 1..24 of a piece on a square of the given colour.
+int BoardPictureNumber(int pieceCode, bool lightSquare);
+
+// The teal-dot hint icon, drawn rather than read from the pack.
+QImage MakeHintIcon();
+
+class BoardView {
+public:
+    BoardView(platform::Canvas& board, platform::Canvas& fileBar);
+
+    void SetImages(const shell::PieceImageSet* images) { m_images = images; }
+    void SetHintIcon(const QImage& icon) { m_hintIcon = icon; }
+
+    void RedrawBoard(const BoardLook& look);
+    void DrawSquare(int file, int rank, int whiteAtBottom);
+    void DrawRankDigits(int whiteAtBottom);
+    void DrawFileLetters(int whiteAtBottom);
+    // Paints a square with the piece the position holds there; returns that piece code.
+    int DrawPositionSquare(const rules::PositionNode& position, int file, int rank, int whiteAtBottom);
+    // Paints a square with the given piece (0: empty).
+    void DrawPieceOnSquare(int pieceCode, rules::SquareCode square, int whiteAtBottom);
+    // All 64 squares of a position.
+    void DrawPosition(const rules::PositionNode& position, int whiteAtBottom);
+
+private:
+    void DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom);
+
+    platform::Canvas& m_board;
+    platform::Canvas& m_fileBar;
+    const shell::PieceImageSet* m_images = nullptr;
+    QImage m_hintIcon;
+};
+
+} // namespace board_ui

@@ -1,0 +1,152 @@
+#pragma once
+
+// The main window: board, move list, buttons, log, timers, sockets and pop-up menu. Its
+// controls keep the names the program's forms give them; its handlers turn events into calls.
+
+#include "board_ui/board_view.h"
+#include "board_ui/mode_state.h"
+#include "platform/clock.h"
+#include "platform/form.h"
+#include "platform/image_control.h"
+#include "platform/memo.h"
+#include "platform/sockets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell {
+class HelpWindow;
+class PieceImageSet;
+class ResourcePack;
+class SettingsFile;
+class SoundOutput;
+}
+
+namespace board_ui {
+
+// What the main window takes from its surroundings; tests give their own.
+struct MainWindowServices {
+    std::string programDirectory;
+    shell::SettingsFile* settings = nullptr;
+    shell::ResourcePack* pack = nullptr;
+    const shell::PieceImageSet* images = nullptr;
+    shell::HelpWindow* help = nullptr;
+    shell::SoundOutput* soundOutput = nullptr;
+    platform::NowFunction now = platform::SystemNow;
+    quint16 port = 12345;
+    // Ends the whole program at once ("Exit" during a puzzle run).
+    std::function<void()> endProgram;
+    // Tells the user about a failure the platform would report in a message box.
+    std::function<void(const QString&)> showError;
+};
+
+class TForm1 : public platform::Form {
+public:
+    explicit TForm1(MainWindowServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    MainWindowServices& services() { return m_services; }
+    BoardView& boardView() { return *m_boardView; }
+    shell::SoundEvents& sounds() { return *m_sounds; }
+
+    // The state of the running mode; assigned afresh by every mode start.
+    ModeRunState state;
+    // Recreates the sound decisions for the mode of `state`.
+    void ResetSounds();
+
+    // Draws the empty board for the current state, then the current position's pieces.
+    void RedrawBoard();
+    void ShowCurrentPosition();
+
+    // A time-stamped log line, shown in the memo too / stored only.
+    void WriteLogLine(const QString& message);
+    void WriteFileOnlyLogLine(const QString& message);
+
+    // The editor's piece palette on the overlay below the board.
+    void DrawPalette();
+    // Both captured-piece tables, empty.
+    void DrawCapturedTables();
+
+    void Button4Click();
+    void Button9Click();
+    void KinfoClick();
+    void EndDemoMode();
+
+    // Controls.
+    platform::ImageControl* Image1;
+    platform::ImageControl* Image3;
+    platform::ImageControl* Image4;
+    platform::ImageControl* Image5;
+    platform::ImageControl* Del_Tab_Bal;
+    platform::ImageControl* Del_Tab_Jobb;
+    platform::ImageControl* Demo_img;
+    platform::ImageControl* Beall_Img;
+    platform::Memo* Memo1;
+    platform::Memo* Log;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label_info;
+    QLabel* Beall_Label;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QPushButton* Button9;
+    QPushButton* Button11;
+    QPushButton* Login;
+    QPushButton* Start;
+    QLineEdit* Edit1;
+    QLineEdit* Uzenet;
+    QLineEdit* ServerAddress;
+    QCheckBox* Online;
+    QMenu* PopupMenu1;
+    QAction* KInfo;
+    QAction* Matt3;
+    QMenu* Demo1;
+    QAction* DemomdAltD1;
+    QAction* LpselreAltDown1;
+    QAction* LpshtraAltUp1;
+    QAction* PozcimentseAltS1;
+    QAction* FejlcmdostsAltF1;
+    QTimer* Timer1;
+    QTimer* TimerSajat;
+    QTimer* TimerPartner;
+    QTimer* TimerLepjel;
+    platform::ServerSocket* ServerSocket1;
+    platform::ClientSocket* ClientSocket1;
+
+    // Called for every key before any control sees it.
+    std::function<void(QKeyEvent*)> onFormKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+
+    MainWindowServices m_services;
+    std::unique_ptr<BoardView> m_boardView;
+    std::unique_ptr<shell::SoundEvents> m_sounds;
+    std::unique_ptr<shell::SoundOutput> m_silence;
+};
+
+// Caption of the frame-info menu item for the flag.
+QString KinfoCaption(bool on);
+
+} // namespace board_ui

@@ -1,0 +1,131 @@
+#include "shell/application.h"
+
+#include "board_ui/main_window.h"
+#include "shell/help_window.h"
+#include "shell/launcher.h"
+#include "shell/mode_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+const char* const PackFileName = "Zori_Lanx.add";
+const char* const SettingsFileName = "Zori_Lanx.ini";
+
+} // namespace
+
+std::string ExecutableDirectory()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir.toStdString();
+}
+
+Application::Application(Environment env)
+    : m_env(std::move(env))
+    , m_settings(m_env.programDirectory + SettingsFileName,
+          [this](const std::string& message) {
+              if (m_env.showError)
+                  m_env.showError(QString::fromStdString(message));
+          })
+    , m_pack(m_env.programDirectory + PackFileName)
+    , m_soundOutput(m_pack, m_player)
+{
+    if (!m_env.random) {
+        auto generator = std::make_shared<QRandomGenerator>(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        m_env.random = [generator] { return static_cast<int>(generator->bounded(100)); };
+    }
+}
+
+Application::~Application() = default;
+
+platform::Form* Application::Placeholder(const char* name)
+{
+    auto form = std::make_unique<platform::Form>(m_main.get());
+    form->setObjectName(QString::fromLatin1(name));
+    m_forms.push_back(form.get());
+    m_dialogs.push_back(std::move(form));
+    return m_forms.back();
+}
+
+bool Application::Create(QString& error)
+{
+    const std::string problem = ValidateResourcePack(m_pack.Path());
+    if (!problem.empty()) {
+        error = QString::fromStdString(problem);
+        return false;
+    }
+    m_launcher = std::make_unique<TForm0>();
+    m_forms.push_back(m_launcher.get());
+    FormCreate();
+
+    board_ui::MainWindowServices services;
+    services.programDirectory = m_env.programDirectory;
+    services.settings = &m_settings;
+    services.pack = &m_pack;
+    services.images = m_images ? &*m_images : nullptr;
+    services.soundOutput = &m_soundOutput;
+    services.now = m_env.now;
+    services.port = m_env.port;
+    services.endProgram = m_env.endProgram;
+    services.showError = m_env.showError;
+    m_main = std::make_unique<board_ui::TForm1>(std::move(services));
+    m_forms.push_back(m_main.get());
+    for (const char* name : { "TForm2", "TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8" })
+        Placeholder(name);
+    auto help = std::make_unique<HelpWindow>(m_main.get());
+    m_help = help.get();
+    m_main->services().help = m_help;
+    m_forms.push_back(m_help);
+    m_dialogs.push_back(std::move(help));
+    for (const char* name : { "TForm11", "TForm10", "TForm12" })
+        Placeholder(name);
+
+    QObject::connect(m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { SERVERClick(); });
+    QObject::connect(m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { KLIENSClick(); });
+    QObject::connect(m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { ELEMZOClick(); });
+    return true;
+}
+
+void Application::FormCreate()
+{
+    TForm0& form = *m_launcher;
+    const int top = 80 + m_env.random();
+    const int left = 155 + m_env.random();
+    form.SetPlace(left, top);
+    if (!m_env.programDirectory.empty())
+        [[maybe_unused]] const int rc = ::chdir(m_env.programDirectory.c_str());
+    m_frameInfo = m_settings.ReadBoolSetting("Trg_Kinfo");
+    std::string text;
+    if (m_frameInfo && m_pack.ReadResourceSection(LauncherTextSection, text))
+        form.ShowInfoText(true, ResourceText(text));
+    else
+        form.ShowInfoText(false);
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row)
+            m_gridSquares[static_cast<std::size_t>(column * 8 + row)] = { column, row };
+    for (int i = 0; i < 8; ++i)
+        m_labelSquares[static_cast<std::size_t>(i)] = { i, i };
+    std::string bitmaps;
+    if (m_pack.ReadResourceSection(PieceBitmapsSection, bitmaps))
+        m_images = LoadPieceImages(bitmaps);
+    if (!m_images && m_env.showError)
+        m_env.showError(QStringLiteral("A Zori_Lanx.add bábuképei sérültek; a tábla képek nélkül jelenik meg."));
+}
+
+void Application::Run(GameMode mode)
+{
+    ModeRunContext ctx { *m_main, *m_launcher, *m_help, m_pack, m_settings, m_soundOutput, m_env.executableName,
+        m_env.port };
+    RunMode(ctx, mode);
+}
+
+} // namespace shell

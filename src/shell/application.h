@@ -1,0 +1,94 @@
+#pragma once
+
+// The program's windows and process-wide objects, created once in their fixed order, and the
+// launcher's three mode runs.
+
+#include "platform/clock.h"
+#include "platform/form.h"
+#include "platform/sound_player.h"
+#include "rules/position.h"
+#include "shell/game_mode.h"
+#include "shell/pack_sound_output.h"
+#include "shell/piece_images.h"
+#include "shell/resource_pack.h"
+#include "shell/settings_file.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace board_ui {
+class TForm1;
+}
+
+namespace shell {
+
+class TForm0;
+class HelpWindow;
+
+// What the program takes from its surroundings; tests give their own.
+struct Environment {
+    // Directory of the executable with a trailing "/": settings, pack, logs, dialog folders.
+    std::string programDirectory;
+    QString executableName = QStringLiteral("Zori_Lanx");
+    quint16 port = 12345;
+    platform::NowFunction now = platform::SystemNow;
+    std::function<void(const QString&)> showError;
+    std::function<void()> endProgram;
+    // Random offsets of the launcher's place (0..99 each); default: the clock-seeded generator.
+    std::function<int()> random;
+};
+
+// Resolves the program directory: the directory of the running executable plus "/".
+std::string ExecutableDirectory();
+
+class Application {
+public:
+    explicit Application(Environment env);
+    ~Application();
+
+    // Checks the pack, creates the windows and loads the piece images; false with a message
+    // (naming the pack) when the pack cannot be used.
+    bool Create(QString& error);
+
+    TForm0& launcher() { return *m_launcher; }
+    board_ui::TForm1& mainWindow() { return *m_main; }
+    HelpWindow& helpWindow() { return *m_help; }
+    SettingsFile& settings() { return m_settings; }
+    ResourcePack& pack() { return m_pack; }
+    PackSoundOutput& soundOutput() { return m_soundOutput; }
+    const Environment& environment() const { return m_env; }
+    // The forms in creation order (TForm0 … TForm12 as created).
+    const std::vector<platform::Form*>& forms() const { return m_forms; }
+
+    // The launcher's buttons.
+    void SERVERClick() { Run(GameMode::Server); }
+    void KLIENSClick() { Run(GameMode::Client); }
+    void ELEMZOClick() { Run(GameMode::Analyser); }
+
+private:
+    void Run(GameMode mode);
+    void FormCreate();
+    platform::Form* Placeholder(const char* name);
+
+    Environment m_env;
+    SettingsFile m_settings;
+    ResourcePack m_pack;
+    platform::SoundPlayer m_player;
+    PackSoundOutput m_soundOutput;
+    std::optional<PieceImageSet> m_images;
+    std::unique_ptr<TForm0> m_launcher;
+    std::unique_ptr<board_ui::TForm1> m_main;
+    HelpWindow* m_help = nullptr;
+    std::vector<std::unique_ptr<platform::Form>> m_dialogs;
+    std::vector<platform::Form*> m_forms;
+    std::array<rules::TFeld, 64> m_gridSquares {};
+    std::array<rules::TFeld, 8> m_labelSquares {};
+    bool m_frameInfo = true;
+};
+
+} // namespace shell
