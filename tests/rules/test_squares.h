@@ -2,10 +2,11 @@
 
 // Small helpers for building positions in tests.
 
+#include "rules/fen.h"
 #include "rules/position.h"
 
-#include <initializer_list>
-#include <utility>
+#include <stdexcept>
+#include <string>
 
 namespace rules::test {
 
@@ -19,6 +20,15 @@ constexpr SquareCode S(const char* name)
 inline int At(const PositionNode& node, const char* name)
 {
     return node.board[BoardIndex(S(name))];
+}
+
+// The position of a FEN that the test knows to be good.
+inline PositionNode Fen(const std::string& fen)
+{
+    FenResult parsed = NodeFromFen(fen);
+    if (!parsed.node)
+        throw std::invalid_argument(parsed.error + ": " + fen);
+    return *parsed.node;
 }
 
 } // namespace rules::test
