@@ -56,7 +56,8 @@ std::optional<PieceImageSet> LoadPieceImages(std::string_view section1)
     for (int i = 0; i < PieceImageSet::Count; ++i) {
         const std::string_view bytes = (*bitmaps)[static_cast<std::size_t>(i)];
         QImage bitmap;
-        if (!bitmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")
+        if (!bitmap.loadFromData(
+                reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")
             || bitmap.isNull())
             return std::nullopt;
         set.m_images[static_cast<std::size_t>(i)] = Prepare(bitmap, PieceImageDisplaySize(i));

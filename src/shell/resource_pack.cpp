@@ -22,13 +22,15 @@ struct PackHeader {
 
 std::uint32_t BigEndian32(const unsigned char* p)
 {
-    return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16) | (std::uint32_t { p[2] } << 8)
-        | std::uint32_t { p[3] };
+    return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
+        | (std::uint32_t { p[2] } << 8) | std::uint32_t { p[3] };
 }
 
 std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
 {
-    auto b = [&](std::size_t k) { return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) }; };
+    auto b = [&](std::size_t k) {
+        return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) };
+    };
     return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
 }
 
@@ -52,7 +54,8 @@ PackHeader ReadHeader(std::ifstream& file)
     }
     const int n = raw[0];
     const auto offsetBytes = static_cast<std::streamsize>(4 * (n + 1));
-    if (n < ResourceSectionCount || !file.read(reinterpret_cast<char*>(raw.data() + 1), offsetBytes)) {
+    if (n < ResourceSectionCount
+        || !file.read(reinterpret_cast<char*>(raw.data() + 1), offsetBytes)) {
         header.fault = PackFault::Corrupt;
         return header;
     }
@@ -140,10 +143,7 @@ bool ResourcePack::SectionLoaded(int index) const
     return m_loaded[static_cast<std::size_t>(index - 1)];
 }
 
-void ResourcePack::ClearSectionLoaded()
-{
-    m_loaded.fill(false);
-}
+void ResourcePack::ClearSectionLoaded() { m_loaded.fill(false); }
 
 std::optional<std::vector<std::string_view>> SplitBitmaps(std::string_view section, int count)
 {
@@ -154,7 +154,8 @@ std::optional<std::vector<std::string_view>> SplitBitmaps(std::string_view secti
     std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
         const std::string_view rest = section.substr(at);
-        if (rest.size() < BmpFileHeaderSize + BmpInfoHeaderMinSize || rest[0] != 'B' || rest[1] != 'M')
+        if (rest.size() < BmpFileHeaderSize + BmpInfoHeaderMinSize || rest[0] != 'B'
+            || rest[1] != 'M')
             return std::nullopt;
         const std::uint32_t length = LittleEndian32(rest, 2);
         if (length < BmpFileHeaderSize + BmpInfoHeaderMinSize || length > rest.size())

@@ -1,5 +1,4 @@
 #include "shell/piece_images.h"
-
 #include "shell/resource_pack.h"
 
 #include <cstdint>
@@ -18,7 +17,8 @@ namespace {
 // The build writes the pack beside the test programs.
 std::string GeneratedPackPath()
 {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zori_Lanx.add").string();
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zori_Lanx.add")
+        .string();
 }
 
 std::string GeneratedSection(int index)
@@ -59,10 +59,7 @@ struct PairCase {
     int side;
 };
 
-void PrintTo(const PairCase& param, std::ostream* out)
-{
-    *out << param.name;
-}
+void PrintTo(const PairCase& param, std::ostream* out) { *out << param.name; }
 
 class GeneratedPiecePair : public testing::TestWithParam<PairCase> { };
 
@@ -165,7 +162,8 @@ TEST(PieceImages, MutatedHeadersNeverCrash)
 
 TEST(GeneratedPack, TextsAreCodePage1250WithCrLfLines)
 {
-    for (const int index : { shell::AnalyserHelpSection, shell::NetworkHelpSection, shell::LauncherTextSection }) {
+    for (const int index :
+        { shell::AnalyserHelpSection, shell::NetworkHelpSection, shell::LauncherTextSection }) {
         const std::string text = GeneratedSection(index);
         ASSERT_GT(text.size(), 20u) << index;
         for (std::size_t k = 0; k < text.size(); ++k) {
@@ -187,8 +185,8 @@ std::uint32_t Little(const std::string& bytes, std::size_t at, int width)
 
 TEST(GeneratedPack, SoundsAreShortMonoPcmWaves)
 {
-    for (const int index : { shell::CheckSoundSection, shell::GameEndSoundSection, shell::PartnerMoveSoundSection,
-             shell::ChatSoundSection }) {
+    for (const int index : { shell::CheckSoundSection, shell::GameEndSoundSection,
+             shell::PartnerMoveSoundSection, shell::ChatSoundSection }) {
         const std::string wav = GeneratedSection(index);
         ASSERT_GE(wav.size(), 44u) << index;
         EXPECT_EQ(wav.substr(0, 4), "RIFF");

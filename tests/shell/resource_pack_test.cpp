@@ -60,10 +60,12 @@ class PackFile {
 public:
     explicit PackFile(const std::string& bytes)
         : m_path((fs::temp_directory_path()
-                     / ("Zori_Lanx_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++) + ".add"))
+            / ("Zori_Lanx_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++)
+                + ".add"))
                      .string())
     {
-        std::ofstream(m_path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(m_path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     ~PackFile() { fs::remove(m_path); }
     PackFile(const PackFile&) = delete;
@@ -206,9 +208,20 @@ INSTANTIATE_TEST_SUITE_P(Packs, ResourcePackBadInput, testing::ValuesIn(BadPacks
 
 TEST(ResourcePackReader, MissingFileIsNamedInTheMessage)
 {
-    const std::string path = (fs::temp_directory_path() / "no_such_dir_zl" / "Zori_Lanx.add").string();
+    const std::string path
+        = (fs::temp_directory_path() / "no_such_dir_zl" / "Zori_Lanx.add").string();
     const std::string message = shell::ValidateResourcePack(path);
     EXPECT_NE(message.find("Zori_Lanx.add"), std::string::npos);
+    std::string target;
+    shell::ResourcePack pack(path);
+    EXPECT_FALSE(pack.ReadResourceSection(1, target));
+    EXPECT_TRUE(target.empty());
+}
+
+TEST(ResourcePackReader, DirectoryInPlaceOfThePackIsRefused)
+{
+    const std::string path = fs::temp_directory_path().string();
+    EXPECT_FALSE(shell::ValidateResourcePack(path).empty());
     std::string target;
     shell::ResourcePack pack(path);
     EXPECT_FALSE(pack.ReadResourceSection(1, target));
@@ -325,6 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Sections, SplitBitmapsBadInput,
         BadBitmapsCase { "LengthBeyondSection", Bmp(60, 60, 'a') + Bmp(0xFFFFFFFF, 60, 'b') },
         BadBitmapsCase { "LengthZero", Bmp(0, 60, 'a') + Bmp(60, 60, 'b') },
         BadBitmapsCase { "NotBitmap", "XM" + Bmp(60, 60, 'a').substr(2) + Bmp(60, 60, 'b') }),
-    [](const testing::TestParamInfo<BadBitmapsCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<BadBitmapsCase>& param) {
+        return std::string(param.param.name);
+    });
 
 } // namespace

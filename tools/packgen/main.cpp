@@ -1,6 +1,11 @@
 // Writes the resource pack "Zori_Lanx.add": piece pictures, help texts, the launcher text
 // and the sounds. The output depends only on the inputs, so a rebuild gives the same bytes.
 
+#include "pack_formats.h"
+#include "piece_art.h"
+#include "platform/codepage1250.h"
+#include "sounds.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -12,17 +17,9 @@
 #include <QRawFont>
 #include <QSaveFile>
 
-#include "pack_formats.h"
-#include "piece_art.h"
-#include "platform/codepage1250.h"
-#include "sounds.h"
-
 namespace {
 
-QString Arg(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+QString Arg(const char* text) { return QString::fromUtf8(text); }
 
 std::string ReadFile(const QString& path)
 {
@@ -46,7 +43,8 @@ std::string PackText(const QString& path)
     }
     const std::string bytes = platform::ToCp1250(text);
     if (platform::FromCp1250(bytes) != text)
-        throw std::runtime_error(path.toStdString() + " holds characters that code page 1250 lacks");
+        throw std::runtime_error(
+            path.toStdString() + " holds characters that code page 1250 lacks");
     return bytes;
 }
 
@@ -62,7 +60,8 @@ void WriteFile(const QString& path, const std::string& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+            != static_cast<qint64>(bytes.size())
         || !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString());
 }
@@ -76,16 +75,21 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(Arg("Writes the Zori_Lanx resource pack."));
     parser.addHelpOption();
     const QCommandLineOption font(Arg("font"), Arg("Font file with chess glyphs."), Arg("file"));
-    const QCommandLineOption analyserHelp(Arg("analyser-help"), Arg("Analyser help text (UTF-8)."), Arg("file"));
-    const QCommandLineOption networkHelp(Arg("network-help"), Arg("Network play help text (UTF-8)."), Arg("file"));
-    const QCommandLineOption launcherText(Arg("launcher-text"), Arg("Launcher text (UTF-8)."), Arg("file"));
+    const QCommandLineOption analyserHelp(
+        Arg("analyser-help"), Arg("Analyser help text (UTF-8)."), Arg("file"));
+    const QCommandLineOption networkHelp(
+        Arg("network-help"), Arg("Network play help text (UTF-8)."), Arg("file"));
+    const QCommandLineOption launcherText(
+        Arg("launcher-text"), Arg("Launcher text (UTF-8)."), Arg("file"));
     const QCommandLineOption output(Arg("out"), Arg("Pack file to write."), Arg("file"));
-    const QCommandLineOption preview(Arg("preview"), Arg("Also write a magnified PNG of the pictures."), Arg("file"));
+    const QCommandLineOption preview(
+        Arg("preview"), Arg("Also write a magnified PNG of the pictures."), Arg("file"));
     parser.addOptions({ font, analyserHelp, networkHelp, launcherText, output, preview });
     parser.process(app);
     for (const auto& required : { font, analyserHelp, networkHelp, launcherText, output }) {
         if (!parser.isSet(required)) {
-            std::fprintf(stderr, "packgen: --%s is required\n", required.names().front().toUtf8().constData());
+            std::fprintf(stderr, "packgen: --%s is required\n",
+                required.names().front().toUtf8().constData());
             return 2;
         }
     }

@@ -61,7 +61,9 @@ QImage Flatten(const QImage& layer, const QColor& underlay)
                 dst[x] = KeyColour;
                 continue;
             }
-            auto mix = [&](int premultiplied, int base) { return premultiplied + (base * (255 - alpha) + 127) / 255; };
+            auto mix = [&](int premultiplied, int base) {
+                return premultiplied + (base * (255 - alpha) + 127) / 255;
+            };
             dst[x] = qRgb(mix(qRed(src[x]), underlay.red()), mix(qGreen(src[x]), underlay.green()),
                 mix(qBlue(src[x]), underlay.blue()));
             // An exact key-coloured blend would vanish; nudge it off the key.
@@ -100,7 +102,8 @@ public:
         m_edge = size <= 25 ? 0.9 : size <= 37 ? 0.6 : 0.0;
         m_detail = size <= 25 ? 0.35 : size <= 37 ? 0.25 : 0.0;
         const double margin = std::max(1.5, size * 0.07) + m_edge / 2;
-        m_scale = std::min((size - 2 * margin) / bounds.height(), (size - 2 * margin) / bounds.width());
+        m_scale
+            = std::min((size - 2 * margin) / bounds.height(), (size - 2 * margin) / bounds.width());
         m_baseLine = std::round((size + bounds.height() * m_scale) / 2.0);
     }
 
@@ -110,7 +113,8 @@ public:
         const int k = kind - 1;
         const QRectF r = m_body[k].boundingRect();
         QTransform place;
-        place.translate(std::round(m_size / 2.0 - r.center().x() * m_scale), m_baseLine - r.bottom() * m_scale);
+        place.translate(
+            std::round(m_size / 2.0 - r.center().x() * m_scale), m_baseLine - r.bottom() * m_scale);
         place.scale(m_scale, m_scale);
 
         QImage layer = EmptyLayer(m_size);
@@ -168,7 +172,8 @@ QImage SoundIcon()
     painter.setPen(wave);
     painter.setBrush(Qt::NoBrush);
     for (const double radius : { 3.5, 7.0 })
-        painter.drawArc(QRectF(12 - radius, 11.5 - radius, 2 * radius, 2 * radius), -50 * 16, 100 * 16);
+        painter.drawArc(
+            QRectF(12 - radius, 11.5 - radius, 2 * radius, 2 * radius), -50 * 16, 100 * 16);
     painter.end();
     return Flatten(layer, Paper);
 }
@@ -191,7 +196,8 @@ QImage SolverOptionIcon()
     return Flatten(layer, Paper);
 }
 
-void AddSixKinds(std::vector<QImage>& out, const PieceRenderer& renderer, bool white, const QColor& underlay)
+void AddSixKinds(
+    std::vector<QImage>& out, const PieceRenderer& renderer, bool white, const QColor& underlay)
 {
     for (int kind = 1; kind <= 6; ++kind)
         out.push_back(renderer.Render(kind, white, underlay));
@@ -248,7 +254,10 @@ QImage PreviewSheet(const std::vector<QImage>& pictures)
         const int y = (i / PerRow) * 2 * Cell;
         const QSize size = raw.size() * Zoom;
         painter.drawImage(QRect(QPoint(x, y), size), raw);
-        painter.fillRect(QRect(QPoint(x, y + Cell), size), i < 12 ? QColor(0xFF, 0xFB, 0xF0) : i < 24 ? QColor(0xA0, 0xA0, 0xA0) : Qt::white);
+        painter.fillRect(QRect(QPoint(x, y + Cell), size),
+            i < 12       ? QColor(0xFF, 0xFB, 0xF0)
+                : i < 24 ? QColor(0xA0, 0xA0, 0xA0)
+                         : Qt::white);
         painter.drawImage(QRect(QPoint(x, y + Cell), size), shown);
     }
     painter.end();

@@ -2,9 +2,8 @@
 
 // The pictures of the pack's first section, rendered from a font's chess glyphs.
 
-#include <vector>
-
 #include <QImage>
+#include <vector>
 
 class QRawFont;
 

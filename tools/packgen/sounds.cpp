@@ -29,7 +29,8 @@ std::vector<std::int16_t> Render(std::initializer_list<Note> notes, double total
         for (std::size_t n = 0; n < length && first + n < count; ++n) {
             const double t = static_cast<double>(n) / SampleRate;
             const double phase = 2 * std::numbers::pi * note.frequency * t;
-            const double tone = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase);
+            const double tone
+                = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase);
             double envelope = std::exp(-t / note.decay);
             envelope *= std::min(1.0, t / Attack);
             envelope *= std::min(1.0, (note.length - t) / Release);
@@ -57,8 +58,8 @@ std::vector<std::int16_t> CheckSound()
 // A falling major arpeggio that settles: the game is over.
 std::vector<std::int16_t> GameEndSound()
 {
-    return Render({ { 0.00, 0.10, 1046.5, 0.08 }, { 0.08, 0.10, 784.0, 0.08 }, { 0.16, 0.10, 659.3, 0.08 },
-                      { 0.24, 0.16, 523.3, 0.10 } },
+    return Render({ { 0.00, 0.10, 1046.5, 0.08 }, { 0.08, 0.10, 784.0, 0.08 },
+                      { 0.16, 0.10, 659.3, 0.08 }, { 0.24, 0.16, 523.3, 0.10 } },
         0.40);
 }
 
