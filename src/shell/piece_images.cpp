@@ -2,6 +2,8 @@
 
 #include "shell/resource_pack.h"
 
+#include <limits>
+
 namespace shell {
 
 namespace {
@@ -55,6 +57,8 @@ std::optional<PieceImageSet> LoadPieceImages(std::string_view section1)
     PieceImageSet set;
     for (int i = 0; i < PieceImageSet::Count; ++i) {
         const std::string_view bytes = (*bitmaps)[static_cast<std::size_t>(i)];
+        if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            return std::nullopt;
         QImage bitmap;
         if (!bitmap.loadFromData(
                 reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")
