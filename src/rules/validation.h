@@ -1,0 +1,50 @@
+#pragma once
+
+// Whether a set-up position could arise in a game, with the side that must move and the
+// pieces each side has lost.
+
+#include "rules/position.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace rules {
+
+// Codes of LegalityCheck (4 is never produced; its text exists for the table).
+namespace LegalityCode {
+constexpr int Acceptable = 0;
+constexpr int KingCount = 1;
+constexpr int TooManyPawns = 2;
+constexpr int TooManyPieces = 3;
+constexpr int SameColouredBishops = 4;
+constexpr int PawnOnEdgeRank = 5;
+constexpr int BothKingsInCheck = 6;
+constexpr int Checkmate = 7;
+constexpr int DoubleStalemate = 8;
+} // namespace LegalityCode
+
+// Bytes 0-4 kinds and 5-9 counts of the pieces white has lost, 10-14 and 15-19 the same for
+// black; used slots are contiguous from the first of each half (rook, bishop, queen, knight,
+// pawn order when filled here).
+using CapturedPieceTable = std::array<std::uint8_t, 20>;
+
+// What LegalityCheck found.
+struct LegalityReport {
+    int code = LegalityCode::Acceptable;
+    bool forced = false; // only `forcedSide` may move
+    int forcedSide = White; // +1 or -1; +1 when not forced
+    CapturedPieceTable captured{}; // filled once the check reaches the in-check tests
+};
+
+// Tests a set-up position: one king per side, at most eight pawns, no more promoted pieces
+// than missing pawns, no pawn on the edge ranks, not both kings in check, the side in check
+// not mated (and then forced to move), not stalemate for both sides (a side that would be
+// stalemated must not move). Works on a copy; king squares are taken from the board, not the
+// node. Codes outside -6..6 are not counted as pieces.
+LegalityReport LegalityCheck(const PositionNode& node);
+
+// The message for a code 1-8; empty for any other code.
+std::string_view PositionErrorText(int code);
+
+} // namespace rules
