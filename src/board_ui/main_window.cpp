@@ -7,6 +7,8 @@
 #include "shell/settings_file.h"
 
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
 
 #include <cstdlib>
 
@@ -179,6 +181,22 @@ void TForm1::CreateMenu()
 
 void TForm1::ConnectHandlers()
 {
+    Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
+    Image1->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
+    Memo1->viewport()->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        m_waitDone = true;
+        Timer1->stop();
+    });
+    connect(DemomdAltD1, &QAction::triggered, this, [this] {
+        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0)
+            StartDemoMode();
+    });
+    connect(LpselreAltDown1, &QAction::triggered, this, [this] { DemoStepForward(); });
+    connect(LpshtraAltUp1, &QAction::triggered, this, [this] { DemoStepBack(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(KInfo, &QAction::triggered, this, [this] { KinfoClick(); });
@@ -327,12 +345,18 @@ void TForm1::EndDemoMode()
     Label_info->setFont(plain);
     Label_info->clear();
     state.board.DemoMode = 0;
+    state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
     RedrawBoard();
-    Memo1->Clear();
     if (state.game.history)
-        state.game.history->SetCurrent(state.game.history->Size() - 1);
-    ShowCurrentPosition();
+        ShowPosition(2, state.game.history->Current());
+    Memo1->Clear();
+    if (state.game.history) {
+        state.game.history->SetCurrent(0);
+        ReplayMoveList();
+    }
     m_sounds->RefreshSoundOn(state.ModeSoundFlags);
+    if (m_sounds->SoundOn() && m_services.images)
+        Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());
     if (state.game.history && state.game.history->Size() > 1 && state.ScratchStream)
         state.ScratchStream->clear();
 }
@@ -340,9 +364,21 @@ void TForm1::EndDemoMode()
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Escape must not close the main window; every key goes to the window's own handler.
+    FormKeyDown(event->key(), event->modifiers());
     if (onFormKeyDown)
         onFormKeyDown(event);
     event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            Memo1MouseDown(static_cast<QMouseEvent*>(event)->button());
+        else if (event->type() == QEvent::MouseButtonRelease)
+            Memo1MouseUp(static_cast<QMouseEvent*>(event)->button());
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 } // namespace board_ui

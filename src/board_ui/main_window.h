@@ -4,6 +4,7 @@
 // controls keep the names the program's forms give them; its handlers turn events into calls.
 
 #include "board_ui/board_view.h"
+#include "board_ui/move_list.h"
 #include "board_ui/mode_state.h"
 #include "platform/clock.h"
 #include "platform/form.h"
@@ -33,6 +34,10 @@ class SoundOutput;
 
 namespace board_ui {
 
+class TForm2;
+class TForm3;
+class TForm4;
+
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowServices {
     std::string programDirectory;
@@ -47,6 +52,11 @@ struct MainWindowServices {
     std::function<void()> endProgram;
     // Tells the user about a failure the platform would report in a message box.
     std::function<void(const QString&)> showError;
+    // Shows an internal inconsistency and ends the program.
+    rules::StopProgram stopProgram;
+    TForm2* promotionPicker = nullptr;
+    TForm3* scoreDialog = nullptr;
+    TForm4* yesNoPopup = nullptr;
 };
 
 class TForm1 : public platform::Form {
@@ -80,6 +90,54 @@ public:
     void Button9Click();
     void KinfoClick();
     void EndDemoMode();
+
+    // Move input on the board.
+    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    bool AnalysisIconClick(int x, int y);
+    bool SoundIconClick(int x, int y);
+    bool HintsIconClick(int x, int y);
+    // Asks for the promotion piece: 1 rook, 2 bishop, 3 queen, 4 knight, 5 cancelled.
+    int PickPromotion(rules::SquareCode from, rules::SquareCode to);
+
+    // Paints a position and keeps the move list and the status labels (modes 0-3).
+    void ShowPosition(int mode, const rules::PositionNode& position);
+    // Rebuilds the move list from the first position; the last position becomes current.
+    void ReplayMoveList();
+    MoveLines MoveListLines() const;
+    void SetMoveListLines(const MoveLines& lines);
+
+    // Navigation.
+    void Button11Click();
+    void Button1Click();
+    void Memo1MouseDown(Qt::MouseButton button);
+    void Memo1MouseUp(Qt::MouseButton button);
+    void TimerLepjelTimer();
+    bool DemoModeOn() const;
+    void StartDemoMode();
+    void DemoStepForward();
+    void DemoStepBack();
+
+    // Keyboard commands; true when the key was a command that fired.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Alt+End: resign or declare a draw for the side to move.
+    void ResignOrDraw();
+    // Alt+A and the top-left icon.
+    void ToggleAnalysisMode();
+
+    // Network panels and markers.
+    void DrawLeftPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock);
+    void DrawRightPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock);
+    void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
+    // Counts the pending capture and draws both captured-piece tables.
+    void ShowCapturedTables();
+    // Waits while the window keeps handling events.
+    void Wait(int milliseconds);
+
+    // Network hooks: called after the local player's move was made and shown, and after a
+    // resignation or draw; the network roles send their messages here.
+    std::function<void(const rules::PositionNode& made)> onOwnMoveMade;
+    std::function<void()> onResultDeclared;
 
     // Controls.
     platform::ImageControl* Image1;
@@ -134,11 +192,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void CreateMenu();
     void ConnectHandlers();
+    void Refuse(rules::SquareCode from);
+    void SetLabel3(const QString& text, bool bold);
+    void ShowLastMove(const LastMoveRecord& record);
+    void DrawCapturedHalf(platform::ImageControl* table, int half);
+    void Stop(const std::string& message);
+    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active, const QString& clock);
+    bool m_waitDone = true;
 
     MainWindowServices m_services;
     std::unique_ptr<BoardView> m_boardView;

@@ -3,7 +3,10 @@
 // Everything one mode run changes, grouped by subsystem. Default member values are the
 // values every mode run starts from, so a reset is an assignment of fresh structs.
 
+#include "board_ui/demo_list.h"
 #include "rules/game_history.h"
+#include "rules/move_buffer.h"
+#include "rules/validation.h"
 #include "shell/event_log.h"
 #include "shell/game_mode.h"
 #include "shell/sound_events.h"
@@ -30,25 +33,70 @@ struct BoardState {
     std::uint8_t DemoMode = 0;
 };
 
+// Where a piece was picked up.
+struct PressPoint {
+    int x = 0;
+    int y = 0;
+    int file = 0;
+    int rank = 0;
+};
+
+// A move as it must be undone on the board to show it again: kind 0 none, 1 ordinary or
+// capture, 2 castling, 3 en passant.
+struct LastMoveRecord {
+    int kind = 0;
+    int mover = 0;
+    rules::SquareCode from = 0;
+    int fromPiece = 0;
+    // Castling: the rook's corner; en passant: the captured pawn's square.
+    rules::SquareCode extraSquare = 0;
+    // Ordinary: the piece captured on `to` (0 none).
+    int capturedPiece = 0;
+    rules::SquareCode rookTarget = 0;
+    rules::SquareCode to = 0;
+    int piece = 0;
+};
+
 struct InputState {
     std::uint8_t MayMove = 1;
     std::uint8_t FirstMovePending = 1;
     std::uint8_t PieceLifted = 0;
     // Show the partner's arriving move with an arrow.
-    std::uint8_t ShowMoveArrow = 1;
+    std::uint8_t MoveArrowOption = 1;
+    std::uint8_t KeepMessageOnce = 0;
+    std::uint8_t SolutionRunning = 0;
+    std::uint8_t ResultCommandAllowed = 0;
+    PressPoint pressPoint;
+    int MovingPiece = 0;
+    rules::MoveBuffer moveBuffer {};
+    LastMoveRecord ownLastMove;
+    LastMoveRecord partnerLastMove;
+};
+
+struct DemoState {
+    std::size_t DemoNode = 0;
+    DemoList list;
+    std::uint8_t AtDemoEnd = 0;
+    std::uint8_t AtDemoStart = 0;
+    std::uint8_t DemoSavedOrientation = 1;
 };
 
 struct GameState {
     std::optional<rules::GameHistory> history;
     // The 228-byte header of the game: names 20+20, clocks 8+8, four comment lines of 43.
     std::array<std::uint8_t, 228> gameHeader {};
-    std::array<std::uint8_t, 20> capturedPieceTable {};
+    rules::CapturedPieceTable capturedPieceTable {};
+    int PendingCapture = 0;
+    // Result code of the loaded game as the last move left it.
+    std::uint8_t loadedResult = 0;
     QString MoveText;
     QString ResultText;
 };
 
 struct PuzzleState {
     int ProblemMoveCount = 0;
+    int AttackerSide = 1;
+    int ProblemLevel = 0;
     QString description;
     int solverLevelCount = 0;
 };
@@ -63,6 +111,9 @@ struct NetworkState {
     QString serverColourLetter = QStringLiteral("V");
     QString clientColourLetter = QStringLiteral("S");
     QString clockText = QStringLiteral("00:00:00");
+    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
+    int clockExtentX = 0;
+    int clockExtentY = 0;
     QString serverName;
     QString clientName;
 };
@@ -75,6 +126,7 @@ struct ModeRunState {
     shell::ModeSoundFlags ModeSoundFlags;
     BoardState board;
     InputState input;
+    DemoState demo;
     GameState game;
     PuzzleState puzzle;
     EditorState editor;

@@ -38,6 +38,12 @@ void Memo::Delete(int index)
     Refresh();
 }
 
+void Memo::SetLines(const QStringList& lines)
+{
+    m_lines = lines;
+    Refresh();
+}
+
 void Memo::Clear()
 {
     m_lines.clear();

@@ -18,6 +18,7 @@ public:
     void SetLine(int index, const QString& line);
     void Delete(int index);
     void Clear();
+    void SetLines(const QStringList& lines);
 
 private:
     void Refresh();

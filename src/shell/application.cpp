@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
@@ -47,6 +48,12 @@ Application::Application(Environment env)
 
 Application::~Application() = default;
 
+void Application::Adopt(std::unique_ptr<platform::Form> form)
+{
+    m_forms.push_back(form.get());
+    m_dialogs.push_back(std::move(form));
+}
+
 platform::Form* Application::Placeholder(const char* name)
 {
     auto form = std::make_unique<platform::Form>(m_main.get());
@@ -77,9 +84,21 @@ bool Application::Create(QString& error)
     services.port = m_env.port;
     services.endProgram = m_env.endProgram;
     services.showError = m_env.showError;
+    services.stopProgram = m_env.stopProgram;
     m_main = std::make_unique<board_ui::TForm1>(std::move(services));
     m_forms.push_back(m_main.get());
-    for (const char* name : { "TForm2", "TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8" })
+    auto picker = std::make_unique<board_ui::TForm2>(m_main.get());
+    auto score = std::make_unique<board_ui::TForm3>(m_main.get());
+    auto yesNo = std::make_unique<board_ui::TForm4>(m_main.get());
+    m_main->services().promotionPicker = picker.get();
+    m_main->services().scoreDialog = score.get();
+    m_main->services().yesNoPopup = yesNo.get();
+    Adopt(std::move(picker));
+    Adopt(std::move(score));
+    Adopt(std::move(yesNo));
+    Adopt(std::make_unique<board_ui::PictureDialog>("TForm5", m_main.get()));
+    Adopt(std::make_unique<board_ui::PictureDialog>("TForm6", m_main.get()));
+    for (const char* name : { "TForm7", "TForm8" })
         Placeholder(name);
     auto help = std::make_unique<HelpWindow>(m_main.get());
     m_help = help.get();

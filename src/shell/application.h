@@ -39,6 +39,8 @@ struct Environment {
     platform::NowFunction now = platform::SystemNow;
     std::function<void(const QString&)> showError;
     std::function<void()> endProgram;
+    // Shows an internal inconsistency and ends the program.
+    std::function<void(const std::string&)> stopProgram;
     // Random offsets of the launcher's place (0..99 each); default: the clock-seeded generator.
     std::function<int()> random;
 };
@@ -74,6 +76,7 @@ private:
     void Run(GameMode mode);
     void FormCreate();
     platform::Form* Placeholder(const char* name);
+    void Adopt(std::unique_ptr<platform::Form> form);
 
     Environment m_env;
     SettingsFile m_settings;

@@ -24,6 +24,10 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), message);
     };
     env.endProgram = [] { std::exit(0); };
+    env.stopProgram = [](const std::string& message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), QString::fromStdString(message));
+        std::exit(1);
+    };
 
     shell::Application program(env);
     QString error;

@@ -1,5 +1,6 @@
 #include "shell/mode_run.h"
 
+#include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/codepage1250.h"
@@ -124,6 +125,8 @@ void ResetForMode(ModeRunContext& ctx, GameMode mode)
     w.Matt3->setEnabled(false);
     ctx.help.ClearText();
     ctx.pack.ClearSectionLoaded();
+    if (w.services().yesNoPopup)
+        w.services().yesNoPopup->ResetTail();
     w.state = ModeRunState {};
     w.state.GameMode = mode;
     w.ResetSounds();

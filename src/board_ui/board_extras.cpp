@@ -1,0 +1,97 @@
+// What the network modes add to the board: player panels, the move arrow, captured pieces,
+// and the wait that keeps the window alive.
+
+#include "board_ui/arrow_geometry.h"
+#include "board_ui/captured_pieces.h"
+#include "board_ui/main_window.h"
+#include "shell/piece_images.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+namespace board_ui {
+
+namespace colors = platform::colors;
+
+void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active,
+    const QString& clock)
+{
+    auto& c = Image4->canvas();
+    const bool white = letter == QStringLiteral("V");
+    c.font.color = white ? colors::DkShadow3D : colors::White;
+    c.brushColor = white ? colors::White : colors::DkShadow3D;
+    c.TextOut(nameX, 3, name);
+    c.font.color = colors::DkShadow3D;
+    c.brushColor = colors::BtnFace;
+    c.penColor = active == 1 ? colors::Black : colors::BtnFace;
+    c.Rectangle(frameX, 2, frameX + 2 + state.net.clockExtentX, 4 + state.net.clockExtentY);
+    c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
+}
+
+void TForm1::DrawLeftPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock)
+{
+    DrawPlayerPanel(0, 131, colourLetter, name, active, clock);
+}
+
+void TForm1::DrawRightPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock)
+{
+    DrawPlayerPanel(210, 340, colourLetter, name, active, clock);
+}
+
+void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
+{
+    const ArrowShape shape = MoveArrow(from, to, state.board.WhiteAtBottom);
+    platform::Canvas arrow({ shape.width, shape.height });
+    arrow.penColor = colors::White;
+    arrow.brushColor = colors::White;
+    arrow.FillRect(0, 0, shape.width, shape.height);
+    arrow.penColor = colors::Teal;
+    arrow.brushColor = colors::Teal;
+    std::vector<QPoint> points;
+    for (const ArrowPoint& p : shape.polygon)
+        points.emplace_back(p.x, p.y);
+    arrow.Polygon(points);
+    Image1->canvas().Draw(shape.left + 25, shape.top + 25, platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
+}
+
+void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
+{
+    auto& c = table->canvas();
+    c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
+    const auto& t = state.game.capturedPieceTable;
+    const std::size_t base = half == 0 ? 0 : 10;
+    for (std::size_t i = 0; i < 5 && t[base + i] != 0; ++i) {
+        const int kind = t[base + i];
+        if (m_services.images)
+            c.Draw(2, 25 * static_cast<int>(i),
+                half == 0 ? m_services.images->CapturedWhite(kind) : m_services.images->CapturedBlack(kind));
+        c.TextOut(26, 25 * static_cast<int>(i) + 5, QString::number(t[base + i + 5]));
+    }
+}
+
+void TForm1::ShowCapturedTables()
+{
+    int& pending = state.game.PendingCapture;
+    if (pending != 0) {
+        if (pending != TableReplaced)
+            AddCapture(state.game.capturedPieceTable, pending);
+        const bool localWhite = (state.GameMode == shell::GameMode::Server && state.net.serverColourLetter == QStringLiteral("V"))
+            || (state.GameMode == shell::GameMode::Client && state.net.clientColourLetter == QStringLiteral("V"));
+        DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
+        DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
+    }
+    pending = 0;
+}
+
+void TForm1::Wait(int milliseconds)
+{
+    m_waitDone = false;
+    Timer1->setInterval(milliseconds);
+    Timer1->start();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (!m_waitDone)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace board_ui

@@ -1,0 +1,218 @@
+#include "board_ui/dialogs.h"
+
+#include "shell/piece_images.h"
+
+#include <QPainter>
+
+namespace board_ui {
+
+namespace colors = platform::colors;
+
+namespace {
+
+// Fits a borderless form to a picture whose white pixels are see-through.
+void ShapeBubble(platform::Form& form, const QImage& picture, QPoint offset = {})
+{
+    QImage whole(form.size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    QPainter painter(&whole);
+    painter.drawImage(offset, picture);
+    painter.end();
+    form.SetShapeFromImage(whole);
+}
+
+void MakeBubbleForm(platform::Form& form)
+{
+    form.SetBorderless(true);
+    form.setAttribute(Qt::WA_TranslucentBackground, true);
+}
+
+} // namespace
+
+QPoint ClientOrigin(const QWidget& mainWindow)
+{
+    return mainWindow.mapToGlobal(QPoint(0, 0));
+}
+
+PickerPlacement PromotionPlacement(int column, bool topRow)
+{
+    PickerPlacement p;
+    const bool left = column <= 3;
+    p.window = QPoint(left ? 21 + 50 * column : 286 - 50 * (7 - column), topRow ? 71 : 336);
+    if (topRow)
+        p.triangle = left ? std::array<QPoint, 3> { QPoint(37, 25), QPoint(25, 5), QPoint(50, 25) }
+                          : std::array<QPoint, 3> { QPoint(75, 25), QPoint(100, 5), QPoint(88, 25) };
+    else
+        p.triangle = left ? std::array<QPoint, 3> { QPoint(37, 49), QPoint(25, 70), QPoint(50, 49) }
+                          : std::array<QPoint, 3> { QPoint(75, 49), QPoint(100, 70), QPoint(88, 49) };
+    return p;
+}
+
+TForm2::TForm2(QWidget* parent)
+    : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    MakeBubbleForm(*this);
+    SetClientSize(175, 75);
+    Image1 = new platform::ImageControl(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetBounds(25, 0, 125, 75);
+    Image1->SetTransparent(true);
+    Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
+}
+
+int TForm2::PickPromotion(const QWidget& mainWindow, const shell::PieceImageSet* images, bool white, int column,
+    bool topRow)
+{
+    const PickerPlacement place = PromotionPlacement(column, topRow);
+    SetPlace(ClientOrigin(mainWindow).x() + place.window.x(), ClientOrigin(mainWindow).y() + place.window.y());
+    auto& c = Image1->canvas();
+    c.penColor = colors::White;
+    c.brushColor = colors::White;
+    c.FillRect(0, 0, 125, 75);
+    for (const bool top : { true, false })
+        for (const int col : { 0, 7 }) {
+            const auto other = PromotionPlacement(col, top).triangle;
+            c.Polygon({ other.begin(), other.end() });
+        }
+    c.penColor = colors::Red;
+    c.brushColor = colors::Yellow;
+    c.Polygon({ place.triangle.begin(), place.triangle.end() });
+    c.RoundRect(0, 25, 125, 50, 20, 20);
+    if (images)
+        for (int i = 0; i < 4; ++i)
+            c.Draw(25 * i, 25, images->Promotion(i + 1 + (white ? 0 : 6)));
+    ShapeBubble(*this, c.Image(), QPoint(25, 0));
+    m_choice = 5;
+    ShowModal();
+    return m_choice;
+}
+
+void TForm2::Image1MouseUp(int x)
+{
+    m_choice = x >= 1 && x <= 124 ? x / 25 + 1 : 5;
+    SetModalResult(platform::mrOk);
+}
+
+TForm3::TForm3(QWidget* parent)
+    : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetClientSize(251, 105);
+    Button1 = new QPushButton(QStringLiteral("Feladom"), this);
+    Button1->setGeometry(32, 24, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("Döntetlen"), this);
+    Button2->setGeometry(128, 24, 75, 25);
+    Label1 = new QLabel(this);
+    Label1->setGeometry(48, 56, 200, 16);
+    Label1->setFont(platform::MakeQFont({ QStringLiteral("Arial"), 8, true, colors::Black }));
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+int TForm3::AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove)
+{
+    const QPoint origin = ClientOrigin(mainWindow);
+    SetPlace(origin.x() + 440, origin.y() + 485);
+    setWindowTitle(whiteToMove ? QStringLiteral("        Világos lép") : QStringLiteral("        Sötét lép"));
+    return ShowModal();
+}
+
+void TForm3::Button1Click()
+{
+    SetModalResult(10);
+}
+
+void TForm3::Button2Click()
+{
+    SetModalResult(Label1->text().isEmpty() ? 20 : 2);
+}
+
+BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
+{
+    BubbleLayout l {};
+    l.h = cy + 4;
+    l.textWidth = std::min(cx, 230 - 2 * l.h);
+    const int o = l.textWidth + 10;
+    l.width = l.textWidth + 2 * l.h + 20;
+    l.height = cy + 2 * l.h + 10;
+    l.yesOrigin = QPoint(o, 3);
+    l.noOrigin = QPoint(o + l.h + 5, 3);
+    l.tail[0] = QPoint(l.width - 2 * l.h - 10, l.height - 2 * l.h - 1);
+    l.tail[1] = QPoint(l.width - l.h - 6, l.height - 2 * l.h - 1);
+    l.tail[2] = tailToggle == 0 ? QPoint(l.width - 1, l.height - l.h - 1) : QPoint(l.width - 100, l.height - 1);
+    return l;
+}
+
+TForm4::TForm4(QWidget* parent)
+    : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    MakeBubbleForm(*this);
+    SetClientSize(250, 95);
+    Image1 = new platform::ImageControl(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetBounds(0, 0, 250, 95);
+    Image1->SetTransparent(true);
+    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+}
+
+bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left)
+{
+    const QPoint origin = ClientOrigin(mainWindow);
+    auto& c = Image1->canvas();
+    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+    const QSize extent = c.TextExtent(question);
+    m_layout = YesNoLayout(extent.width(), extent.height(), m_tailToggle);
+    const BubbleLayout& l = m_layout;
+    SetClientSize(l.width, l.height);
+    Image1->SetBounds(0, 0, l.width, l.height);
+    c.penColor = colors::White;
+    c.brushColor = colors::White;
+    c.FillRect(0, 0, l.width, l.height);
+    c.brushColor = colors::Yellow;
+    c.penColor = colors::Red;
+    c.RoundRect(0, 0, l.width, l.height - 2 * l.h, 10, 10);
+    c.brushColor = colors::Cream;
+    c.penColor = colors::Black;
+    c.RoundRect(l.yesOrigin.x(), 3, l.yesOrigin.x() + l.h, l.h + 3, 8, 8);
+    c.RoundRect(l.noOrigin.x(), 3, l.noOrigin.x() + l.h, l.h + 3, 8, 8);
+    c.brushColor = colors::Yellow;
+    c.TextOut(5, 5, question);
+    c.brushColor = colors::Cream;
+    c.TextOut(l.textWidth + 18, 5, QStringLiteral("I"));
+    c.TextOut(l.textWidth + l.h + 21, 5, QStringLiteral("N"));
+    c.brushColor = colors::Yellow;
+    c.penColor = colors::Red;
+    c.Polygon({ l.tail[0], l.tail[1], l.tail[2] });
+    c.penColor = colors::Yellow;
+    c.MoveTo(l.tail[0].x(), l.tail[0].y());
+    c.LineTo(l.tail[1].x(), l.tail[1].y());
+    ShapeBubble(*this, c.Image());
+    SetPlace(origin.x() + left - l.tail[2].x() + 5, origin.y() + top - l.tail[2].y() + 5);
+    m_tailToggle = 1 - m_tailToggle;
+    int result = 2;
+    do
+        result = ShowModal();
+    while (result == 2);
+    return result == 10;
+}
+
+void TForm4::Image1MouseDown(int x, int y)
+{
+    const int h = m_layout.h;
+    auto inside = [h, x, y](QPoint o) { return o.x() < x && x < o.x() + h && o.y() < y && y < o.y() + h; };
+    SetModalResult(inside(m_layout.yesOrigin) ? 10 : inside(m_layout.noOrigin) ? 20 : 2);
+}
+
+PictureDialog::PictureDialog(const char* name, QWidget* parent)
+    : platform::Form(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    Image1 = new platform::ImageControl(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->onMouseDown = [this](Qt::MouseButton, int, int) { Image1MouseDown(); };
+}
+
+} // namespace board_ui

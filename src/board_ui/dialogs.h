@@ -1,0 +1,100 @@
+#pragma once
+
+// The main window's small dialogs: the promotion picker, the resign/draw dialog, the yes/no
+// speech bubble and the two picture windows that close on a click.
+
+#include "platform/form.h"
+#include "platform/image_control.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace shell {
+class PieceImageSet;
+}
+
+namespace board_ui {
+
+// Where a dialog's origin lies: the main window's client origin on the screen.
+QPoint ClientOrigin(const QWidget& mainWindow);
+
+// Placement of the promotion picker for a promotion square in display column c, in the top
+// or bottom display row: the window's offset from the client origin and the pointer triangle.
+struct PickerPlacement {
+    QPoint window;
+    std::array<QPoint, 3> triangle;
+};
+PickerPlacement PromotionPlacement(int column, bool topRow);
+
+// TForm2: a yellow strip of rook, bishop, queen and knight with an empty cancel cell.
+class TForm2 : public platform::Form {
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Shows the strip for a promotion on display column c / top or bottom row; returns the chosen
+    // kind (1 rook, 2 bishop, 3 queen, 4 knight) or 5 for cancel.
+    int PickPromotion(const QWidget& mainWindow, const shell::PieceImageSet* images, bool white, int column,
+        bool topRow);
+    // The picker's release at image x.
+    void Image1MouseUp(int x);
+
+    platform::ImageControl* Image1;
+
+private:
+    int m_choice = 5;
+};
+
+// TForm3: "Feladom" / "Döntetlen" with a remark.
+class TForm3 : public platform::Form {
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    // 10 resign, 20 draw, 2 cancelled.
+    int AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove);
+    void Button1Click();
+    void Button2Click();
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLabel* Label1;
+};
+
+// Layout of a yes/no bubble for a question of text size (cx, cy).
+struct BubbleLayout {
+    int h;
+    int textWidth;
+    int width, height;
+    QPoint yesOrigin, noOrigin;
+    QPoint tail[3];
+};
+BubbleLayout YesNoLayout(int cx, int cy, int tailToggle);
+
+// TForm4: the yes/no speech bubble.
+class TForm4 : public platform::Form {
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+
+    // Asks until "I" or "N" is hit; top/left: the asking button in main-window client pixels.
+    bool AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left);
+    void Image1MouseDown(int x, int y);
+    // Forgets the tail shape (every mode start).
+    void ResetTail() { m_tailToggle = 0; }
+    int TailToggle() const { return m_tailToggle; }
+
+    platform::ImageControl* Image1;
+
+private:
+    BubbleLayout m_layout {};
+    int m_tailToggle = 0;
+};
+
+// TForm5 / TForm6: picture windows that any click closes.
+class PictureDialog : public platform::Form {
+public:
+    PictureDialog(const char* name, QWidget* parent = nullptr);
+    void Image1MouseDown() { SetModalResult(platform::mrCancel); }
+
+    platform::ImageControl* Image1;
+};
+
+} // namespace board_ui

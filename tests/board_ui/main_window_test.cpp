@@ -1,0 +1,377 @@
+#include "program_fixture.h"
+
+#include "board_ui/dialogs.h"
+#include "board_ui/main_window.h"
+#include "rules/fen.h"
+#include "shell/launcher.h"
+#include "shell/mode_run.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using board_ui::TForm1;
+namespace colors = platform::colors;
+
+// Board pixel of a square's centre with white at the bottom (or black).
+QPoint Centre(const char* square, int whiteAtBottom = 1)
+{
+    const int f = square[0] - 'a';
+    const int r = square[1] - '1';
+    const auto cell = board_ui::CellOf(f, r, whiteAtBottom);
+    return { 25 + 50 * cell.column + 25, 25 + 50 * cell.row + 25 };
+}
+
+class AnalyserBoard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<shell::Application>(testsupport::TestEnvironment(dir, errors));
+        QString error;
+        ASSERT_TRUE(app->Create(error)) << error.toStdString();
+        main().services().stopProgram = [this](const std::string& m) { stops.push_back(m); };
+        shell::ModeRunContext ctx { main(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
+            app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
+        shell::ResetForMode(ctx, shell::GameMode::Analyser);
+        shell::SetUpMode(ctx);
+        main().show();
+    }
+    void TearDown() override { main().hide(); }
+
+    // Enters analysis of a position as loading or "Tovább" would.
+    void Analyse(const char* fen)
+    {
+        auto& s = main().state;
+        s.WorkPhase = board_ui::Analysis;
+        s.game.history.emplace(*rules::NodeFromFen(fen).node);
+        main().Image3->hide();
+        main().RedrawBoard();
+        main().ShowPosition(1, s.game.history->Current());
+    }
+
+    void Drag(const char* from, const char* to)
+    {
+        const QPoint a = Centre(from, main().state.board.WhiteAtBottom);
+        const QPoint b = Centre(to, main().state.board.WhiteAtBottom);
+        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
+        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+    }
+
+    void TwoClicks(const char* from, const char* to)
+    {
+        const QPoint a = Centre(from, main().state.board.WhiteAtBottom);
+        const QPoint b = Centre(to, main().state.board.WhiteAtBottom);
+        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
+        main().Image1MouseUp(Qt::LeftButton, a.x(), a.y());
+        main().Image1MouseDown(Qt::LeftButton, b.x(), b.y());
+        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+    }
+
+    int PieceOn(const char* square) const
+    {
+        return rules::PieceAt(app->mainWindow().state.game.history->Current(),
+            rules::MakeSquare(square[0] - 'a', square[1] - '1'));
+    }
+
+    QStringList Lines() { return main().Memo1->Lines(); }
+    TForm1& main() { return app->mainWindow(); }
+    QRgb BoardPixel(QPoint p) { return main().Image1->canvas().Pixel(p.x(), p.y()); }
+
+    testsupport::ProgramDirectory dir;
+    QStringList errors;
+    std::vector<std::string> stops;
+    std::unique_ptr<shell::Application> app;
+};
+
+const char* const Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST_F(AnalyserBoard, MovesByDragAndByTwoClicksFillTheList)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    TwoClicks("e7", "e5");
+    EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4   e7-e5  ") });
+    EXPECT_EQ(main().Label3->text(), QStringLiteral("        Világos lép"));
+    EXPECT_TRUE(main().Label3->font().bold());
+    EXPECT_EQ(PieceOn("e5"), -5);
+    EXPECT_EQ(main().state.input.PieceLifted, 0);
+    EXPECT_EQ(main().state.input.FirstMovePending, 0);
+}
+
+TEST_F(AnalyserBoard, IllegalMoveIsRefusedWithItsSquareAndTheMessageSurvivesOneRefresh)
+{
+    Analyse(Start);
+    Drag("e2", "e5");
+    EXPECT_EQ(main().Label4->text(), QStringLiteral("      e2-ről érvénytelen"));
+    EXPECT_EQ(PieceOn("e2"), 5);
+    EXPECT_EQ(main().state.input.PieceLifted, 0);
+    // Picking the opponent's piece is refused silently and leaves nothing lifted.
+    const QPoint e7 = Centre("e7");
+    main().Image1MouseDown(Qt::LeftButton, e7.x(), e7.y());
+    EXPECT_EQ(main().state.input.PieceLifted, 0);
+}
+
+TEST_F(AnalyserBoard, ReleasingOutsideThePlayingAreaKeepsThePieceLifted)
+{
+    Analyse(Start);
+    const QPoint e2 = Centre("e2");
+    main().Image1MouseDown(Qt::LeftButton, e2.x(), e2.y());
+    main().Image1MouseUp(Qt::LeftButton, 440, 200);
+    EXPECT_EQ(main().state.input.PieceLifted, 1);
+    // While lifted, the hints icon does not toggle.
+    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    EXPECT_EQ(main().state.board.MoveHintsOn, 0);
+    const QPoint e4 = Centre("e4");
+    main().Image1MouseUp(Qt::LeftButton, e4.x(), e4.y());
+    EXPECT_EQ(PieceOn("e4"), 5);
+    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    EXPECT_EQ(main().state.board.MoveHintsOn, 1);
+}
+
+TEST_F(AnalyserBoard, HintsMarkTheLegalTargetsOfAPickedPiece)
+{
+    Analyse(Start);
+    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    const QPoint g1 = Centre("g1");
+    main().Image1MouseDown(Qt::LeftButton, g1.x(), g1.y());
+    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb());
+    EXPECT_EQ(BoardPixel(Centre("h3")), colors::Teal.rgb());
+    EXPECT_NE(BoardPixel(Centre("e2")), colors::Teal.rgb());
+    // The red frame around g1: its top-left corner.
+    EXPECT_EQ(BoardPixel(QPoint(g1.x() - 25, g1.y() - 25)), colors::Red.rgb());
+}
+
+TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
+{
+    Analyse("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    auto* picker = main().services().promotionPicker;
+    QPoint pickerPlace;
+    QTimer::singleShot(0, picker, [&] {
+        pickerPlace = picker->pos() - main().mapToGlobal(QPoint(0, 0));
+        picker->Image1MouseUp(110); // the empty end of the strip
+    });
+    Drag("b7", "b8");
+    EXPECT_EQ(pickerPlace, QPoint(71, 71));
+    EXPECT_EQ(PieceOn("b7"), 5);
+    EXPECT_TRUE(main().Label4->text().isEmpty());
+
+    QTimer::singleShot(0, picker, [&] { picker->Image1MouseUp(60); });
+    Drag("b7", "b8");
+    EXPECT_EQ(PieceOn("b8"), 3);
+    EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. b7-b8V+") });
+}
+
+TEST_F(AnalyserBoard, PickerPlacementFollowsTheOrientation)
+{
+    const auto up = board_ui::PromotionPlacement(1, true);
+    EXPECT_EQ(up.window, QPoint(71, 71));
+    EXPECT_EQ(up.triangle[0], QPoint(37, 25));
+    const auto down = board_ui::PromotionPlacement(6, false);
+    EXPECT_EQ(down.window, QPoint(236, 336));
+    EXPECT_EQ(down.triangle[1], QPoint(100, 70));
+}
+
+TEST_F(AnalyserBoard, TakeBackKeepsWhitesHalfThenEmptiesTheList)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    Drag("e7", "e5");
+    main().Button11Click();
+    EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4  ") });
+    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    main().Button11Click();
+    EXPECT_TRUE(Lines().isEmpty());
+    main().Button11Click();
+    EXPECT_EQ(Lines(), QStringList { QStringLiteral("Nincs BACKpoz") });
+    EXPECT_EQ(PieceOn("e2"), 5);
+}
+
+TEST_F(AnalyserBoard, TakingBackAMateReopensTheGame)
+{
+    Analyse(Start);
+    for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" }, { "d8", "h4" } })
+        Drag(from, to);
+    EXPECT_EQ(Lines().last(), QStringLiteral(" MATT"));
+    EXPECT_EQ(main().Label3->text(), QStringLiteral("VÉGE"));
+    main().Button11Click();
+    EXPECT_EQ(Lines().last(), QStringLiteral("  2. g2-g4  "));
+    EXPECT_EQ(main().Label3->text(), QStringLiteral("        Sötét lép"));
+}
+
+TEST_F(AnalyserBoard, FlipShowsBlackAtTheBottom)
+{
+    Analyse(Start);
+    main().Button1Click();
+    EXPECT_EQ(main().state.board.WhiteAtBottom, 0);
+    // h8 is now the dark bottom-left square; its corner pixel keeps the square colour.
+    EXPECT_EQ(BoardPixel(QPoint(26, 424)), colors::BtnShadow.rgb());
+    // Pieces follow: the white king stands in the top row, fourth column.
+    EXPECT_EQ(Centre("e1", 0), QPoint(200, 50));
+    Drag("e2", "e4");
+    EXPECT_EQ(PieceOn("e4"), 5);
+}
+
+TEST_F(AnalyserBoard, ResignAndDrawThroughTheDialog)
+{
+    Analyse("4k3/8/8/8/8/8/8/4K2r w - - 0 1"); // white in check
+    auto* dialog = main().services().scoreDialog;
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    EXPECT_TRUE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier));
+    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Csak a Feladás választható"));
+    EXPECT_EQ(main().state.game.history->Current().result, 0);
+
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
+    EXPECT_EQ(main().state.game.history->Current().result, 6);
+    EXPECT_EQ(Lines().last(), QStringLiteral(" Világos feladta"));
+    EXPECT_EQ(main().Label3->text(), QStringLiteral("VÉGE"));
+    EXPECT_FALSE(main().Label3->font().bold());
+    // A finished game takes no further result; other modifiers do nothing.
+    EXPECT_FALSE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier | Qt::ControlModifier));
+}
+
+TEST_F(AnalyserBoard, DrawWithBlackToMove)
+{
+    Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    auto* dialog = main().services().scoreDialog;
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
+    EXPECT_EQ(main().state.game.history->Current().result, 11);
+    EXPECT_EQ(main().state.game.ResultText, QStringLiteral(" Döntetlen"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("        Sötét lép"));
+}
+
+TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    Drag("e7", "e5");
+    Drag("g1", "f3");
+    EXPECT_TRUE(main().Demo1->menuAction()->isEnabled());
+    main().setWindowTitle(QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
+    EXPECT_TRUE(main().FormKeyDown(Qt::Key_D, Qt::AltModifier));
+    EXPECT_TRUE(main().DemoModeOn());
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("DEMO - Zori_Lanx /elemzo"));
+    EXPECT_EQ(main().state.input.MayMove, 0);
+    EXPECT_EQ(Lines().size(), 4);
+    EXPECT_EQ(Lines()[3].left(1), QStringLiteral(">"));
+    main().FormKeyDown(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(main().Label_info->text(), QStringLiteral(" Nincs továbblépés"));
+    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(main().state.demo.DemoNode, 0u);
+    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(main().Label_info->text(), QStringLiteral(" Nincs visszalépés"));
+    main().Button4Click();
+    EXPECT_FALSE(main().DemoModeOn());
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
+    EXPECT_EQ(Lines(), (QStringList { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3 ") }));
+    EXPECT_EQ(main().state.game.history->CurrentIndex(), 3u);
+    EXPECT_EQ(main().state.input.MayMove, 1);
+}
+
+TEST_F(AnalyserBoard, PressingTheListShowsTheLastMoveAgain)
+{
+    Analyse(Start);
+    Drag("g1", "f3");
+    main().Memo1MouseDown(Qt::LeftButton);
+    EXPECT_NE(BoardPixel(Centre("g1")), colors::Cream.rgb()); // the knight is back on g1
+    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb()); // under the arrow's tip
+    main().Memo1MouseUp(Qt::LeftButton);
+    EXPECT_EQ(BoardPixel(Centre("g1") + QPoint(-20, -20)), colors::BtnShadow.rgb());
+    EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
+}
+
+TEST_F(AnalyserBoard, SoundIconSwitchesOnlyTheCurrentMode)
+{
+    Analyse(Start);
+    EXPECT_EQ(main().sounds().SoundOn(), 0);
+    main().Image1MouseDown(Qt::LeftButton, 440, 440);
+    EXPECT_EQ(main().sounds().SoundOn(), 1);
+    EXPECT_EQ(main().state.ModeSoundFlags.analyser, 1);
+    EXPECT_EQ(main().state.ModeSoundFlags.server, 1);
+    EXPECT_NE(BoardPixel(QPoint(437, 437)), colors::White.rgb());
+}
+
+TEST_F(AnalyserBoard, PuzzleAttemptWithoutMateClosesThePosition)
+{
+    Analyse("6k1/8/6K1/8/8/8/8/R7 w - - 0 1");
+    main().state.puzzle.ProblemMoveCount = 1;
+    main().state.puzzle.AttackerSide = 1;
+    main().state.game.history->Current().moveNumber = 0;
+    Drag("a1", "a2");
+    EXPECT_EQ(main().Label4->text(), QStringLiteral("Próbálkozás sikertelen"));
+    EXPECT_EQ(main().state.game.history->Current().result, 240);
+    Drag("g8", "h8"); // every later drop is a cancel
+    EXPECT_EQ(PieceOn("g8"), -6);
+}
+
+TEST_F(AnalyserBoard, BoardFrameAndTicksFollowTheWorkPhase)
+{
+    // Position editing: no corner ticks.
+    EXPECT_NE(BoardPixel(QPoint(10, 425)), colors::BtnShadow.rgb());
+    EXPECT_EQ(BoardPixel(QPoint(24, 24)), colors::Black.rgb());
+    EXPECT_EQ(BoardPixel(QPoint(0, 0)), colors::BtnShadow.rgb());
+    EXPECT_EQ(BoardPixel(QPoint(449, 449)), colors::BtnShadow.rgb());
+    Analyse(Start);
+    EXPECT_EQ(BoardPixel(QPoint(10, 425)), colors::BtnShadow.rgb());
+    EXPECT_EQ(BoardPixel(QPoint(20, 425)), colors::White.rgb()); // the tick's last point stays unpainted
+}
+
+TEST_F(AnalyserBoard, InconsistentHistoryStopsThroughTheInjectedAction)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    main().state.game.history->First().nextTo = rules::MakeSquare(4, 2);
+    main().Memo1->Clear();
+    main().state.game.history->SetCurrent(0);
+    main().ReplayMoveList();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0], rules::StopMoveMismatch);
+}
+
+TEST(YesNoBubble, LayoutFollowsTheQuestionSize)
+{
+    const auto l = board_ui::YesNoLayout(130, 13, 0);
+    EXPECT_EQ(l.h, 17);
+    EXPECT_EQ(QSize(l.width, l.height), QSize(184, 57));
+    EXPECT_EQ(l.yesOrigin, QPoint(140, 3));
+    EXPECT_EQ(l.noOrigin, QPoint(162, 3));
+    EXPECT_EQ(board_ui::YesNoLayout(500, 13, 0).textWidth, 230 - 34);
+    EXPECT_NE(board_ui::YesNoLayout(130, 13, 1).tail[2], l.tail[2]);
+}
+
+TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
+{
+    auto* popup = main().services().yesNoPopup;
+    int shown = 0;
+    std::function<void()> answer = [&] {
+        ++shown;
+        if (shown == 1)
+            popup->Image1MouseDown(5, 5); // on the bubble: ask again
+        else
+            popup->Image1MouseDown(popup->width() - 12, 10); // inside "N"
+    };
+    QObject::connect(popup, &QDialog::finished, popup, [] { });
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, popup, [&] {
+        if (popup->isVisible()) {
+            timer.stop();
+            answer();
+            if (shown == 1)
+                timer.start();
+        }
+    });
+    timer.start();
+    const int toggleBefore = popup->TailToggle();
+    const bool yes = popup->AskYesNo(main(), QStringLiteral("KOMMENTÁRT hozzáadni? "), 595, 333);
+    EXPECT_FALSE(yes);
+    EXPECT_EQ(shown, 2);
+    EXPECT_NE(popup->TailToggle(), toggleBefore);
+}
+
+} // namespace
