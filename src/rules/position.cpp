@@ -75,4 +75,17 @@ PositionNode EmptyAnalyserPosition()
     return node;
 }
 
+// The 72 square objects of the drawn board.
+std::array<TFeld, 72> SquareGrid()
+{
+    std::array<TFeld, 72> grid{};
+    for (int column = 0; column < 8; ++column) {
+        for (int row = 0; row < 8; ++row)
+            grid[static_cast<std::size_t>(column * 8 + row)] = TFeld{ column, row };
+    }
+    for (int label = 0; label < 8; ++label)
+        grid[static_cast<std::size_t>(64 + label)] = TFeld{ label, label };
+    return grid;
+}
+
 } // namespace rules

@@ -189,4 +189,8 @@ struct TFeld {
     int row = 0;
 };
 
+// The 72 square objects: 64 cells at index column * 8 + row, then 8 coordinate labels whose
+// two fields both hold the label's index 0-7.
+std::array<TFeld, 72> SquareGrid();
+
 } // namespace rules

@@ -88,5 +88,19 @@ TEST(PositionNode, OffBoardSquaresReadEmptyAndIgnoreWrites)
     EXPECT_EQ(ToBytes(node), ToBytes(before));
 }
 
+TEST(SquareGrid, CellsThenLabels)
+{
+    const auto grid = SquareGrid();
+    EXPECT_EQ(grid[0].column, 0);
+    EXPECT_EQ(grid[9].column, 1);
+    EXPECT_EQ(grid[9].row, 1);
+    EXPECT_EQ(grid[63].column, 7);
+    EXPECT_EQ(grid[63].row, 7);
+    EXPECT_EQ(grid[58].column, 7);
+    EXPECT_EQ(grid[58].row, 2);
+    EXPECT_EQ(grid[69].column, 5);
+    EXPECT_EQ(grid[69].row, 5);
+}
+
 } // namespace
 } // namespace rules
