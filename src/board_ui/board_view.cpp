@@ -1,5 +1,6 @@
 #include "board_ui/board_view.h"
 
+#include "platform/image_control.h"
 #include "shell/piece_images.h"
 
 namespace board_ui {
@@ -44,7 +45,8 @@ QImage MakeHintIcon()
     icon.penColor = colors::Teal;
     icon.brushColor = colors::Teal;
     icon.Ellipse(5, 5, 18, 18);
-    return icon.Image();
+    // Like every picture, the icon leaves out the colour of its bottom-left pixel.
+    return platform::WithTransparentColor(icon.Image(), icon.Pixel(0, 22));
 }
 
 BoardView::BoardView(platform::Canvas& board, platform::Canvas& fileBar)

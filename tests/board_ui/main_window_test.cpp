@@ -375,3 +375,37 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyserBoard, WaitKeepsHandlingEventsUntilItsTimeIsUp)
+{
+    bool handled = false;
+    QTimer::singleShot(10, &main(), [&handled] { handled = true; });
+    main().Wait(60);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(main().Timer1->isActive());
+}
+
+TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
+{
+    main().state.GameMode = shell::GameMode::Server;
+    main().state.net.serverColourLetter = QStringLiteral("V");
+    main().DrawCapturedTables();
+    for (int piece : { -4, -5, -4 }) {
+        main().state.game.PendingCapture = piece;
+        main().ShowCapturedTables();
+    }
+    EXPECT_EQ(main().state.game.capturedPieceTable[10], 4);
+    EXPECT_EQ(main().state.game.capturedPieceTable[15], 2);
+    EXPECT_EQ(main().state.game.PendingCapture, 0);
+    // The knight's picture fills the left table's first slot; the right table stays empty.
+    bool drawn = false;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 2; x < 25; ++x)
+            drawn = drawn || main().Del_Tab_Bal->canvas().Pixel(x, y) != colors::White.rgb();
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(main().Del_Tab_Jobb->canvas().Pixel(12, 12), colors::White.rgb());
+}
+
+} // namespace
