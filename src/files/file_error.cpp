@@ -37,16 +37,10 @@ const ErrorTexts& TextsOf(FileError code)
 } // namespace
 
 // Short Hungarian text for a label.
-std::string_view HungarianMessage(FileError code)
-{
-    return TextsOf(code).hungarian;
-}
+std::string_view HungarianMessage(FileError code) { return TextsOf(code).hungarian; }
 
 // Short English name of the failure.
-std::string_view EnglishName(FileError code)
-{
-    return TextsOf(code).english;
-}
+std::string_view EnglishName(FileError code) { return TextsOf(code).english; }
 
 // The English name followed by the detail.
 std::string Describe(const FileFailure& failure)

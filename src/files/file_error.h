@@ -40,8 +40,7 @@ std::string_view EnglishName(FileError code);
 std::string Describe(const FileFailure& failure);
 
 // A value or the reason there is none.
-template <class T>
-struct Expected {
+template <class T> struct Expected {
     std::optional<T> value;
     FileFailure failure;
 
@@ -51,12 +50,15 @@ struct Expected {
     T* operator->() { return &*value; }
     const T* operator->() const { return &*value; }
 
-    static Expected Ok(T v) { return Expected{ std::move(v), {} }; }
+    static Expected Ok(T v) { return Expected { std::move(v), {} }; }
     static Expected Fail(FileError code, std::string reason)
     {
-        return Expected{ std::nullopt, FileFailure{ code, std::move(reason) } };
+        return Expected { std::nullopt, FileFailure { code, std::move(reason) } };
     }
-    static Expected Fail(FileFailure failure) { return Expected{ std::nullopt, std::move(failure) }; }
+    static Expected Fail(FileFailure failure)
+    {
+        return Expected { std::nullopt, std::move(failure) };
+    }
 };
 
 } // namespace files

@@ -24,17 +24,28 @@ std::string Hex(std::uint8_t value)
 std::string_view ResultMeaning(std::uint8_t result)
 {
     switch (result) {
-    case 0: return "game goes on";
-    case 4: return "black is checkmated";
-    case 5: return "white is checkmated";
-    case 6: return "white resigned";
-    case 7: return "black resigned";
-    case 8: return "stalemate, black to move";
-    case 9: return "stalemate, white to move";
-    case 10: return "draw agreed, white to move";
-    case 11: return "draw agreed, black to move";
-    case 240: return "problem closed";
-    default: return "unknown";
+    case 0:
+        return "game goes on";
+    case 4:
+        return "black is checkmated";
+    case 5:
+        return "white is checkmated";
+    case 6:
+        return "white resigned";
+    case 7:
+        return "black resigned";
+    case 8:
+        return "stalemate, black to move";
+    case 9:
+        return "stalemate, white to move";
+    case 10:
+        return "draw agreed, white to move";
+    case 11:
+        return "draw agreed, black to move";
+    case 240:
+        return "problem closed";
+    default:
+        return "unknown";
     }
 }
 
@@ -47,7 +58,8 @@ std::string_view NextMeaning(std::uint8_t mark)
 // One half of the captured-piece table.
 std::string CapturedHalf(const rules::CapturedPieceTable& table, std::size_t half)
 {
-    static constexpr std::string_view Kinds[] = { "?", "rook", "bishop", "queen", "knight", "pawn" };
+    static constexpr std::string_view Kinds[]
+        = { "?", "rook", "bishop", "queen", "knight", "pawn" };
     std::string text;
     for (std::size_t slot = 0; slot < 5; ++slot) {
         const std::uint8_t kind = table[half + slot];
@@ -71,8 +83,9 @@ void DumpGameLeading(std::ostream& out, std::string_view bytes)
 {
     const auto leading = RecordAt<GameLeadingRecord>(bytes, 0);
     out << "record 1: leading record, kind 0xF4 (game or position)\n"
-        << "  white at bottom: " << int{ leading.whiteAtBottom } << "\n"
-        << "  result code: " << int{ leading.resultCode } << " (" << ResultMeaning(leading.resultCode) << ")\n"
+        << "  white at bottom: " << int { leading.whiteAtBottom } << "\n"
+        << "  result code: " << int { leading.resultCode } << " ("
+        << ResultMeaning(leading.resultCode) << ")\n"
         << "  server name: " << Quoted(leading.serverName) << "\n"
         << "  client name: " << Quoted(leading.clientName) << "\n"
         << "  server clock: " << Quoted(leading.serverClock) << "\n"
@@ -80,7 +93,7 @@ void DumpGameLeading(std::ostream& out, std::string_view bytes)
     if (leading.tableMarker != TableMarker) {
         out << "  captured pieces: no table\n";
     } else {
-        rules::CapturedPieceTable table{};
+        rules::CapturedPieceTable table {};
         std::copy(leading.captured.begin(), leading.captured.end(), table.begin());
         out << "  captured white pieces: " << CapturedHalf(table, 0) << "\n"
             << "  captured black pieces: " << CapturedHalf(table, 10) << "\n";
@@ -91,17 +104,20 @@ void DumpGameLeading(std::ostream& out, std::string_view bytes)
 void DumpPuzzleLeading(std::ostream& out, std::string_view bytes)
 {
     const auto leading = RecordAt<PuzzleLeadingRecord>(bytes, 0);
-    const std::size_t length = std::min<std::size_t>(leading.descriptionLength, PuzzleDescriptionRoom);
-    const std::string text(leading.description.begin(), leading.description.begin() + static_cast<std::ptrdiff_t>(length));
+    const std::size_t length
+        = std::min<std::size_t>(leading.descriptionLength, PuzzleDescriptionRoom);
+    const std::string text(leading.description.begin(),
+        leading.description.begin() + static_cast<std::ptrdiff_t>(length));
     out << "record 1: leading record, kind 0xF2 (puzzle)\n"
-        << "  mate in: " << int{ leading.problemMoveCount } << "\n"
-        << "  white at bottom: " << int{ leading.whiteAtBottom } << "\n"
-        << "  description (" << int{ leading.descriptionLength } << " characters): \"" << platform::FromCp1250(text)
-        << "\"\n"
+        << "  mate in: " << int { leading.problemMoveCount } << "\n"
+        << "  white at bottom: " << int { leading.whiteAtBottom } << "\n"
+        << "  description (" << int { leading.descriptionLength } << " characters): \""
+        << platform::FromCp1250(text) << "\"\n"
         << "  next: " << NextMeaning(leading.continuation) << "\n";
 }
 
-void DumpComment(std::ostream& out, std::string_view bytes, std::size_t index, std::size_t& commentCount)
+void DumpComment(
+    std::ostream& out, std::string_view bytes, std::size_t index, std::size_t& commentCount)
 {
     const auto comment = RecordAt<CommentRecord>(bytes, index * RecordSize);
     const std::size_t firstLine = commentCount == 0 ? 1 : 3;
@@ -120,24 +136,26 @@ std::string MoveText(const rules::PositionNode& node, const rules::PositionNode*
     std::string longText;
     std::string compactText;
     bool stopped = false;
-    rules::DiffNotation(node, successor, longText, compactText, [&stopped](const std::string&) { stopped = true; });
-    const std::string stored = rules::SquareName(node.nextFrom) + "-" + rules::SquareName(node.nextTo) + " piece "
-        + std::to_string(node.nextPiece);
+    rules::DiffNotation(
+        node, successor, longText, compactText, [&stopped](const std::string&) { stopped = true; });
+    const std::string stored = rules::SquareName(node.nextFrom) + "-"
+        + rules::SquareName(node.nextTo) + " piece " + std::to_string(node.nextPiece);
     if (stopped || longText.empty())
         return stored + " (does not match the next position)";
     return longText;
 }
 
-void DumpPosition(std::ostream& out, std::string_view bytes, std::size_t index, std::size_t number, bool last)
+void DumpPosition(
+    std::ostream& out, std::string_view bytes, std::size_t index, std::size_t number, bool last)
 {
     const auto node = RecordAt<rules::PositionNode>(bytes, index * RecordSize);
-    rules::PositionNode successor{};
+    rules::PositionNode successor {};
     const bool hasSuccessor = !last && (index + 2) * RecordSize <= bytes.size();
     if (hasSuccessor)
         successor = RecordAt<rules::PositionNode>(bytes, (index + 1) * RecordSize);
     out << "record " << index + 1 << ": position " << number << (last ? " (last)" : "") << "\n"
         << "  fen: " << rules::FenFromNode(node) << "\n"
-        << "  result: " << int{ node.result } << " (" << ResultMeaning(node.result) << ")\n"
+        << "  result: " << int { node.result } << " (" << ResultMeaning(node.result) << ")\n"
         << "  move: " << MoveText(node, hasSuccessor ? &successor : nullptr) << "\n";
 }
 
@@ -169,7 +187,8 @@ void DumpRecords(std::ostream& out, std::string_view bytes)
     for (; index < whole; ++index)
         out << "record " << index + 1 << ": after the last position\n";
     if (bytes.size() % RecordSize != 0)
-        out << "record " << whole + 1 << ": incomplete, " << bytes.size() % RecordSize << " bytes\n";
+        out << "record " << whole + 1 << ": incomplete, " << bytes.size() % RecordSize
+            << " bytes\n";
 }
 
 // How the program would take the file.
@@ -198,7 +217,8 @@ std::string DumpGameFile(std::string_view bytes)
         return "not a Zori_Lanx file: it is empty\n";
     const auto kind = static_cast<std::uint8_t>(bytes[0]);
     if (kind != KindGame && kind != KindPuzzle)
-        return "not a Zori_Lanx file: byte 0 is " + Hex(kind) + ", not 0xF4 (game or position) or 0xF2 (puzzle)\n";
+        return "not a Zori_Lanx file: byte 0 is " + Hex(kind)
+            + ", not 0xF4 (game or position) or 0xF2 (puzzle)\n";
     std::ostringstream out;
     out << "Zori_Lanx file, " << bytes.size() << " bytes\n";
     DumpRecords(out, bytes);

@@ -21,17 +21,17 @@ std::uint8_t ContinuationAt(std::string_view bytes, std::size_t offset)
 std::optional<FileFailure> CheckFraming(std::string_view bytes)
 {
     if (bytes.empty())
-        return FileFailure{ FileError::Empty, "the file has no bytes" };
+        return FileFailure { FileError::Empty, "the file has no bytes" };
     const auto kind = static_cast<std::uint8_t>(bytes[0]);
     if (kind != KindGame && kind != KindPuzzle) {
         static constexpr char Hex[] = "0123456789ABCDEF";
-        return FileFailure{ FileError::NotThisSystem,
+        return FileFailure { FileError::NotThisSystem,
             std::string("byte 0 is 0x") + Hex[kind >> 4] + Hex[kind & 15] + ", not 0xF4 or 0xF2" };
     }
     if (bytes.size() > MaxFileSize)
-        return FileFailure{ FileError::TooLarge, std::to_string(bytes.size()) + " bytes" };
+        return FileFailure { FileError::TooLarge, std::to_string(bytes.size()) + " bytes" };
     if (bytes.size() % RecordSize != 0)
-        return FileFailure{ FileError::Truncated,
+        return FileFailure { FileError::Truncated,
             "length " + std::to_string(bytes.size()) + " is not a multiple of 88" };
     return std::nullopt;
 }
@@ -59,7 +59,7 @@ std::optional<FileFailure> ReadGameLeading(std::string_view bytes, GameFile& fil
         return std::nullopt;
     std::copy(leading.captured.begin(), leading.captured.end(), file.captured.begin());
     if (auto problem = CapturedTableProblem(file.captured))
-        return FileFailure{ FileError::CorruptHeader, *problem };
+        return FileFailure { FileError::CorruptHeader, *problem };
     return std::nullopt;
 }
 
@@ -69,14 +69,15 @@ std::optional<FileFailure> ReadPuzzleLeading(std::string_view bytes, GameFile& f
     const auto leading = RecordAt<PuzzleLeadingRecord>(bytes, 0);
     file.info.whiteAtBottom = leading.whiteAtBottom;
     if (leading.problemMoveCount < 1 || leading.problemMoveCount > 9)
-        return FileFailure{ FileError::CorruptHeader,
+        return FileFailure { FileError::CorruptHeader,
             "puzzle move count " + std::to_string(leading.problemMoveCount) + " outside 1..9" };
     file.problemMoveCount = leading.problemMoveCount;
     if (leading.descriptionLength > PuzzleDescriptionRoom)
-        return FileFailure{ FileError::CorruptHeader,
-            "puzzle description length " + std::to_string(leading.descriptionLength) + " exceeds 83" };
-    const std::string text(leading.description.begin(),
-        leading.description.begin() + leading.descriptionLength);
+        return FileFailure { FileError::CorruptHeader,
+            "puzzle description length " + std::to_string(leading.descriptionLength)
+                + " exceeds 83" };
+    const std::string text(
+        leading.description.begin(), leading.description.begin() + leading.descriptionLength);
     file.descriptionUtf8 = platform::FromCp1250(text);
     return std::nullopt;
 }
@@ -89,7 +90,8 @@ Expected<std::size_t> ReadCommentRecords(std::string_view bytes, GameFile& file)
     while (ContinuationAt(bytes, offset) != MarkPositionsFollow) {
         offset += RecordSize;
         if (offset >= bytes.size())
-            return Expected<std::size_t>::Fail(FileError::Truncated, "the file ends in its comment records");
+            return Expected<std::size_t>::Fail(
+                FileError::Truncated, "the file ends in its comment records");
         const auto comment = RecordAt<CommentRecord>(bytes, offset);
         file.commentRecords.push_back({ comment.firstLine, comment.secondLine });
         ++file.headerRecords;
@@ -101,7 +103,7 @@ Expected<std::size_t> ReadCommentRecords(std::string_view bytes, GameFile& file)
 std::optional<FileFailure> ReadPositions(std::string_view bytes, std::size_t offset, GameFile& file)
 {
     if (offset >= bytes.size())
-        return FileFailure{ FileError::Truncated, "the file ends before its first position" };
+        return FileFailure { FileError::Truncated, "the file ends before its first position" };
     while (true) {
         rules::PositionNode node = RecordAt<rules::PositionNode>(bytes, offset);
         offset += RecordSize;
@@ -113,12 +115,14 @@ std::optional<FileFailure> ReadPositions(std::string_view bytes, std::size_t off
         if (!more)
             break;
         if (offset >= bytes.size())
-            return FileFailure{ FileError::Truncated,
-                "position " + std::to_string(file.positions.size()) + " announces another that is missing" };
+            return FileFailure { FileError::Truncated,
+                "position " + std::to_string(file.positions.size())
+                    + " announces another that is missing" };
     }
     if (offset != bytes.size())
-        return FileFailure{ FileError::ExtraData,
-            std::to_string((bytes.size() - offset) / RecordSize) + " records after the last position" };
+        return FileFailure { FileError::ExtraData,
+            std::to_string((bytes.size() - offset) / RecordSize)
+                + " records after the last position" };
     return std::nullopt;
 }
 
@@ -191,7 +195,8 @@ Expected<LeadingRecordInfo> ReadLeadingRecord(std::string_view bytes)
         return Result::Fail(FileError::Empty, "the file has no bytes");
     const auto kind = static_cast<std::uint8_t>(bytes[0]);
     if (kind != KindGame && kind != KindPuzzle)
-        return Result::Fail(CheckFraming(bytes).value_or(FileFailure{ FileError::NotThisSystem, {} }));
+        return Result::Fail(
+            CheckFraming(bytes).value_or(FileFailure { FileError::NotThisSystem, {} }));
     if (bytes.size() < RecordSize)
         return Result::Fail(FileError::Truncated, "shorter than one record");
     LeadingRecordInfo leading;
@@ -210,7 +215,8 @@ Expected<AnalyserFile> QuickReadAnalyserFile(std::string_view bytes)
     if (file->fileKind == KindPuzzle)
         result.content = FileContent::Puzzle;
     else
-        result.content = file->positions.size() == 1 ? FileContent::StartPosition : FileContent::Game;
+        result.content
+            = file->positions.size() == 1 ? FileContent::StartPosition : FileContent::Game;
     result.file = std::move(*file);
     return Expected<AnalyserFile>::Ok(std::move(result));
 }
@@ -244,7 +250,8 @@ void TakeQuickReadHeader(GameHeader& header, const GameFile& file)
 // The positions as a history.
 rules::GameHistory HistoryOf(const GameFile& file)
 {
-    rules::GameHistory history(file.positions.empty() ? rules::PositionNode{} : file.positions.front());
+    rules::GameHistory history(
+        file.positions.empty() ? rules::PositionNode {} : file.positions.front());
     for (std::size_t i = 1; i < file.positions.size(); ++i)
         history.Append(file.positions[i]);
     return history;

@@ -39,7 +39,7 @@ struct GameFile {
     std::uint8_t fileKind = KindGame;
     LoadedGameInfo info; // kind 0xF4: bytes 2-59; kind 0xF2: only whiteAtBottom
     bool hasCapturedTable = false; // byte 60 was 'T'
-    rules::CapturedPieceTable captured{}; // zero without the marker
+    rules::CapturedPieceTable captured {}; // zero without the marker
     std::vector<CommentPair> commentRecords; // in file order
     int problemMoveCount = 0; // kind 0xF2: N, 1-9
     std::string descriptionUtf8; // kind 0xF2: the puzzle description

@@ -98,7 +98,8 @@ std::string BuildGameImage(const SaveFields& fields, std::span<const rules::Posi
 } // namespace
 
 // A network game.
-std::string BuildNetworkGameFile(const SaveFields& fields, std::span<const rules::PositionNode> positions)
+std::string BuildNetworkGameFile(
+    const SaveFields& fields, std::span<const rules::PositionNode> positions)
 {
     return BuildGameImage(fields, positions);
 }
@@ -109,13 +110,15 @@ std::string BuildNetworkGameFile(const SaveFields& fields, const rules::GameHist
 }
 
 // An analysed game, or a start position when the history holds one position.
-std::string BuildAnalysedGameFile(const SaveFields& fields, std::span<const rules::PositionNode> positions)
+std::string BuildAnalysedGameFile(
+    const SaveFields& fields, std::span<const rules::PositionNode> positions)
 {
     if (positions.size() != 1)
         return BuildGameImage(fields, positions);
     // A start position never carries comment records, even when a comment was entered.
     std::string image;
-    AppendRecord(image, GameLeading(fields.header, fields.whiteAtBottom, fields.resultCode, fields.captured));
+    AppendRecord(image,
+        GameLeading(fields.header, fields.whiteAtBottom, fields.resultCode, fields.captured));
     AppendPositions(image, positions);
     return image;
 }
@@ -138,8 +141,8 @@ std::string BuildStartPositionFile(const rules::PositionNode& position, std::uin
 }
 
 // The exported position.
-std::string BuildSelectedPositionFile(const rules::PositionNode& position, std::uint8_t whiteAtBottom,
-    std::uint8_t resultCode, const rules::CapturedPieceTable& captured)
+std::string BuildSelectedPositionFile(const rules::PositionNode& position,
+    std::uint8_t whiteAtBottom, std::uint8_t resultCode, const rules::CapturedPieceTable& captured)
 {
     GameHeader header;
     SetNamesAndClocks(header, SelPozServerName, SelPozClientName, ZeroClock, ZeroClock);
@@ -163,7 +166,8 @@ std::string BuildPuzzleFileBytes(const rules::PositionNode& position, int proble
     const std::size_t length = std::min(text.size(), PuzzleDescriptionMax);
     leading.descriptionLength = static_cast<std::uint8_t>(length);
     std::copy_n(text.begin(), length, leading.description.begin());
-    leading.continuation = CommentLinePresent(comments, 0) ? MarkCommentFollows : MarkPositionsFollow;
+    leading.continuation
+        = CommentLinePresent(comments, 0) ? MarkCommentFollows : MarkPositionsFollow;
     std::string image;
     AppendRecord(image, leading);
     AppendCommentRecords(image, comments, problemMoveCount);
@@ -172,12 +176,13 @@ std::string BuildPuzzleFileBytes(const rules::PositionNode& position, int proble
 }
 
 // A checked puzzle file for the command line.
-Expected<std::string> BuildPuzzleFile(const rules::PositionNode& position, int n,
-    std::string_view descriptionUtf8)
+Expected<std::string> BuildPuzzleFile(
+    const rules::PositionNode& position, int n, std::string_view descriptionUtf8)
 {
     using Result = Expected<std::string>;
     if (n < 1 || n > 9)
-        return Result::Fail(FileError::BadPuzzle, "the move count must be 1 to 9, not " + std::to_string(n));
+        return Result::Fail(
+            FileError::BadPuzzle, "the move count must be 1 to 9, not " + std::to_string(n));
     if (platform::CharCount(descriptionUtf8) > PuzzleDescriptionMax)
         return Result::Fail(FileError::BadPuzzle, "the description is longer than 80 characters");
     if (auto problem = PositionRecordProblem(position))
@@ -190,7 +195,7 @@ Expected<std::string> BuildPuzzleFile(const rules::PositionNode& position, int n
             "illegal position (" + std::string(rules::PositionErrorText(report.code)) + ")");
     if (report.forced && report.forcedSide != position.sideToMove)
         return Result::Fail(FileError::BadPuzzle, "the side given cannot be to move here");
-    return Result::Ok(BuildPuzzleFileBytes(position, n, descriptionUtf8, 1, GameHeader{}));
+    return Result::Ok(BuildPuzzleFileBytes(position, n, descriptionUtf8, 1, GameHeader {}));
 }
 
 } // namespace files

@@ -9,7 +9,7 @@ namespace files {
 // Fills a field with spaces and copies the text over its start.
 void TextFieldWriter(std::string_view textUtf8, std::span<std::uint8_t> field)
 {
-    std::fill(field.begin(), field.end(), std::uint8_t{ ' ' });
+    std::fill(field.begin(), field.end(), std::uint8_t { ' ' });
     // Cut before converting so that a character never splits: one character is one byte.
     const std::string bytes = platform::ToCp1250(platform::LeftChars(textUtf8, field.size()));
     std::copy_n(bytes.begin(), std::min(bytes.size(), field.size()), field.begin());

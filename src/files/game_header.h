@@ -36,11 +36,11 @@ using CommentLine = std::array<std::uint8_t, CommentLineWidth>;
 //     142    43 commentLines[2]
 //     185    43 commentLines[3] no dialog fills it; carried from file to file
 struct GameHeader {
-    NameField serverName{};
-    NameField clientName{};
-    ClockField serverClock{};
-    ClockField clientClock{};
-    std::array<CommentLine, CommentLineCount> commentLines{};
+    NameField serverName {};
+    NameField clientName {};
+    ClockField serverClock {};
+    ClockField clientClock {};
+    std::array<CommentLine, CommentLineCount> commentLines {};
 
     friend bool operator==(const GameHeader&, const GameHeader&) = default;
 };
@@ -58,10 +58,10 @@ static_assert(offsetof(GameHeader, commentLines) == 56);
 struct LoadedGameInfo {
     std::uint8_t whiteAtBottom = 0; // byte 2: the writer's board orientation
     std::uint8_t resultCode = 0; // byte 3: result of the writer's current position
-    NameField serverName{}; // bytes 4-23
-    NameField clientName{}; // bytes 24-43
-    ClockField serverClock{}; // bytes 44-51
-    ClockField clientClock{}; // bytes 52-59
+    NameField serverName {}; // bytes 4-23
+    NameField clientName {}; // bytes 24-43
+    ClockField serverClock {}; // bytes 44-51
+    ClockField clientClock {}; // bytes 52-59
 
     friend bool operator==(const LoadedGameInfo&, const LoadedGameInfo&) = default;
 };

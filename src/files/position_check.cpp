@@ -13,14 +13,16 @@ namespace {
 // Tells whether a result code is one the rules write.
 bool IsKnownResult(std::uint8_t result)
 {
-    return result == 0 || (result >= 4 && result <= 11) || result == rules::ResultCode::ProblemClosed;
+    return result == 0 || (result >= 4 && result <= 11)
+        || result == rules::ResultCode::ProblemClosed;
 }
 
 // What is wrong with a king square of one side, or nothing.
 std::optional<std::string> KingProblem(const rules::PositionNode& node, int side)
 {
     const int king = side * rules::King;
-    const int count = static_cast<int>(std::count(std::begin(node.board), std::end(node.board), king));
+    const int count
+        = static_cast<int>(std::count(std::begin(node.board), std::end(node.board), king));
     const char* colour = side == rules::White ? "white" : "black";
     if (count != 1)
         return std::string(colour) + " has " + std::to_string(count) + " kings";
@@ -106,7 +108,8 @@ std::optional<std::string> StoredMoveProblem(
         return "the side to move does not change";
     rules::PositionNode from = node;
     from.result = 0; // an end mark on a position inside the game must not hide its move
-    const rules::MoveOutcome outcome = rules::MakeMove(from, node.nextFrom, node.nextTo, node.nextPiece);
+    const rules::MoveOutcome outcome
+        = rules::MakeMove(from, node.nextFrom, node.nextTo, node.nextPiece);
     if (outcome.result != rules::MoveResult::Made)
         return "the stored move " + rules::SquareName(node.nextFrom) + "-"
             + rules::SquareName(node.nextTo) + " is not legal";
@@ -127,7 +130,7 @@ std::optional<std::string> StoredMoveProblem(
 // What is wrong with a captured-piece table.
 std::optional<std::string> CapturedTableProblem(const rules::CapturedPieceTable& table)
 {
-    for (const std::size_t half : { std::size_t{ 0 }, std::size_t{ 10 } }) {
+    for (const std::size_t half : { std::size_t { 0 }, std::size_t { 10 } }) {
         for (std::size_t slot = 0; slot < 5; ++slot) {
             const std::uint8_t kind = table[half + slot];
             if (kind > rules::Pawn)
@@ -146,12 +149,12 @@ std::optional<FileFailure> CheckPositions(std::span<const rules::PositionNode> p
 {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (auto problem = PositionRecordProblem(positions[i]))
-            return FileFailure{ FileError::CorruptPosition,
+            return FileFailure { FileError::CorruptPosition,
                 "position " + std::to_string(i + 1) + ": " + *problem };
     }
     for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
         if (auto problem = StoredMoveProblem(positions[i], positions[i + 1]))
-            return FileFailure{ FileError::MovesMismatch,
+            return FileFailure { FileError::MovesMismatch,
                 "position " + std::to_string(i + 1) + ": " + *problem };
     }
     return std::nullopt;

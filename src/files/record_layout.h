@@ -57,13 +57,13 @@ struct GameLeadingRecord {
     std::uint8_t zero = 0;
     std::uint8_t whiteAtBottom = 0;
     std::uint8_t resultCode = 0;
-    NameField serverName{};
-    NameField clientName{};
-    ClockField serverClock{};
-    ClockField clientClock{};
+    NameField serverName {};
+    NameField clientName {};
+    ClockField serverClock {};
+    ClockField clientClock {};
     std::uint8_t tableMarker = 0;
-    std::array<std::uint8_t, 20> captured{};
-    std::array<std::uint8_t, 6> filler{};
+    std::array<std::uint8_t, 20> captured {};
+    std::array<std::uint8_t, 6> filler {};
     std::uint8_t continuation = MarkPositionsFollow;
 };
 
@@ -81,7 +81,7 @@ struct PuzzleLeadingRecord {
     std::uint8_t problemMoveCount = 0;
     std::uint8_t whiteAtBottom = 0;
     std::uint8_t descriptionLength = 0;
-    std::array<std::uint8_t, PuzzleDescriptionRoom> description{};
+    std::array<std::uint8_t, PuzzleDescriptionRoom> description {};
     std::uint8_t continuation = MarkPositionsFollow;
 };
 
@@ -94,8 +94,8 @@ struct PuzzleLeadingRecord {
 //      87     1 continuation  '-' another comment record follows, 'X' positions follow
 struct CommentRecord {
     std::uint8_t fileKind = KindGame;
-    CommentLine firstLine{};
-    CommentLine secondLine{};
+    CommentLine firstLine {};
+    CommentLine secondLine {};
     std::uint8_t continuation = MarkPositionsFollow;
 };
 
@@ -130,28 +130,25 @@ static_assert(offsetof(CommentRecord, continuation) == 87);
 constexpr std::size_t ContinuationOffset = 87;
 
 // The 88 bytes of a record struct.
-template <class R>
-Record ToRecord(const R& record)
+template <class R> Record ToRecord(const R& record)
 {
     static_assert(sizeof(R) == RecordSize && std::is_trivially_copyable_v<R>);
-    Record bytes{};
+    Record bytes {};
     std::memcpy(bytes.data(), &record, RecordSize);
     return bytes;
 }
 
 // A record struct from the 88 bytes at `offset`; the caller makes sure they are there.
-template <class R>
-R RecordAt(std::string_view bytes, std::size_t offset)
+template <class R> R RecordAt(std::string_view bytes, std::size_t offset)
 {
     static_assert(sizeof(R) == RecordSize && std::is_trivially_copyable_v<R>);
-    R record{};
+    R record {};
     std::memcpy(&record, bytes.data() + offset, RecordSize);
     return record;
 }
 
 // Appends a record to a byte image.
-template <class R>
-void AppendRecord(std::string& image, const R& record)
+template <class R> void AppendRecord(std::string& image, const R& record)
 {
     const Record bytes = ToRecord(record);
     image.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());

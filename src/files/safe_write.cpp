@@ -19,17 +19,15 @@ namespace {
 // A name beside the target that no other writer uses at the same time.
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, int attempt)
 {
-    static std::atomic<unsigned> counter{ 0 };
+    static std::atomic<unsigned> counter { 0 };
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string name = "." + target.filename().string() + ".tmp" + std::to_string(stamp % 1000000007)
-        + "-" + std::to_string(counter++) + "-" + std::to_string(attempt);
+    std::string name = "." + target.filename().string() + ".tmp"
+        + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++) + "-"
+        + std::to_string(attempt);
     return target.parent_path() / name;
 }
 
-FileFailure Failed(const std::string& what)
-{
-    return FileFailure{ FileError::WriteFailed, what };
-}
+FileFailure Failed(const std::string& what) { return FileFailure { FileError::WriteFailed, what }; }
 
 // Opens a fresh temporary file beside the target ("x": never an existing one).
 std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
@@ -60,7 +58,8 @@ bool WriteAndClose(std::FILE* file, std::string_view bytes)
 } // namespace
 
 // Writes the bytes through a temporary file and a rename.
-std::optional<FileFailure> WriteFileSafely(const std::filesystem::path& target, std::string_view bytes)
+std::optional<FileFailure> WriteFileSafely(
+    const std::filesystem::path& target, std::string_view bytes)
 {
     std::error_code error;
     if (target.filename().empty() || std::filesystem::is_directory(target, error))
@@ -68,7 +67,8 @@ std::optional<FileFailure> WriteFileSafely(const std::filesystem::path& target, 
     std::filesystem::path temp;
     std::FILE* file = OpenTemporary(target, temp);
     if (file == nullptr)
-        return Failed("cannot create a file in " + target.parent_path().string() + ": " + std::strerror(errno));
+        return Failed("cannot create a file in " + target.parent_path().string() + ": "
+            + std::strerror(errno));
     if (!WriteAndClose(file, bytes)) {
         const std::string why = std::strerror(errno);
         std::filesystem::remove(temp, error);

@@ -7,8 +7,8 @@ namespace {
 FileDialogSetup Setup(std::string_view title, std::string_view filter, std::string_view extension,
     const std::filesystem::path& directory, std::string_view fileName)
 {
-    return FileDialogSetup{ std::string(title), std::string(filter), std::string(extension), directory,
-        std::string(fileName) };
+    return FileDialogSetup { std::string(title), std::string(filter), std::string(extension),
+        directory, std::string(fileName) };
 }
 
 } // namespace
@@ -20,25 +20,29 @@ std::string_view DefaultGameFileName(std::size_t positionCount)
 }
 
 // The server's save dialog.
-FileDialogSetup NetworkSaveDialog(const std::filesystem::path& programDirectory, std::size_t positionCount)
+FileDialogSetup NetworkSaveDialog(
+    const std::filesystem::path& programDirectory, std::size_t positionCount)
 {
-    return Setup("Internetes játszma elmentése", "Lanx játszma (*.Lanx)|*.Lanx", "Lanx", programDirectory,
-        DefaultGameFileName(positionCount));
+    return Setup("Internetes játszma elmentése", "Lanx játszma (*.Lanx)|*.Lanx", "Lanx",
+        programDirectory, DefaultGameFileName(positionCount));
 }
 
 // The analyser's save dialog.
-FileDialogSetup AnalyserSaveDialog(const std::filesystem::path& programDirectory, std::size_t positionCount)
+FileDialogSetup AnalyserSaveDialog(
+    const std::filesystem::path& programDirectory, std::size_t positionCount)
 {
-    return Setup("StartPoz vagy Játszma elmentése", "SPoz,Játszma (*.Lanx)|*.Lanx", "Lanx", programDirectory,
-        DefaultGameFileName(positionCount));
+    return Setup("StartPoz vagy Játszma elmentése", "SPoz,Játszma (*.Lanx)|*.Lanx", "Lanx",
+        programDirectory, DefaultGameFileName(positionCount));
 }
 
 // The position editor's save dialog.
 FileDialogSetup PositionEditorSaveDialog(const std::filesystem::path& programDirectory, bool puzzle)
 {
     if (puzzle)
-        return Setup("Pozició mentése", "Rejtvény (*.rejt)|*.rejt", "rejt", programDirectory, PuzzleFileName);
-    return Setup("Pozició mentése", "StartPoz (*.Lanx)|*.Lanx", "Lanx", programDirectory, PositionFileName);
+        return Setup("Pozició mentése", "Rejtvény (*.rejt)|*.rejt", "rejt", programDirectory,
+            PuzzleFileName);
+    return Setup(
+        "Pozició mentése", "StartPoz (*.Lanx)|*.Lanx", "Lanx", programDirectory, PositionFileName);
 }
 
 // The export's save dialog.
@@ -50,21 +54,19 @@ FileDialogSetup SelectedPositionSaveDialog(const std::filesystem::path& programD
 // The server's open dialog.
 FileDialogSetup ContinuationOpenDialog(const std::filesystem::path& programDirectory)
 {
-    return Setup("Folytatandó állás betöltése", "Folytatás (*.Lanx)|*.Lanx", "", programDirectory, "");
+    return Setup(
+        "Folytatandó állás betöltése", "Folytatás (*.Lanx)|*.Lanx", "", programDirectory, "");
 }
 
 // The analyser's open dialog.
 FileDialogSetup AnalyserOpenDialog(const std::filesystem::path& programDirectory)
 {
-    return Setup("Indulási állás betöltése", "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt", "",
-        programDirectory, "");
+    return Setup("Indulási állás betöltése",
+        "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt", "", programDirectory, "");
 }
 
 // The bare name of a file.
-std::string BareFileName(const std::filesystem::path& path)
-{
-    return path.filename().string();
-}
+std::string BareFileName(const std::filesystem::path& path) { return path.filename().string(); }
 
 std::string NetworkSavedStatus(std::string_view bareName)
 {

@@ -33,13 +33,16 @@ inline constexpr std::string_view PuzzleFileName = "Saved.rejt";
 std::string_view DefaultGameFileName(std::size_t positionCount);
 
 // The server's save of the network game.
-FileDialogSetup NetworkSaveDialog(const std::filesystem::path& programDirectory, std::size_t positionCount);
+FileDialogSetup NetworkSaveDialog(
+    const std::filesystem::path& programDirectory, std::size_t positionCount);
 
 // The analyser's save of a game or start position.
-FileDialogSetup AnalyserSaveDialog(const std::filesystem::path& programDirectory, std::size_t positionCount);
+FileDialogSetup AnalyserSaveDialog(
+    const std::filesystem::path& programDirectory, std::size_t positionCount);
 
 // The position editor's save of a start position or a puzzle.
-FileDialogSetup PositionEditorSaveDialog(const std::filesystem::path& programDirectory, bool puzzle);
+FileDialogSetup PositionEditorSaveDialog(
+    const std::filesystem::path& programDirectory, bool puzzle);
 
 // The export of a selected position (no title of its own).
 FileDialogSetup SelectedPositionSaveDialog(const std::filesystem::path& programDirectory);
@@ -58,6 +61,10 @@ std::string BareFileName(const std::filesystem::path& path);
 std::string NetworkSavedStatus(std::string_view bareName);
 std::string AnalyserSavedStatus(std::string_view bareName);
 std::string ExportSavedStatus(std::string_view bareName);
+
+// The continuation load's log line for a file that is not a game or position file of this
+// program (ReadLeadingRecord's NotThisSystem, or kind 0xF2).
+inline constexpr std::string_view NotLanxLogLine = "A visszatöltött file nem .Lanx";
 
 // The question that offers a comment before a save.
 inline constexpr std::string_view AddCommentQuestion = "KOMMENTÁRT hozzáadni? ";

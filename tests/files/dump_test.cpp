@@ -24,29 +24,31 @@ TEST(DumpGameFile, ListsHeaderCommentsAndEveryPositionWithItsMove)
     fields.resultCode = 6;
     const std::string dump = files::DumpGameFile(files::BuildNetworkGameFile(fields, SampleGame()));
 
-    for (const char* part : { "kind 0xF4", "\"Kovács Ödön\"", "\"Szabó\"", "\"00:09:59\"", "6 (white resigned)",
-             "captured white pieces: pawn 2", "captured black pieces: knight 1", "comment line 1: \"Első sor\"",
-             "fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "move: e2-e4", "move: Hg1-f3",
-             "move: Fb5xc6", "move: 0-0", "position 10 (last)", "move: none (last position)",
-             "loads as a game of 10 positions" }) {
+    for (const char* part : { "kind 0xF4", "\"Kovács Ödön\"", "\"Szabó\"", "\"00:09:59\"",
+             "6 (white resigned)", "captured white pieces: pawn 2",
+             "captured black pieces: knight 1", "comment line 1: \"Első sor\"",
+             "fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "move: e2-e4",
+             "move: Hg1-f3", "move: Fb5xc6", "move: 0-0", "position 10 (last)",
+             "move: none (last position)", "loads as a game of 10 positions" }) {
         EXPECT_TRUE(Contains(dump, part)) << part << "\n" << dump;
     }
 }
 
 TEST(DumpGameFile, ListsAPuzzle)
 {
-    const auto bytes = files::BuildPuzzleFile(Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), 1, "Alapvonal");
+    const auto bytes
+        = files::BuildPuzzleFile(Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), 1, "Alapvonal");
     ASSERT_TRUE(bytes);
     const std::string dump = files::DumpGameFile(*bytes);
-    for (const char* part : { "kind 0xF2 (puzzle)", "mate in: 1", "\"Alapvonal\"", "fen: 6k1/5ppp/8/8/8/8/8/R5K1 w",
-             "loads as a mate-in-1 puzzle" }) {
+    for (const char* part : { "kind 0xF2 (puzzle)", "mate in: 1", "\"Alapvonal\"",
+             "fen: 6k1/5ppp/8/8/8/8/8/R5K1 w", "loads as a mate-in-1 puzzle" }) {
         EXPECT_TRUE(Contains(dump, part)) << part << "\n" << dump;
     }
 }
 
 TEST(DumpGameFile, SaysWhyAFileIsNotLoaded)
 {
-    const std::string sound = files::BuildNetworkGameFile(files::SaveFields{}, SampleGame());
+    const std::string sound = files::BuildNetworkGameFile(files::SaveFields {}, SampleGame());
     std::string badMove = sound;
     badMove[88 + 84] = 0x42; // the first stored move becomes e2-e3 against a board with e4
     struct Case {

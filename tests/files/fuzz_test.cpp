@@ -8,7 +8,6 @@
 #include "test_files.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -26,22 +25,25 @@ std::vector<std::string> Seeds()
     fields.captured[5] = 1;
     const rules::PositionNode puzzle = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     const rules::GameHistory enPassant = Play(Fen("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1"),
-        { { "d7", "d5", 5 }, { "e5", "d6", 5 }, { "e8", "f7", 6 }, { "d6", "d7", 5 }, { "f7", "e7", 6 },
-            { "d7", "d8", 3 }, { "e7", "d8", 6 } });
+        { { "d7", "d5", 5 }, { "e5", "d6", 5 }, { "e8", "f7", 6 }, { "d6", "d7", 5 },
+            { "f7", "e7", 6 }, { "d7", "d8", 3 }, { "e7", "d8", 6 } });
     return {
         files::BuildNetworkGameFile(fields, SampleGame()),
         files::BuildAnalysedGameFile(fields, rules::GameHistory(rules::InitialPosition())),
         files::BuildStartPositionFile(puzzle, 1, {}),
         files::BuildSelectedPositionFile(puzzle, 0, 7, {}),
         files::BuildPuzzleFileBytes(puzzle, 2, "matt 2 lépésben", 1, fields.header),
-        GameLeading("A", "B", "00:00:00", "00:00:00", 1, 0, 'X') + PositionRecords(enPassant, 0x01010101),
+        GameLeading("A", "B", "00:00:00", "00:00:00", 1, 0, 'X')
+            + PositionRecords(enPassant, 0x01010101),
     };
 }
 
 // One random change of a file image.
 std::string Mutate(std::string bytes, std::mt19937& random)
 {
-    auto pick = [&random](std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    auto pick = [&random](std::size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     switch (pick(7)) {
     case 0: // a few bytes anywhere
         for (std::size_t i = 0, n = 1 + pick(6); i < n && !bytes.empty(); ++i)
@@ -49,7 +51,8 @@ std::string Mutate(std::string bytes, std::mt19937& random)
         break;
     case 1: // a byte of a position record's interesting tail
         if (bytes.size() >= 176)
-            bytes[88 * (1 + pick(bytes.size() / 88 - 1)) + 72 + pick(16)] = static_cast<char>(pick(256));
+            bytes[88 * (1 + pick(bytes.size() / 88 - 1)) + 72 + pick(16)]
+                = static_cast<char>(pick(256));
         break;
     case 2: // cut anywhere
         bytes.resize(pick(bytes.size() + 1));
@@ -59,7 +62,8 @@ std::string Mutate(std::string bytes, std::mt19937& random)
         break;
     case 4: // a record repeated
         if (bytes.size() >= 88)
-            bytes.insert(88 * pick(bytes.size() / 88 + 1), bytes.substr(88 * pick(bytes.size() / 88), 88));
+            bytes.insert(
+                88 * pick(bytes.size() / 88 + 1), bytes.substr(88 * pick(bytes.size() / 88), 88));
         break;
     case 5: // a link word or a continuation mark flipped between zero and non-zero
         if (bytes.size() >= 88) {
@@ -72,7 +76,8 @@ std::string Mutate(std::string bytes, std::mt19937& random)
         break;
     default: // a piece placed or removed
         if (bytes.size() >= 176)
-            bytes[88 * (1 + pick(bytes.size() / 88 - 1)) + 8 + pick(64)] = static_cast<char>(pick(15)) - 7;
+            bytes[88 * (1 + pick(bytes.size() / 88 - 1)) + 8 + pick(64)]
+                = static_cast<char>(pick(15)) - 7;
         break;
     }
     return bytes;
@@ -130,7 +135,8 @@ TEST(FileFuzz, MutatedFilesNeverCrashAndLoadOnlySoundGames)
     std::mt19937 random(20240611);
     const std::vector<std::string> seeds = Seeds();
     for (const std::string& seed : seeds)
-        ASSERT_TRUE(files::ParseGameFile(seed)) << files::Describe(files::ParseGameFile(seed).failure);
+        ASSERT_TRUE(files::ParseGameFile(seed))
+            << files::Describe(files::ParseGameFile(seed).failure);
     for (int round = 0; round < 4000; ++round) {
         std::string bytes = seeds[static_cast<std::size_t>(round) % seeds.size()];
         for (int m = 0, n = 1 + round % 3; m < n; ++m)

@@ -58,20 +58,27 @@ TEST(GameFileLayout, CommentRecordsFollowTheLinesPresent)
 {
     const CommentCase cases[] = {
         { "line 1 only", { "Első sor", "", "", "" },
-            [] { return std::vector<std::string>{ CommentRecordBytes(0xF4, "Els\xF5 sor", "", 'X') }; } },
+            [] {
+                return std::vector<std::string> { CommentRecordBytes(
+                    0xF4, "Els\xF5 sor", "", 'X') };
+            } },
         { "lines 1 and 2", { "egy", "kettő", "", "" },
-            [] { return std::vector<std::string>{ CommentRecordBytes(0xF4, "egy", "kett\xF5", 'X') }; } },
+            [] {
+                return std::vector<std::string> { CommentRecordBytes(
+                    0xF4, "egy", "kett\xF5", 'X') };
+            } },
         { "lines 1 and 3", { "egy", "", "három", "" },
             [] {
-                return std::vector<std::string>{ CommentRecordBytes(0xF4, "egy", "", '-'),
+                return std::vector<std::string> { CommentRecordBytes(0xF4, "egy", "", '-'),
                     CommentRecordBytes(0xF4, "h\xE1rom", "", 'X') };
             } },
         { "all four", { "1", "2", "3", "4" },
             [] {
-                return std::vector<std::string>{ CommentRecordBytes(0xF4, "1", "2", '-'),
+                return std::vector<std::string> { CommentRecordBytes(0xF4, "1", "2", '-'),
                     CommentRecordBytes(0xF4, "3", "4", 'X') };
             } },
-        { "line 3 without line 1", { "", "", "három", "" }, [] { return std::vector<std::string>{}; } },
+        { "line 3 without line 1", { "", "", "három", "" },
+            [] { return std::vector<std::string> {}; } },
     };
     const rules::GameHistory game = SampleGame();
     for (const CommentCase& c : cases) {
@@ -108,7 +115,8 @@ TEST(GameFileLayout, AnalyserSaveOfOnePositionIsA176ByteStartPositionEvenWithACo
     fields.whiteAtBottom = 0;
     fields.resultCode = 0;
 
-    const std::string expected = GameLeading("StartPoz_SERVER", "StartPoz_KLIENS", "00:12:34", "01:02:03", 0, 0, 'X')
+    const std::string expected
+        = GameLeading("StartPoz_SERVER", "StartPoz_KLIENS", "00:12:34", "01:02:03", 0, 0, 'X')
         + PositionRecord(position, 0, 0);
     EXPECT_EQ(files::BuildAnalysedGameFile(fields, rules::GameHistory(position)), expected);
 }
@@ -118,16 +126,18 @@ TEST(GameFileLayout, AnalyserSaveOfAGameKeepsItsComment)
     files::SaveFields fields = NamedFields("A", "B");
     files::SetCommentLine(fields.header, 0, "c");
     const rules::GameHistory game = SampleGame();
-    EXPECT_EQ(files::BuildAnalysedGameFile(fields, game), files::BuildNetworkGameFile(fields, game));
+    EXPECT_EQ(
+        files::BuildAnalysedGameFile(fields, game), files::BuildNetworkGameFile(fields, game));
 }
 
 TEST(GameFileLayout, EditorStartPositionCarriesStartPozNamesAndZeroLinks)
 {
     rules::PositionNode position = Fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    rules::CapturedPieceTable captured{};
+    rules::CapturedPieceTable captured {};
     captured[0] = 3;
     captured[5] = 1;
-    std::string expected = GameLeading("StartPoz_SERVER", "StartPoz_KLIENS", "00:00:00", "00:00:00", 1, 0, 'X');
+    std::string expected
+        = GameLeading("StartPoz_SERVER", "StartPoz_KLIENS", "00:00:00", "00:00:00", 1, 0, 'X');
     PutByte(expected, 61, 3);
     PutByte(expected, 66, 1);
     expected += PositionRecord(position, 0, 0);
@@ -139,10 +149,12 @@ TEST(GameFileLayout, EditorStartPositionCarriesStartPozNamesAndZeroLinks)
 TEST(GameFileLayout, SelectedPositionHasSelPozNamesItsResultAndNoFiller)
 {
     const rules::PositionNode position = Fen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    std::string expected = GameLeading("SelPoz_SERVER", "SelPoz_KLIENS", "00:00:00", "00:00:00", 1, 6, 'X');
+    std::string expected
+        = GameLeading("SelPoz_SERVER", "SelPoz_KLIENS", "00:00:00", "00:00:00", 1, 6, 'X');
     Put(expected, 81, std::string(6, '\0'));
     expected += PositionRecord(position, 0, 0);
-    EXPECT_EQ(files::BuildSelectedPositionFile(position, 1, 6, rules::CapturedPieceTable{}), expected);
+    EXPECT_EQ(
+        files::BuildSelectedPositionFile(position, 1, 6, rules::CapturedPieceTable {}), expected);
 }
 
 TEST(GameFileLayout, PuzzleLeadingRecordHoldsCountOrientationAndDescription)
@@ -176,14 +188,14 @@ TEST(GameFileLayout, PuzzleWithoutDescriptionOrCommentIsTwoRecords)
     PutByte(expected, 2, 1);
     expected[87] = 'X';
     expected += PositionRecord(position, 0, 0);
-    EXPECT_EQ(files::BuildPuzzleFileBytes(position, 1, "", 1, files::GameHeader{}), expected);
+    EXPECT_EQ(files::BuildPuzzleFileBytes(position, 1, "", 1, files::GameHeader {}), expected);
 }
 
 TEST(GameFileLayout, PuzzleDescriptionIsCutToEightyCharacters)
 {
     const std::string longText(79, 'a');
     const std::string written = files::BuildPuzzleFileBytes(
-        Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), 1, longText + "őőő", 1, files::GameHeader{});
+        Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), 1, longText + "őőő", 1, files::GameHeader {});
     EXPECT_EQ(static_cast<unsigned char>(written[3]), 80);
     EXPECT_EQ(written.substr(4, 81), longText + "\xF5" + '\0');
     EXPECT_EQ(written[87], 'X');

@@ -13,7 +13,8 @@ using namespace files_test;
 TEST(BuildPuzzleFile, WritesAFileTheAnalyserLoadsAsThatPuzzle)
 {
     const rules::PositionNode position = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-    const files::Expected<std::string> bytes = files::BuildPuzzleFile(position, 1, "Alapvonal-matt, ó");
+    const files::Expected<std::string> bytes
+        = files::BuildPuzzleFile(position, 1, "Alapvonal-matt, ó");
     ASSERT_TRUE(bytes) << files::Describe(bytes.failure);
     EXPECT_EQ(bytes->size(), 176u);
 

@@ -6,16 +6,16 @@
 #include "files/safe_write.h"
 #include "test_files.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace files_test;
 
-void ExpectSamePositions(const std::vector<rules::PositionNode>& read, const rules::GameHistory& written)
+void ExpectSamePositions(
+    const std::vector<rules::PositionNode>& read, const rules::GameHistory& written)
 {
     ASSERT_EQ(read.size(), written.Size());
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -43,7 +43,8 @@ TEST(GameFileReader, NetworkGameRoundTrip)
 {
     const rules::GameHistory game = SampleGame();
     const files::SaveFields fields = SampleFields();
-    const files::Expected<files::GameFile> read = files::ReadGameFromStream(files::BuildNetworkGameFile(fields, game));
+    const files::Expected<files::GameFile> read
+        = files::ReadGameFromStream(files::BuildNetworkGameFile(fields, game));
     ASSERT_TRUE(read) << files::Describe(read.failure);
 
     ExpectSamePositions(read->positions, game);
@@ -57,7 +58,7 @@ TEST(GameFileReader, NetworkGameRoundTrip)
     files::GameHeader header;
     files::TakeCommentRecords(header, *read);
     EXPECT_EQ(header.commentLines, fields.header.commentLines);
-    EXPECT_EQ(header.serverName, files::NameField{}); // the stream reader leaves the names
+    EXPECT_EQ(header.serverName, files::NameField {}); // the stream reader leaves the names
 }
 
 TEST(GameFileReader, QuickReaderTellsStartPositionGameAndPuzzleApart)
@@ -70,16 +71,20 @@ TEST(GameFileReader, QuickReaderTellsStartPositionGameAndPuzzleApart)
         std::size_t positions;
     };
     const Case cases[] = {
-        { "analysed game", files::BuildAnalysedGameFile(SampleFields(), SampleGame()), files::FileContent::Game, 10 },
-        { "analysed start position", files::BuildAnalysedGameFile(SampleFields(), rules::GameHistory(position)),
+        { "analysed game", files::BuildAnalysedGameFile(SampleFields(), SampleGame()),
+            files::FileContent::Game, 10 },
+        { "analysed start position",
+            files::BuildAnalysedGameFile(SampleFields(), rules::GameHistory(position)),
             files::FileContent::StartPosition, 1 },
-        { "editor start position", files::BuildStartPositionFile(position, 1, {}), files::FileContent::StartPosition,
-            1 },
-        { "network game before the first move", files::BuildNetworkGameFile(SampleFields(), rules::GameHistory(position)),
+        { "editor start position", files::BuildStartPositionFile(position, 1, {}),
             files::FileContent::StartPosition, 1 },
-        { "selected position", files::BuildSelectedPositionFile(position, 1, 10, {}), files::FileContent::StartPosition,
-            1 },
-        { "puzzle", files::BuildPuzzleFileBytes(position, 1, "matt 1 lépésben", 1, SampleFields().header),
+        { "network game before the first move",
+            files::BuildNetworkGameFile(SampleFields(), rules::GameHistory(position)),
+            files::FileContent::StartPosition, 1 },
+        { "selected position", files::BuildSelectedPositionFile(position, 1, 10, {}),
+            files::FileContent::StartPosition, 1 },
+        { "puzzle",
+            files::BuildPuzzleFileBytes(position, 1, "matt 1 lépésben", 1, SampleFields().header),
             files::FileContent::Puzzle, 1 },
     };
     for (const Case& c : cases) {
@@ -93,15 +98,16 @@ TEST(GameFileReader, QuickReaderTellsStartPositionGameAndPuzzleApart)
 TEST(GameFileReader, QuickReaderTakesNamesForAGameAndOnlyCommentsForAPuzzle)
 {
     const files::SaveFields fields = SampleFields();
-    const auto game = files::QuickReadAnalyserFile(files::BuildAnalysedGameFile(fields, SampleGame()));
+    const auto game
+        = files::QuickReadAnalyserFile(files::BuildAnalysedGameFile(fields, SampleGame()));
     ASSERT_TRUE(game);
     files::GameHeader header;
     files::TakeQuickReadHeader(header, game->file);
     EXPECT_EQ(header, fields.header);
 
     const rules::PositionNode position = Fen("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1");
-    const auto puzzle
-        = files::QuickReadAnalyserFile(files::BuildPuzzleFileBytes(position, 4, "Rejtvény ő", 0, fields.header));
+    const auto puzzle = files::QuickReadAnalyserFile(
+        files::BuildPuzzleFileBytes(position, 4, "Rejtvény ő", 0, fields.header));
     ASSERT_TRUE(puzzle);
     EXPECT_EQ(puzzle->file.problemMoveCount, 4);
     EXPECT_EQ(puzzle->file.descriptionUtf8, "Rejtvény ő");
@@ -139,13 +145,14 @@ TEST(GameFileReader, NoTableMarkerLoadsAnEmptyCapturedTable)
     const auto read = files::ParseGameFile(leading + PositionRecords(SampleGame()));
     ASSERT_TRUE(read) << files::Describe(read.failure);
     EXPECT_FALSE(read->hasCapturedTable);
-    EXPECT_EQ(read->captured, rules::CapturedPieceTable{});
+    EXPECT_EQ(read->captured, rules::CapturedPieceTable {});
 }
 
 TEST(GameFileReader, LaterCommentRecordsOverwriteLinesThreeAndFour)
 {
     const std::string bytes = GameLeading("A", "B", "00:00:00", "00:00:00", 1, 0, '-')
-        + CommentRecordBytes(0xF4, "egy", "kett\xF5", '-') + CommentRecordBytes(0xF4, "h\xE1rom", "n\xE9gy", '-')
+        + CommentRecordBytes(0xF4, "egy", "kett\xF5", '-')
+        + CommentRecordBytes(0xF4, "h\xE1rom", "n\xE9gy", '-')
         + CommentRecordBytes(0xF4, "\xF6t", "", 'X') + PositionRecords(SampleGame());
     const auto read = files::ParseGameFile(bytes);
     ASSERT_TRUE(read) << files::Describe(read.failure);
@@ -159,7 +166,8 @@ TEST(GameFileReader, LaterCommentRecordsOverwriteLinesThreeAndFour)
 
 TEST(GameFileReader, LeadingRecordIsReadBeforeTheKindIsJudged)
 {
-    const auto leading = files::ReadLeadingRecord(GameLeading("Szerver", "Kliens", "00:01:00", "00:02:00", 0, 7, 'X'));
+    const auto leading = files::ReadLeadingRecord(
+        GameLeading("Szerver", "Kliens", "00:01:00", "00:02:00", 0, 7, 'X'));
     ASSERT_TRUE(leading);
     EXPECT_EQ(leading->fileKind, files::KindGame);
     EXPECT_EQ(leading->info.whiteAtBottom, 0);
@@ -187,7 +195,8 @@ TEST(GameFileReader, EndResultTextsOfASinglePosition)
 // A sound file of two positions, built by hand, that the corruptions below start from.
 std::string SoundFile()
 {
-    return GameLeading("A", "B", "00:00:00", "00:00:00", 1, 0, '-') + CommentRecordBytes(0xF4, "c", "", 'X')
+    return GameLeading("A", "B", "00:00:00", "00:00:00", 1, 0, '-')
+        + CommentRecordBytes(0xF4, "c", "", 'X')
         + PositionRecords(Play(rules::InitialPosition(), { { "e2", "e4", 5 }, { "e7", "e5", 5 } }));
 }
 
@@ -210,25 +219,34 @@ TEST(GameFileReader, CorruptAndTruncatedFilesLoadNothing)
 {
     const Corruption cases[] = {
         { "empty", [](std::string) { return std::string(); }, files::FileError::Empty },
-        { "another program's file", [](std::string b) { return WithByte(b, 0, 'P'); }, files::FileError::NotThisSystem },
-        { "a text file", [](std::string) { return std::string("hello, world\n"); }, files::FileError::NotThisSystem },
-        { "only a leading record", [](std::string b) { return b.substr(0, 88); }, files::FileError::Truncated },
-        { "ends in the comments", [](std::string b) { return WithByte(b.substr(0, 176), 175, '-'); },
+        { "another program's file", [](std::string b) { return WithByte(b, 0, 'P'); },
+            files::FileError::NotThisSystem },
+        { "a text file", [](std::string) { return std::string("hello, world\n"); },
+            files::FileError::NotThisSystem },
+        { "only a leading record", [](std::string b) { return b.substr(0, 88); },
+            files::FileError::Truncated },
+        { "ends in the comments",
+            [](std::string b) { return WithByte(b.substr(0, 176), 175, '-'); },
             files::FileError::Truncated },
         { "ends before the first position", [](std::string b) { return b.substr(0, 176); },
             files::FileError::Truncated },
-        { "announced position missing", [](std::string b) { return b.substr(0, 264); }, files::FileError::Truncated },
-        { "half a record short", [](std::string b) { return b.substr(0, b.size() - 44); }, files::FileError::Truncated },
+        { "announced position missing", [](std::string b) { return b.substr(0, 264); },
+            files::FileError::Truncated },
+        { "half a record short", [](std::string b) { return b.substr(0, b.size() - 44); },
+            files::FileError::Truncated },
         { "one byte too many", [](std::string b) { return b + 'x'; }, files::FileError::Truncated },
-        { "a record after the last position", [](std::string b) { return b + b.substr(SecondPosition); },
+        { "a record after the last position",
+            [](std::string b) { return b + b.substr(SecondPosition); },
             files::FileError::ExtraData },
         { "piece code 7", [](std::string b) { return WithByte(b, FirstPosition + 8 + 20, 7); },
             files::FileError::CorruptPosition },
         { "piece code -7", [](std::string b) { return WithByte(b, FirstPosition + 8 + 20, 0xF9); },
             files::FileError::CorruptPosition },
-        { "white king square off its king", [](std::string b) { return WithByte(b, FirstPosition + 79, 0x30); },
+        { "white king square off its king",
+            [](std::string b) { return WithByte(b, FirstPosition + 79, 0x30); },
             files::FileError::CorruptPosition },
-        { "black king square off the board", [](std::string b) { return WithByte(b, FirstPosition + 80, 0x48); },
+        { "black king square off the board",
+            [](std::string b) { return WithByte(b, FirstPosition + 80, 0x48); },
             files::FileError::CorruptPosition },
         { "two white kings", [](std::string b) { return WithByte(b, FirstPosition + 8 + 36, 6); },
             files::FileError::CorruptPosition },
@@ -238,20 +256,28 @@ TEST(GameFileReader, CorruptAndTruncatedFilesLoadNothing)
             files::FileError::CorruptPosition },
         { "unknown result", [](std::string b) { return WithByte(b, SecondPosition + 77, 3); },
             files::FileError::CorruptPosition },
-        { "en-passant square on rank 4", [](std::string b) { return WithByte(b, SecondPosition + 76, 0x43); },
+        { "en-passant square on rank 4",
+            [](std::string b) { return WithByte(b, SecondPosition + 76, 0x43); },
             files::FileError::CorruptPosition },
-        { "castling right without the rook", [](std::string b) { return WithByte(b, FirstPosition + 8 + 56, 0); },
+        { "castling right without the rook",
+            [](std::string b) { return WithByte(b, FirstPosition + 8 + 56, 0); },
             files::FileError::CorruptPosition },
-        { "stored move from another square", [](std::string b) { return WithByte(b, FirstPosition + 83, 0x32); },
+        { "stored move from another square",
+            [](std::string b) { return WithByte(b, FirstPosition + 83, 0x32); },
             files::FileError::MovesMismatch },
-        { "stored move to another square", [](std::string b) { return WithByte(b, FirstPosition + 84, 0x42); },
+        { "stored move to another square",
+            [](std::string b) { return WithByte(b, FirstPosition + 84, 0x42); },
             files::FileError::MovesMismatch },
-        { "stored piece kind wrong", [](std::string b) { return WithByte(b, FirstPosition + 85, 3); },
+        { "stored piece kind wrong",
+            [](std::string b) { return WithByte(b, FirstPosition + 85, 3); },
             files::FileError::MovesMismatch },
         { "the same side moves twice",
-            [](std::string b) { return WithByte(WithByte(b, SecondPosition + 81, 1), SecondPosition + 76, 0); },
+            [](std::string b) {
+                return WithByte(WithByte(b, SecondPosition + 81, 1), SecondPosition + 76, 0);
+            },
             files::FileError::MovesMismatch },
-        { "captured kind 9", [](std::string b) { return WithByte(b, 61, 9); }, files::FileError::CorruptHeader },
+        { "captured kind 9", [](std::string b) { return WithByte(b, 61, 9); },
+            files::FileError::CorruptHeader },
         { "captured kind twice", [](std::string b) { return WithByte(WithByte(b, 71, 4), 72, 4); },
             files::FileError::CorruptHeader },
     };
@@ -259,7 +285,8 @@ TEST(GameFileReader, CorruptAndTruncatedFilesLoadNothing)
         const std::string bytes = c.apply(SoundFile());
         const auto byStream = files::ReadGameFromStream(bytes);
         ASSERT_FALSE(byStream) << c.name;
-        EXPECT_EQ(byStream.failure.code, c.expected) << c.name << ": " << files::Describe(byStream.failure);
+        EXPECT_EQ(byStream.failure.code, c.expected)
+            << c.name << ": " << files::Describe(byStream.failure);
         const auto quick = files::QuickReadAnalyserFile(bytes);
         ASSERT_FALSE(quick) << c.name;
         EXPECT_EQ(quick.failure.code, c.expected) << c.name;
@@ -273,8 +300,10 @@ TEST(GameFileReader, CorruptPuzzleHeadersLoadNothing)
     const rules::PositionNode position = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     const std::string sound = files::BuildPuzzleFileBytes(position, 2, "leírás", 1, {});
     ASSERT_TRUE(files::QuickReadAnalyserFile(sound));
-    for (const auto& [offset, value] : { std::pair{ 1, 0 }, std::pair{ 1, 10 }, std::pair{ 3, 84 }, std::pair{ 3, 255 } }) {
-        const auto read = files::QuickReadAnalyserFile(WithByte(sound, static_cast<std::size_t>(offset), static_cast<unsigned>(value)));
+    for (const auto& [offset, value] :
+        { std::pair { 1, 0 }, std::pair { 1, 10 }, std::pair { 3, 84 }, std::pair { 3, 255 } }) {
+        const auto read = files::QuickReadAnalyserFile(
+            WithByte(sound, static_cast<std::size_t>(offset), static_cast<unsigned>(value)));
         ASSERT_FALSE(read) << offset << "=" << value;
         EXPECT_EQ(read.failure.code, files::FileError::CorruptHeader);
     }
@@ -282,7 +311,8 @@ TEST(GameFileReader, CorruptPuzzleHeadersLoadNothing)
 
 TEST(GameFileReader, ReadsByFileNameAndReportsMissingFiles)
 {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "files-reader-test";
+    const std::filesystem::path dir
+        = std::filesystem::path(testing::TempDir()) / "files-reader-test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path path = dir / "Saved.Lanx";
     const rules::GameHistory game = SampleGame();
@@ -292,7 +322,8 @@ TEST(GameFileReader, ReadsByFileNameAndReportsMissingFiles)
     ExpectSamePositions(read->positions, game);
     EXPECT_EQ(files::QuickReadAnalyserFileByName(path)->content, files::FileContent::Game);
 
-    EXPECT_EQ(files::ReadGameFile(dir / "nincs ilyen.Lanx").failure.code, files::FileError::CannotOpen);
+    EXPECT_EQ(
+        files::ReadGameFile(dir / "nincs ilyen.Lanx").failure.code, files::FileError::CannotOpen);
     EXPECT_EQ(files::ReadGameFile(dir).failure.code, files::FileError::CannotOpen);
     std::filesystem::remove_all(dir);
 }

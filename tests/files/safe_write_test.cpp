@@ -3,10 +3,9 @@
 #include "files/game_file_reader.h"
 #include "files/safe_write.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #if defined(__unix__)
 #include <sys/resource.h>
@@ -18,8 +17,9 @@ class SafeWrite : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::path(testing::TempDir()) / ("files-safe-write-"
-            + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = std::filesystem::path(testing::TempDir())
+            / ("files-safe-write-"
+                + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -44,7 +44,7 @@ TEST_F(SafeWrite, WritesANewFileAndReplacesAnOldOne)
     EXPECT_EQ(*files::LoadFileBytes(target), std::string("first\0bytes", 11));
     ASSERT_FALSE(files::WriteFileSafely(target, "second"));
     EXPECT_EQ(*files::LoadFileBytes(target), "second");
-    EXPECT_EQ(Entries(), std::vector<std::string>{ "Saved.Lanx" });
+    EXPECT_EQ(Entries(), std::vector<std::string> { "Saved.Lanx" });
 }
 
 TEST_F(SafeWrite, FailureIsReportedAndLeavesNothingBehind)
@@ -58,7 +58,7 @@ TEST_F(SafeWrite, FailureIsReportedAndLeavesNothingBehind)
     const auto folderAsTarget = files::WriteFileSafely(m_dir / "mappa", "x");
     ASSERT_TRUE(folderAsTarget);
     EXPECT_EQ(folderAsTarget->code, files::FileError::WriteFailed);
-    EXPECT_EQ(Entries(), std::vector<std::string>{ "mappa" });
+    EXPECT_EQ(Entries(), std::vector<std::string> { "mappa" });
 }
 
 #if defined(__unix__)
@@ -68,7 +68,7 @@ TEST_F(SafeWrite, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     ASSERT_FALSE(files::WriteFileSafely(target, "good"));
     // A file-size limit stands in for a full disk: writing past it fails with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit tight = old;
     tight.rlim_cur = 16;
@@ -78,7 +78,7 @@ TEST_F(SafeWrite, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, files::FileError::WriteFailed);
     EXPECT_EQ(*files::LoadFileBytes(target), "good");
-    EXPECT_EQ(Entries(), std::vector<std::string>{ "Saved.Lanx" });
+    EXPECT_EQ(Entries(), std::vector<std::string> { "Saved.Lanx" });
 }
 #endif
 

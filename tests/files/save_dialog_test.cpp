@@ -20,14 +20,16 @@ TEST(SaveDialog, SetupsOfEverySaveAndOpen)
     const Case cases[] = {
         { "network game", files::NetworkSaveDialog(dir, 12), "Internetes játszma elmentése",
             "Lanx játszma (*.Lanx)|*.Lanx", "Lanx", "Saved.Lanx" },
-        { "network game before the first move", files::NetworkSaveDialog(dir, 1), "Internetes játszma elmentése",
-            "Lanx játszma (*.Lanx)|*.Lanx", "Lanx", "SavedPoz.Lanx" },
+        { "network game before the first move", files::NetworkSaveDialog(dir, 1),
+            "Internetes játszma elmentése", "Lanx játszma (*.Lanx)|*.Lanx", "Lanx",
+            "SavedPoz.Lanx" },
         { "analysed game", files::AnalyserSaveDialog(dir, 2), "StartPoz vagy Játszma elmentése",
             "SPoz,Játszma (*.Lanx)|*.Lanx", "Lanx", "Saved.Lanx" },
-        { "analyser start position", files::AnalyserSaveDialog(dir, 1), "StartPoz vagy Játszma elmentése",
-            "SPoz,Játszma (*.Lanx)|*.Lanx", "Lanx", "SavedPoz.Lanx" },
-        { "editor puzzle", files::PositionEditorSaveDialog(dir, true), "Pozició mentése", "Rejtvény (*.rejt)|*.rejt",
-            "rejt", "Saved.rejt" },
+        { "analyser start position", files::AnalyserSaveDialog(dir, 1),
+            "StartPoz vagy Játszma elmentése", "SPoz,Játszma (*.Lanx)|*.Lanx", "Lanx",
+            "SavedPoz.Lanx" },
+        { "editor puzzle", files::PositionEditorSaveDialog(dir, true), "Pozició mentése",
+            "Rejtvény (*.rejt)|*.rejt", "rejt", "Saved.rejt" },
         { "editor start position", files::PositionEditorSaveDialog(dir, false), "Pozició mentése",
             "StartPoz (*.Lanx)|*.Lanx", "Lanx", "SavedPoz.Lanx" },
         { "export", files::SelectedPositionSaveDialog(dir), "", "StartPoz(*.Lanx)|*.Lanx", "Lanx",
@@ -80,7 +82,8 @@ TEST(SaveDialog, ContinuationLogLineFollowsTheFilesOrientation)
     files::TextFieldWriter("00:01:02", info.serverClock);
     files::TextFieldWriter("00:03:04", info.clientClock);
     info.whiteAtBottom = 1;
-    EXPECT_EQ(files::ContinuationPlayersLine(info), "Szerver Sanyi(server)-Kliens Klára 00:01:02/00:03:04");
+    EXPECT_EQ(files::ContinuationPlayersLine(info),
+        "Szerver Sanyi(server)-Kliens Klára 00:01:02/00:03:04");
     info.whiteAtBottom = 0;
     info.resultCode = 6;
     EXPECT_EQ(files::ContinuationPlayersLine(info),

@@ -8,10 +8,9 @@
 #include "rules/make_move.h"
 #include "rules/position.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -44,7 +43,8 @@ inline rules::GameHistory Play(const rules::PositionNode& start, std::initialize
 {
     rules::GameHistory history(start);
     for (const Step& step : steps) {
-        const rules::MoveOutcome made = rules::MakeMove(history, Sq(step.from), Sq(step.to), step.kind);
+        const rules::MoveOutcome made
+            = rules::MakeMove(history, Sq(step.from), Sq(step.to), step.kind);
         EXPECT_EQ(made.result, rules::MoveResult::Made) << step.from << "-" << step.to;
         history.StepNext();
     }
@@ -56,15 +56,13 @@ inline rules::GameHistory Play(const rules::PositionNode& start, std::initialize
 inline rules::GameHistory SampleGame()
 {
     return Play(rules::InitialPosition(),
-        { { "e2", "e4", 5 }, { "e7", "e5", 5 }, { "g1", "f3", 4 }, { "b8", "c6", 4 }, { "f1", "b5", 2 },
-            { "a7", "a6", 5 }, { "b5", "c6", 2 }, { "d7", "c6", 5 }, { "e1", "g1", 6 } });
+        { { "e2", "e4", 5 }, { "e7", "e5", 5 }, { "g1", "f3", 4 }, { "b8", "c6", 4 },
+            { "f1", "b5", 2 }, { "a7", "a6", 5 }, { "b5", "c6", 2 }, { "d7", "c6", 5 },
+            { "e1", "g1", 6 } });
 }
 
 // 88 zero bytes.
-inline std::string ZeroRecord()
-{
-    return std::string(88, '\0');
-}
+inline std::string ZeroRecord() { return std::string(88, '\0'); }
 
 // Puts text bytes at an offset of a record.
 inline void Put(std::string& record, std::size_t offset, std::string_view bytes)
@@ -87,7 +85,8 @@ inline std::string Padded(std::string_view text, std::size_t width)
 }
 
 // The record of a position with its two link words set, little-endian.
-inline std::string PositionRecord(const rules::PositionNode& node, std::uint32_t next, std::uint32_t prev)
+inline std::string PositionRecord(
+    const rules::PositionNode& node, std::uint32_t next, std::uint32_t prev)
 {
     const rules::NodeBytes image = rules::ToBytes(node);
     std::string record(reinterpret_cast<const char*>(image.data()), image.size());
@@ -110,8 +109,9 @@ inline std::string PositionRecords(const rules::GameHistory& history, std::uint3
 }
 
 // A game leading record built from the layout.
-inline std::string GameLeading(std::string_view server, std::string_view client, std::string_view serverClock,
-    std::string_view clientClock, unsigned whiteAtBottom, unsigned result, char continuation)
+inline std::string GameLeading(std::string_view server, std::string_view client,
+    std::string_view serverClock, std::string_view clientClock, unsigned whiteAtBottom,
+    unsigned result, char continuation)
 {
     std::string record = ZeroRecord();
     PutByte(record, 0, 0xF4);
@@ -128,7 +128,8 @@ inline std::string GameLeading(std::string_view server, std::string_view client,
 }
 
 // A comment record built from the layout; empty lines stay zero.
-inline std::string CommentRecordBytes(unsigned kind, std::string_view first, std::string_view second, char continuation)
+inline std::string CommentRecordBytes(
+    unsigned kind, std::string_view first, std::string_view second, char continuation)
 {
     std::string record = ZeroRecord();
     PutByte(record, 0, kind);
@@ -143,7 +144,9 @@ inline std::string CommentRecordBytes(unsigned kind, std::string_view first, std
 // Two nodes are the same position record, links aside.
 inline bool SameRecordBeyondLinks(const rules::PositionNode& a, const rules::PositionNode& b)
 {
-    return std::memcmp(reinterpret_cast<const char*>(&a) + 8, reinterpret_cast<const char*>(&b) + 8, 80) == 0;
+    return std::memcmp(
+               reinterpret_cast<const char*>(&a) + 8, reinterpret_cast<const char*>(&b) + 8, 80)
+        == 0;
 }
 
 } // namespace files_test

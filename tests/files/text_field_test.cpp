@@ -3,7 +3,6 @@
 #include "files/game_header.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -61,7 +60,7 @@ TEST(TextFieldReader, DropsTrailingSpacesAndControlCharacters)
 TEST(TextFieldReader, ReadsBackWhatTheWriterWrote)
 {
     for (const char* text : { "Zoltán", "Nagy Ödön", "őrült ló a h8-on", "x" }) {
-        files::NameField field{};
+        files::NameField field {};
         files::TextFieldWriter(text, field);
         EXPECT_EQ(files::TextFieldReader(field), text);
     }
@@ -81,7 +80,7 @@ TEST(GameHeader, CommentLineCountsAsPresentByItsFirstByte)
     EXPECT_TRUE(files::CommentLinePresent(header, 3));
     files::ClearCommentLines(header);
     for (const files::CommentLine& line : header.commentLines)
-        EXPECT_EQ(line, files::CommentLine{});
+        EXPECT_EQ(line, files::CommentLine {});
     EXPECT_EQ(files::TextFieldReader(header.serverName), "StartPoz_SERVER");
     EXPECT_EQ(files::TextFieldReader(header.clientClock), "00:00:00");
 }
