@@ -4,6 +4,7 @@
 #include "platform/codepage1250.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <system_error>
 
@@ -160,13 +161,16 @@ Expected<std::string> LoadFileBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Result::Fail(FileError::CannotOpen, "cannot open " + path.string());
-    std::string bytes(MaxFileSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string bytes;
+    std::array<char, 1 << 16> chunk {};
+    // Read in chunks rather than trusting a size: the file may grow or be a pipe.
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > MaxFileSize)
+            return Result::Fail(FileError::TooLarge, path.string() + " is longer than 4 MiB");
+    }
     if (in.bad())
         return Result::Fail(FileError::CannotOpen, "cannot read " + path.string());
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MaxFileSize)
-        return Result::Fail(FileError::TooLarge, path.string() + " is longer than 4 MiB");
     return Result::Ok(std::move(bytes));
 }
 

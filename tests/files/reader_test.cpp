@@ -325,6 +325,10 @@ TEST(GameFileReader, ReadsByFileNameAndReportsMissingFiles)
     EXPECT_EQ(
         files::ReadGameFile(dir / "nincs ilyen.Lanx").failure.code, files::FileError::CannotOpen);
     EXPECT_EQ(files::ReadGameFile(dir).failure.code, files::FileError::CannotOpen);
+    ASSERT_FALSE(files::WriteFileSafely(dir / "huge.Lanx", std::string(files::MaxFileSize + 88, '\xF4')));
+    EXPECT_EQ(files::ReadGameFile(dir / "huge.Lanx").failure.code, files::FileError::TooLarge);
+    ASSERT_FALSE(files::WriteFileSafely(dir / "empty.Lanx", ""));
+    EXPECT_EQ(files::QuickReadAnalyserFileByName(dir / "empty.Lanx").failure.code, files::FileError::Empty);
     std::filesystem::remove_all(dir);
 }
 
