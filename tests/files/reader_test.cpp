@@ -61,37 +61,38 @@ TEST(GameFileReader, NetworkGameRoundTrip)
     EXPECT_EQ(header.serverName, files::NameField {}); // the stream reader leaves the names
 }
 
-TEST(GameFileReader, QuickReaderTellsStartPositionGameAndPuzzleApart)
+TEST(GameFileReader, EveryVariantReadsBackAsWhatItIs)
 {
     const rules::PositionNode position = Fen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    const rules::GameHistory game = SampleGame();
+    const rules::GameHistory single(position);
     struct Case {
         const char* name;
         std::string bytes;
         files::FileContent content;
-        std::size_t positions;
+        const rules::GameHistory& written;
     };
     const Case cases[] = {
-        { "analysed game", files::BuildAnalysedGameFile(SampleFields(), SampleGame()),
-            files::FileContent::Game, 10 },
-        { "analysed start position",
-            files::BuildAnalysedGameFile(SampleFields(), rules::GameHistory(position)),
-            files::FileContent::StartPosition, 1 },
+        { "analysed game", files::BuildAnalysedGameFile(SampleFields(), game),
+            files::FileContent::Game, game },
+        { "analysed start position", files::BuildAnalysedGameFile(SampleFields(), single),
+            files::FileContent::StartPosition, single },
         { "editor start position", files::BuildStartPositionFile(position, 1, {}),
-            files::FileContent::StartPosition, 1 },
-        { "network game before the first move",
-            files::BuildNetworkGameFile(SampleFields(), rules::GameHistory(position)),
-            files::FileContent::StartPosition, 1 },
+            files::FileContent::StartPosition, single },
+        { "network game before the first move", files::BuildNetworkGameFile(SampleFields(), single),
+            files::FileContent::StartPosition, single },
         { "selected position", files::BuildSelectedPositionFile(position, 1, 10, {}),
-            files::FileContent::StartPosition, 1 },
+            files::FileContent::StartPosition, single },
         { "puzzle",
             files::BuildPuzzleFileBytes(position, 1, "matt 1 lépésben", 1, SampleFields().header),
-            files::FileContent::Puzzle, 1 },
+            files::FileContent::Puzzle, single },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto read = files::QuickReadAnalyserFile(c.bytes);
-        ASSERT_TRUE(read) << c.name << ": " << files::Describe(read.failure);
-        EXPECT_EQ(read->content, c.content) << c.name;
-        EXPECT_EQ(read->file.positions.size(), c.positions) << c.name;
+        ASSERT_TRUE(read) << files::Describe(read.failure);
+        EXPECT_EQ(read->content, c.content);
+        ExpectSamePositions(read->file.positions, c.written);
     }
 }
 
@@ -325,10 +326,12 @@ TEST(GameFileReader, ReadsByFileNameAndReportsMissingFiles)
     EXPECT_EQ(
         files::ReadGameFile(dir / "nincs ilyen.Lanx").failure.code, files::FileError::CannotOpen);
     EXPECT_EQ(files::ReadGameFile(dir).failure.code, files::FileError::CannotOpen);
-    ASSERT_FALSE(files::WriteFileSafely(dir / "huge.Lanx", std::string(files::MaxFileSize + 88, '\xF4')));
+    ASSERT_FALSE(
+        files::WriteFileSafely(dir / "huge.Lanx", std::string(files::MaxFileSize + 88, '\xF4')));
     EXPECT_EQ(files::ReadGameFile(dir / "huge.Lanx").failure.code, files::FileError::TooLarge);
     ASSERT_FALSE(files::WriteFileSafely(dir / "empty.Lanx", ""));
-    EXPECT_EQ(files::QuickReadAnalyserFileByName(dir / "empty.Lanx").failure.code, files::FileError::Empty);
+    EXPECT_EQ(files::QuickReadAnalyserFileByName(dir / "empty.Lanx").failure.code,
+        files::FileError::Empty);
     std::filesystem::remove_all(dir);
 }
 
