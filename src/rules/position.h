@@ -2,6 +2,16 @@
 
 // The 88-byte position record shared by the rules, the files, the wire and the solver,
 // and the small codes it is built from.
+//
+// Records arrive from files and from the network, so every rules function accepts any 88
+// bytes and never reads or writes outside the board. The common reading of damaged fields:
+// - sideToMove +1 is white, every other value black;
+// - a king square with a nibble above 7 means "no king": that side is never in check and its
+//   king does not move; a king square that does not hold the king is trusted for check tests,
+//   but the king's moves are only generated when the square holds that side's king;
+// - piece codes outside -6..6 are neither moved nor counted, never attack, but block lines;
+// - squares off the board read as empty and are never written.
+// Each header says what its functions make of such records where more needs saying.
 
 #include <array>
 #include <cstddef>
