@@ -1,45 +1,21 @@
 #include "rules/apply_move.h"
 
+#include "rules/castling.h"
+
 #include <utility>
 
 namespace rules {
 
 namespace {
 
-// Clears the castling right of every corner the move starts or ends on.
-void ApplyCornerRule(PositionNode& node, SquareCode from, SquareCode to)
-{
-    for (SquareCode sq : { from, to }) {
-        if (sq == Sq::A1)
-            node.castleWhiteLong = 0;
-        else if (sq == Sq::H1)
-            node.castleWhiteShort = 0;
-        else if (sq == Sq::A8)
-            node.castleBlackLong = 0;
-        else if (sq == Sq::H8)
-            node.castleBlackShort = 0;
-    }
-}
-
-// Clears both castling rights of a side.
-void ClearCastling(PositionNode& node, int side)
-{
-    if (side == White)
-        node.castleWhiteShort = node.castleWhiteLong = 0;
-    else
-        node.castleBlackShort = node.castleBlackLong = 0;
-}
-
 // Moves the king and its rook for a castling move.
 void PlayCastling(PositionNode& node, SquareCode from, SquareCode to, int side)
 {
-    const int rookFile = FileOf(to) > FileOf(from) ? 7 : 0;
-    SetPiece(node, MakeSquare((FileOf(from) + FileOf(to)) / 2, RankOf(to)), side * Rook);
-    SetPiece(node, MakeSquare(rookFile, RankOf(to)), Empty);
+    PlaceCastlingRook(node, from, to, side);
     SetPiece(node, from, Empty);
     SetPiece(node, to, side * King);
     SetKingSquare(node, side, to);
-    ClearCastling(node, side);
+    ClearCastlingRights(node, side);
 }
 
 // Plays the move on the board and rights of a node that already holds the copy.
@@ -66,15 +42,15 @@ void PlayOnCopy(PositionNode& node, PackedMove move, int side)
         SetPiece(node, from, Empty);
         SetPiece(node, to, move.piece);
         if (KindOf(move.piece) == King) {
-            ClearCastling(node, side);
+            ClearCastlingRights(node, side);
             SetKingSquare(node, side, to);
         }
-        ApplyCornerRule(node, from, to);
+        ClearCornerRights(node, from, to);
         return;
     case MoveKind::Promotion:
         SetPiece(node, from, Empty);
         SetPiece(node, to, move.piece);
-        ApplyCornerRule(node, from, to);
+        ClearCornerRights(node, from, to);
         return;
     }
     // Unknown kinds leave the board as copied.

@@ -1,5 +1,7 @@
 #include "rules/attacks.h"
 
+#include "rules/castling.h"
+
 namespace rules {
 
 namespace {
@@ -67,14 +69,6 @@ void ScanAttackers(const PositionNode& node, SquareCode square, int side, Visit 
     }
 }
 
-// Puts the castling rook beside the king's target and empties its corner.
-void MoveCastlingRook(PositionNode& copy, SquareCode from, SquareCode to, int side)
-{
-    const int rookFile = FileOf(to) > FileOf(from) ? 7 : 0;
-    SetPiece(copy, MakeSquare((FileOf(from) + FileOf(to)) / 2, RankOf(to)), side * Rook);
-    SetPiece(copy, MakeSquare(rookFile, RankOf(to)), Empty);
-}
-
 } // namespace
 
 // Lists every piece of `side` that attacks `square`.
@@ -116,14 +110,11 @@ bool KingTargetAttacked(SquareCode from, SquareCode to, const MoveBuffer& moves,
     const int king = copy.board[BoardIndex(from)];
     copy.board[BoardIndex(from)] = 0;
     copy.board[BoardIndex(to)] = static_cast<PieceCode>(king);
-    if (side == White)
-        copy.castleWhiteShort = copy.castleWhiteLong = 0;
-    else
-        copy.castleBlackShort = copy.castleBlackLong = 0;
+    ClearCastlingRights(copy, side);
     const bool castling = index >= 0 && index < MoveBufferCapacity
         && moves.kind[index] == static_cast<std::uint8_t>(MoveKind::Castling);
     if (castling)
-        MoveCastlingRook(copy, from, to, side);
+        PlaceCastlingRook(copy, from, to, side);
     SetKingSquare(copy, side, to);
     return IsAttacked(copy, to, -side);
 }

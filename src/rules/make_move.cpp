@@ -1,6 +1,7 @@
 #include "rules/make_move.h"
 
 #include "rules/attacks.h"
+#include "rules/castling.h"
 #include "rules/move_buffer.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
@@ -59,21 +60,6 @@ MoveResult MatchMove(const PositionNode& node, SquareCode from, SquareCode to, i
     return entry >= 0 ? MoveResult::Made : MoveResult::PawnRefused;
 }
 
-// Clears the castling rights of every corner the move starts or ends on.
-void ApplyCornerRule(PositionNode& node, SquareCode from, SquareCode to)
-{
-    for (SquareCode sq : { from, to }) {
-        if (sq == Sq::A1)
-            node.castleWhiteLong = 0;
-        else if (sq == Sq::H1)
-            node.castleWhiteShort = 0;
-        else if (sq == Sq::A8)
-            node.castleBlackLong = 0;
-        else if (sq == Sq::H8)
-            node.castleBlackShort = 0;
-    }
-}
-
 // Builds the new position for a matched entry; returns the capture marker.
 int BuildNode(PositionNode& next, SquareCode from, SquareCode to, int kind, MoveKind entryKind)
 {
@@ -83,18 +69,12 @@ int BuildNode(PositionNode& next, SquareCode from, SquareCode to, int kind, Move
     int marker = PieceAt(next, to) != 0 ? 1 : 0;
     SetPiece(next, from, Empty);
     SetPiece(next, to, side * kind);
-    if (kind == King) {
-        if (side == White)
-            next.castleWhiteShort = next.castleWhiteLong = 0;
-        else
-            next.castleBlackShort = next.castleBlackLong = 0;
-    }
-    ApplyCornerRule(next, from, to);
+    if (kind == King)
+        ClearCastlingRights(next, side);
+    ClearCornerRights(next, from, to);
     next.epSquare = 0;
     if (entryKind == MoveKind::Castling) {
-        const int rookFile = FileOf(to) > FileOf(from) ? 7 : 0;
-        SetPiece(next, MakeSquare((FileOf(from) + FileOf(to)) / 2, RankOf(to)), side * Rook);
-        SetPiece(next, MakeSquare(rookFile, RankOf(to)), Empty);
+        PlaceCastlingRook(next, from, to, side);
         marker = FileOf(to) == 6 ? 2 : FileOf(to) == 2 ? 3 : marker;
     } else if (entryKind == MoveKind::EnPassant) {
         SetPiece(next, MakeSquare(FileOf(to), side == White ? 4 : 3), Empty);
