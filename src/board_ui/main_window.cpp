@@ -186,6 +186,8 @@ void TForm1::ConnectHandlers()
     Memo1->viewport()->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
         m_waitDone = true;

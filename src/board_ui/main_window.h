@@ -5,6 +5,7 @@
 
 #include "board_ui/board_view.h"
 #include "board_ui/move_list.h"
+#include "files/save_dialog.h"
 #include "board_ui/mode_state.h"
 #include "platform/clock.h"
 #include "platform/form.h"
@@ -54,6 +55,14 @@ struct MainWindowServices {
     std::function<void(const QString&)> showError;
     // Shows an internal inconsistency and ends the program.
     rules::StopProgram stopProgram;
+    // Shows a save (or open) dialog; the chosen file's full path, or nothing when cancelled.
+    std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
+    // The game header dialog: fills, shows and stores into the header; 1 ok, 10 ask again.
+    std::function<int(files::GameHeader&)> gameHeaderDialog;
+    // The header information window (Alt+I).
+    std::function<void(const files::GameHeader&)> headerInfo;
+    // The launcher's status line.
+    std::function<void(const QString&)> launcherStatus;
     TForm2* promotionPicker = nullptr;
     TForm3* scoreDialog = nullptr;
     TForm4* yesNoPopup = nullptr;
@@ -134,6 +143,17 @@ public:
     // Waits while the window keeps handling events.
     void Wait(int milliseconds);
 
+    // File commands.
+    void Button3Click();
+    void Button6Click();
+    void SendSaveNotice();
+    // Processes window events until the flag is set, then clears it.
+    void WaitForFlag(bool& flag);
+
+    // Network hooks: text to the partner (the connected client or the server); a saved game
+    // to transfer to the client.
+    std::function<void(const QString& message)> sendToPartner;
+    std::function<void(const std::string& fileBytes)> transferGame;
     // Network hooks: called after the local player's move was made and shown, and after a
     // resignation or draw; the network roles send their messages here.
     std::function<void(const rules::PositionNode& made)> onOwnMoveMade;
@@ -203,6 +223,13 @@ private:
     void ShowLastMove(const LastMoveRecord& record);
     void DrawCapturedHalf(platform::ImageControl* table, int half);
     void Stop(const std::string& message);
+    void AnalyserSave();
+    void AnalyserLoad();
+    void ServerSave();
+    void ServerContinuationLoad();
+    // Offers the network save dialog and writes the game; true when written.
+    bool WriteNetworkGame(std::uint8_t resultCode);
+    void CancelContinuation();
     void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active, const QString& clock);
     bool m_waitDone = true;
 

@@ -6,6 +6,7 @@
 #include "board_ui/demo_list.h"
 #include "rules/game_history.h"
 #include "rules/move_buffer.h"
+#include "files/game_header.h"
 #include "rules/validation.h"
 #include "shell/event_log.h"
 #include "shell/game_mode.h"
@@ -83,8 +84,8 @@ struct DemoState {
 
 struct GameState {
     std::optional<rules::GameHistory> history;
-    // The 228-byte header of the game: names 20+20, clocks 8+8, four comment lines of 43.
-    std::array<std::uint8_t, 228> gameHeader {};
+    files::GameHeader gameHeader {};
+    files::LoadedGameInfo loadedInfo {};
     rules::CapturedPieceTable capturedPieceTable {};
     int PendingCapture = 0;
     // Result code of the loaded game as the last move left it.
@@ -116,6 +117,16 @@ struct NetworkState {
     int clockExtentY = 0;
     QString serverName;
     QString clientName;
+    bool GameStarted = false;
+    // 0 new game prepared, 1 a loaded game will be continued, 2 the loaded game cannot be.
+    std::uint8_t ContinuationState = 0;
+    bool TransferDone = false;
+    QString SavedFileName;
+    int serverClockSeconds = 0;
+    int clientClockSeconds = 0;
+    // The prepared new game's first position and its orientation, kept until Start.
+    std::optional<rules::PositionNode> StartSnapshot;
+    std::uint8_t startSnapshotWhiteAtBottom = 1;
 };
 
 struct ModeRunState {

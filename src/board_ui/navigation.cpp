@@ -3,7 +3,6 @@
 #include "board_ui/captured_pieces.h"
 #include "board_ui/demo_list.h"
 #include "board_ui/main_window.h"
-#include "platform/codepage1250.h"
 #include "rules/notation.h"
 
 namespace board_ui {
@@ -148,15 +147,12 @@ void TForm1::StartDemoMode()
     c.font = { QStringLiteral("Arial"), 10, true, colors::Teal };
     const auto& header = state.game.gameHeader;
     int k = 0;
-    while (k < 4 && header[56 + 43 * static_cast<std::size_t>(k)] != 0)
+    while (k < 4 && files::CommentLinePresent(header, static_cast<std::size_t>(k)))
         ++k;
     if (k > 0) {
         const int top = (97 - 16 * k) / (k + 1);
         for (int i = 0; i < k; ++i) {
-            const auto* start = reinterpret_cast<const char*>(header.data()) + 56 + 43 * i;
-            std::string bytes(start, 43);
-            bytes.erase(bytes.find_last_not_of(std::string(" \0", 2)) + 1);
-            QString line = QString::fromStdString(platform::FromCp1250(bytes));
+            QString line = QString::fromStdString(files::TextFieldReader(header.commentLines[static_cast<std::size_t>(i)]));
             int x = 13;
             if (line.startsWith(QLatin1Char('?'))) {
                 line.remove(0, 1);

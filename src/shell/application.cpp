@@ -2,6 +2,7 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
+#include "shell/file_dialog.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
@@ -85,7 +86,13 @@ bool Application::Create(QString& error)
     services.endProgram = m_env.endProgram;
     services.showError = m_env.showError;
     services.stopProgram = m_env.stopProgram;
+    services.fileDialog = m_env.fileDialog;
     m_main = std::make_unique<board_ui::TForm1>(std::move(services));
+    if (!m_main->services().fileDialog)
+        m_main->services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) {
+            return ShowFileDialog(m_main.get(), setup, save);
+        };
+    m_main->services().launcherStatus = [this](const QString& text) { m_launcher->Label1->setText(text); };
     m_forms.push_back(m_main.get());
     auto picker = std::make_unique<board_ui::TForm2>(m_main.get());
     auto score = std::make_unique<board_ui::TForm3>(m_main.get());

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "files/save_dialog.h"
 #include "platform/sound_player.h"
 #include "rules/position.h"
 #include "shell/game_mode.h"
@@ -41,6 +42,8 @@ struct Environment {
     std::function<void()> endProgram;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stopProgram;
+    // The open and save dialogs' answers; default: the platform's dialogs.
+    std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
     // Random offsets of the launcher's place (0..99 each); default: the clock-seeded generator.
     std::function<int()> random;
 };

@@ -20,15 +20,6 @@ using board_ui::ModeRunState;
 
 namespace {
 
-// Writes text into a fixed, blank-padded field of a byte record.
-template <std::size_t N>
-void PutField(std::array<std::uint8_t, N>& record, std::size_t offset, std::size_t width, const std::string& text)
-{
-    const std::string bytes = platform::ToCp1250(text);
-    for (std::size_t i = 0; i < width; ++i)
-        record[offset + i] = static_cast<std::uint8_t>(i < bytes.size() ? bytes[i] : ' ');
-}
-
 QString Setting(SettingsFile& settings, const char* key, const QString& defaultValue)
 {
     return QString::fromStdString(settings.ReadSetting(key, defaultValue.toStdString()));
@@ -82,10 +73,7 @@ void SetUpAnalyser(ModeRunContext& ctx)
     w.DrawPalette();
     ShowHidden({ w.Button3, w.Button5, w.Button11 }, false);
     w.Label3->clear();
-    PutField(s.game.gameHeader, 0, 20, "StartPoz_SERVER");
-    PutField(s.game.gameHeader, 20, 20, "StartPoz_KLIENS");
-    PutField(s.game.gameHeader, 40, 8, "00:00:00");
-    PutField(s.game.gameHeader, 48, 8, "00:00:00");
+    files::SetStartPositionNames(s.game.gameHeader);
 }
 
 void SetUpNetwork(ModeRunContext& ctx)

@@ -129,8 +129,8 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
         EXPECT_EQ(piece, 0);
     EXPECT_TRUE(main().Image3->Transparent());
     EXPECT_EQ(main().sounds().SoundOn(), 0);
-    const std::string header(s.game.gameHeader.begin(), s.game.gameHeader.begin() + 56);
-    EXPECT_EQ(header, "StartPoz_SERVER     StartPoz_KLIENS     00:00:0000:00:00");
+    const auto* bytes = reinterpret_cast<const char*>(&s.game.gameHeader);
+    EXPECT_EQ(std::string(bytes, 56), "StartPoz_SERVER     StartPoz_KLIENS     00:00:0000:00:00");
     EXPECT_TRUE(s.ScratchStream.has_value());
     // a1 is dark and bottom-left: board pixel (25, 425 - 50 + 1).
     EXPECT_EQ(main().Image1->canvas().Pixel(30, 420), platform::colors::BtnShadow.rgb());

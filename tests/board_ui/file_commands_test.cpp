@@ -1,0 +1,260 @@
+#include "analyser_board.h"
+
+#include "board_ui/dialogs.h"
+#include "files/game_file_reader.h"
+#include "files/safe_write.h"
+#include "shell/launcher.h"
+
+#include <QTimer>
+
+namespace {
+
+using testsupport::AnalyserBoard;
+using testsupport::Start;
+
+class FileCommands : public AnalyserBoard {
+protected:
+    void SetUp() override
+    {
+        AnalyserBoard::SetUp();
+        main().services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) -> std::optional<std::string> {
+            dialogs.push_back(setup);
+            saves.push_back(save);
+            if (answer.empty())
+                return std::nullopt;
+            return dir.File(answer);
+        };
+    }
+
+    // Answers the yes/no bubble as soon as it shows.
+    void AnswerBubble(bool yes)
+    {
+        auto* popup = main().services().yesNoPopup;
+        QTimer::singleShot(0, popup, [popup, yes] { popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10); });
+    }
+
+    std::string answer;
+    std::vector<files::FileDialogSetup> dialogs;
+    std::vector<bool> saves;
+};
+
+TEST_F(FileCommands, SavedGameLoadsBackIntoGameAnalysis)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    Drag("e7", "e5");
+    answer = "partie.Lanx";
+    AnswerBubble(false); // a game played from the start offers a comment too
+    main().Button3Click();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(saves[0]);
+    EXPECT_EQ(app->launcher().Label1->text(), QStringLiteral("partie.Lanx  ELMENTVE"));
+    ASSERT_TRUE(dir.Exists("partie.Lanx"));
+    EXPECT_EQ(dir.Read("partie.Lanx").size(), 88u * 4);
+
+    // A fresh analyser run loads it.
+    SetUp();
+    answer = "partie.Lanx";
+    main().Button6Click();
+    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
+    EXPECT_EQ(main().state.game.history->Size(), 3u);
+    EXPECT_EQ(main().state.game.history->CurrentIndex(), 2u);
+    EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4   e7-e5  ") });
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
+    EXPECT_TRUE(main().Demo1->menuAction()->isEnabled());
+    EXPECT_TRUE(main().Image3->isHidden());
+    EXPECT_EQ(main().sounds().SoundOn(), 1);
+    EXPECT_EQ(PieceOn("e5"), -5);
+}
+
+TEST_F(FileCommands, LoadedGameOffersACommentWhenSavedAgain)
+{
+    Analyse(Start);
+    Drag("d2", "d4");
+    answer = "a.Lanx";
+    AnswerBubble(false);
+    main().Button3Click();
+    SetUp();
+    answer = "a.Lanx";
+    main().Button6Click();
+    Drag("d7", "d5");
+    int headerDialogs = 0;
+    main().services().gameHeaderDialog = [&headerDialogs](files::GameHeader& header) {
+        files::SetCommentLine(header, 0, "Vezérgyalog-nyitás");
+        return ++headerDialogs == 1 ? 10 : 1;
+    };
+    AnswerBubble(true);
+    answer = "b.Lanx";
+    main().Button3Click();
+    EXPECT_EQ(headerDialogs, 2);
+    const auto loaded = files::ReadGameFile(dir.File("b.Lanx"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->positions.size(), 3u);
+    ASSERT_FALSE(loaded->commentRecords.empty());
+    // The header in memory is restored after the save.
+    EXPECT_FALSE(files::CommentLinePresent(main().state.game.gameHeader, 0));
+}
+
+TEST_F(FileCommands, CancelledDialogsChangeNothing)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    AnswerBubble(false);
+    main().Button3Click();
+    main().Button6Click();
+    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_FALSE(saves[1]);
+}
+
+TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    answer = "good.Lanx";
+    AnswerBubble(false);
+    main().Button3Click();
+    SetUp();
+    Analyse(Start);
+    Drag("c2", "c4");
+    const std::string good = dir.Read("good.Lanx");
+    dir.Write("cut.Lanx", good.substr(0, good.size() - 10));
+    answer = "cut.Lanx";
+    main().Button6Click();
+    EXPECT_EQ(main().Label4->text(), QStringLiteral("Csonka file"));
+    EXPECT_EQ(PieceOn("c4"), 5);
+    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    // Another program's file is passed over without a word.
+    main().Label4->clear();
+    dir.Write("other.Lanx", std::string(88, 'x'));
+    answer = "other.Lanx";
+    main().Button6Click();
+    EXPECT_TRUE(main().Label4->text().isEmpty());
+    EXPECT_EQ(PieceOn("c4"), 5);
+}
+
+TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    std::filesystem::create_directory(dir.File("taken.Lanx"));
+    answer = "taken.Lanx";
+    AnswerBubble(false);
+    main().Button3Click();
+    EXPECT_EQ(main().Label4->text(), QStringLiteral("Mentési hiba"));
+    EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
+    EXPECT_EQ(main().state.game.history->Size(), 2u);
+}
+
+TEST_F(FileCommands, StartPositionFileLoadsIntoTheEditor)
+{
+    Analyse("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    answer = "poz.Lanx";
+    main().Button3Click();
+    EXPECT_EQ(dir.Read("poz.Lanx").size(), 176u);
+    SetUp();
+    answer = "poz.Lanx";
+    main().Button6Click();
+    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
+    EXPECT_EQ(main().state.game.history->Size(), 1u);
+    EXPECT_EQ(PieceOn("e2"), 5);
+    EXPECT_TRUE(main().windowTitle().endsWith(QStringLiteral("poz.Lanx")));
+}
+
+// The server's save: a network mode run with the save notice caught.
+class ServerSave : public FileCommands {
+protected:
+    void SetUp() override
+    {
+        FileCommands::SetUp();
+        shell::ModeRunContext ctx { main(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
+            app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
+        shell::ResetForMode(ctx, shell::GameMode::Server);
+        shell::SetUpMode(ctx);
+        main().sendToPartner = [this](const QString& m) { sent << m; };
+        auto& s = main().state;
+        s.game.history.emplace(rules::NewGameHistory());
+        s.net.GameStarted = true;
+        s.net.serverName = QStringLiteral("Anna");
+        s.net.clientName = QStringLiteral("Béla");
+        s.net.serverClockSeconds = 75;
+    }
+    QStringList sent;
+};
+
+TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
+{
+    answer = "net.Lanx";
+    main().Button3Click();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], QStringLiteral("Z3V@@00:01:15net.Lanx"));
+    EXPECT_EQ(main().state.ExitState, board_ui::ClosingExpected);
+    EXPECT_FALSE(main().Button3->isEnabled());
+    EXPECT_TRUE(main().Log->Lines().contains(QStringLiteral("Elmentve: net.Lanx")));
+    EXPECT_TRUE(main().Log->Lines().contains(QStringLiteral("KILÉPÉS: Jobb felső X gomb")));
+    const auto loaded = files::ReadGameFile(dir.File("net.Lanx"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->info.resultCode, 0);
+}
+
+TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
+{
+    main().state.game.history->Current().result = rules::ResultCode::WhiteResigned;
+    main().Button3Click();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(main().state.ExitState, board_ui::ServerMaySave);
+    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
+    main().state.ExitState = board_ui::ClosingExpected;
+    main().Button3Click();
+    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("Várakozás a Jobb felső X-re"));
+}
+
+TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
+{
+    main().state.game.history->Current().result = rules::ResultCode::DrawBlackToMove;
+    int offered = 0;
+    main().services().fileDialog = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
+        if (++offered < 3)
+            return std::nullopt;
+        return dir.File("draw.Lanx");
+    };
+    main().Button3Click();
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(main().Log->Lines().count(QStringLiteral("Játszma mentése KÖTELEZŐ")), 2);
+    EXPECT_EQ(main().state.game.history->Current().result, 0);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("Z3V@@")));
+}
+
+TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
+{
+    dir.Write("x.rejt", std::string("\xF2", 1) + std::string(175, '\0'));
+    answer = "x.rejt";
+    main().Button6Click();
+    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("A visszatöltött file nem .Lanx"));
+    EXPECT_EQ(main().state.net.ContinuationState, 0);
+}
+
+TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
+{
+    main().state.game.history->Current().result = rules::ResultCode::WhiteResigned;
+    answer = "old.Lanx";
+    main().state.ExitState = board_ui::ServerMaySave;
+    main().Button3Click();
+    ASSERT_TRUE(dir.Exists("old.Lanx"));
+    main().state.game.history.emplace(rules::NewGameHistory());
+    std::string transferred;
+    main().transferGame = [this, &transferred](const std::string& bytes) {
+        transferred = bytes;
+        main().state.net.TransferDone = true;
+    };
+    main().Button6Click();
+    EXPECT_EQ(transferred, dir.Read("old.Lanx"));
+    EXPECT_EQ(main().state.net.ContinuationState, 2);
+    EXPECT_FALSE(main().Start->isEnabled());
+    EXPECT_EQ(main().Label3->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
+    EXPECT_TRUE(main().Log->Lines().last().endsWith(QStringLiteral("   IGNORÁLHATÓ")));
+}
+
+} // namespace
