@@ -47,11 +47,10 @@ void TForm1::AnalyserSave()
     if (Demo1->menuAction()->isEnabled()) {
         const bool comment = m_services.yesNoPopup
             && m_services.yesNoPopup->AskYesNo(*this, FromUtf8(files::AddCommentQuestion), Button3->y(), Button3->x());
-        if (comment && m_services.gameHeaderDialog) {
-            while (m_services.gameHeaderDialog(header) == 10) { }
-        } else if (!comment) {
+        if (comment && m_services.gameHeaderDialog)
+            m_services.gameHeaderDialog(header);
+        else if (!comment)
             files::ClearCommentLines(header);
-        }
     } else {
         files::PrepareStartPositionHeader(header);
     }

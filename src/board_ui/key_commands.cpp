@@ -48,6 +48,13 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
         return false;
+    case Qt::Key_I:
+        // The server's case comes with the login; its flag is not kept here yet.
+        if (analysing && noPuzzle && m_services.headerInfo) {
+            m_services.headerInfo(state.game.gameHeader);
+            return true;
+        }
+        return false;
     case Qt::Key_R:
         if (state.input.MayMove) {
             MoveLines lines = MoveListLines();

@@ -57,8 +57,9 @@ struct MainWindowServices {
     rules::StopProgram stopProgram;
     // Shows a save (or open) dialog; the chosen file's full path, or nothing when cancelled.
     std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
-    // The game header dialog: fills, shows and stores into the header; 1 ok, 10 ask again.
-    std::function<int(files::GameHeader&)> gameHeaderDialog;
+    // The game header dialog: filled from the header, shown until its content is accepted,
+    // stored into the header.
+    std::function<void(files::GameHeader&)> gameHeaderDialog;
     // The header information window (Alt+I).
     std::function<void(const files::GameHeader&)> headerInfo;
     // The launcher's status line.

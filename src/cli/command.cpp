@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "cli/file_commands.h"
 #include "cli/perft_command.h"
 
 #include <array>
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::array CommandTable = {
     Command{ "perft", "\"<FEN>\" <depth>", RunPerft },
+    Command{ "dump", "<file>", RunDump },
+    Command{ "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
 };
 
 // Writes the one-line usage of every command.

@@ -2,6 +2,7 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
+#include "editor/header_dialogs.h"
 #include "shell/file_dialog.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
@@ -112,8 +113,20 @@ bool Application::Create(QString& error)
     m_main->services().help = m_help;
     m_forms.push_back(m_help);
     m_dialogs.push_back(std::move(help));
-    for (const char* name : { "TForm11", "TForm10", "TForm12" })
-        Placeholder(name);
+    auto gameHeader = std::make_unique<editor::TForm11>(m_main.get());
+    auto puzzleComment = std::make_unique<editor::TForm10>(m_main.get());
+    auto headerInfo = std::make_unique<editor::TForm12>(m_main.get());
+    board_ui::TForm1& main = *m_main;
+    main.services().gameHeaderDialog = [&main, dialog = gameHeader.get()](files::GameHeader& header) {
+        dialog->Fill(header);
+        while (dialog->ShowModalFor(main, main.Button3->geometry(), header) == editor::RepeatResult) { }
+    };
+    main.services().headerInfo = [&main, dialog = headerInfo.get()](const files::GameHeader& header) {
+        dialog->ShowHeaderInfo(main, header);
+    };
+    Adopt(std::move(gameHeader));
+    Adopt(std::move(puzzleComment));
+    Adopt(std::move(headerInfo));
 
     QObject::connect(m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { SERVERClick(); });
     QObject::connect(m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { KLIENSClick(); });

@@ -81,12 +81,12 @@ TEST_F(FileCommands, LoadedGameOffersACommentWhenSavedAgain)
     int headerDialogs = 0;
     main().services().gameHeaderDialog = [&headerDialogs](files::GameHeader& header) {
         files::SetCommentLine(header, 0, "Vezérgyalog-nyitás");
-        return ++headerDialogs == 1 ? 10 : 1;
+        ++headerDialogs;
     };
     AnswerBubble(true);
     answer = "b.Lanx";
     main().Button3Click();
-    EXPECT_EQ(headerDialogs, 2);
+    EXPECT_EQ(headerDialogs, 1);
     const auto loaded = files::ReadGameFile(dir.File("b.Lanx"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->positions.size(), 3u);

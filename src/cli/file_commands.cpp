@@ -1,0 +1,63 @@
+#include "cli/file_commands.h"
+
+#include "cli/command.h"
+#include "files/game_file_dump.h"
+#include "files/game_file_reader.h"
+#include "files/game_file_writer.h"
+#include "files/safe_write.h"
+#include "rules/fen.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace cli {
+
+// Exit status of a file that could not be read or written.
+constexpr int FileFailed = 1;
+
+int RunDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        err << "lanx-tool dump: expected <file>\n";
+        return UsageError;
+    }
+    const auto bytes = files::LoadFileBytes(std::string(args[0]));
+    if (!bytes) {
+        err << "lanx-tool dump: " << files::Describe(bytes.failure) << '\n';
+        return FileFailed;
+    }
+    out << files::DumpGameFile(*bytes);
+    return 0;
+}
+
+int RunPuzzle(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 4) {
+        err << "lanx-tool puzzle: expected \"<FEN>\" <N> \"<description>\" <out.rejt>\n";
+        return UsageError;
+    }
+    const rules::FenResult parsed = rules::NodeFromFen(args[0]);
+    if (!parsed.node) {
+        err << "lanx-tool puzzle: " << parsed.error << '\n';
+        return UsageError;
+    }
+    int n = 0;
+    const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), n);
+    if (ec != std::errc() || end != args[1].data() + args[1].size() || n < 1 || n > 9) {
+        err << "lanx-tool puzzle: N must be a whole number from 1 to 9\n";
+        return UsageError;
+    }
+    const auto bytes = files::BuildPuzzleFile(*parsed.node, n, args[2]);
+    if (!bytes) {
+        err << "lanx-tool puzzle: " << files::Describe(bytes.failure) << '\n';
+        return UsageError;
+    }
+    if (const auto failure = files::WriteFileSafely(std::string(args[3]), *bytes)) {
+        err << "lanx-tool puzzle: " << files::Describe(*failure) << '\n';
+        return FileFailed;
+    }
+    out << "written " << args[3] << '\n';
+    return 0;
+}
+
+} // namespace cli
