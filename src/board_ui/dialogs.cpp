@@ -2,32 +2,10 @@
 
 #include "shell/piece_images.h"
 
-#include <QPainter>
 
 namespace board_ui {
 
 namespace colors = platform::colors;
-
-namespace {
-
-// Fits a borderless form to a picture whose white pixels are see-through.
-void ShapeBubble(platform::Form& form, const QImage& picture, QPoint offset = {})
-{
-    QImage whole(form.size(), QImage::Format_RGB32);
-    whole.fill(Qt::white);
-    QPainter painter(&whole);
-    painter.drawImage(offset, picture);
-    painter.end();
-    form.SetShapeFromImage(whole);
-}
-
-void MakeBubbleForm(platform::Form& form)
-{
-    form.SetBorderless(true);
-    form.setAttribute(Qt::WA_TranslucentBackground, true);
-}
-
-} // namespace
 
 QPoint ClientOrigin(const QWidget& mainWindow)
 {
@@ -52,7 +30,7 @@ TForm2::TForm2(QWidget* parent)
     : platform::Form(parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    MakeBubbleForm(*this);
+    MakeSpeechBubble();
     SetClientSize(175, 75);
     Image1 = new platform::ImageControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -82,7 +60,7 @@ int TForm2::PickPromotion(const QWidget& mainWindow, const shell::PieceImageSet*
     if (images)
         for (int i = 0; i < 4; ++i)
             c.Draw(25 * i, 25, images->Promotion(i + 1 + (white ? 0 : 6)));
-    ShapeBubble(*this, c.Image(), QPoint(25, 0));
+    SetShapeFromPicture(c.Image(), QPoint(25, 0));
     m_choice = 5;
     ShowModal();
     return m_choice;
@@ -149,7 +127,7 @@ TForm4::TForm4(QWidget* parent)
     : platform::Form(parent)
 {
     setObjectName(QStringLiteral("TForm4"));
-    MakeBubbleForm(*this);
+    MakeSpeechBubble();
     SetClientSize(250, 95);
     Image1 = new platform::ImageControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -189,7 +167,7 @@ bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int to
     c.penColor = colors::Yellow;
     c.MoveTo(l.tail[0].x(), l.tail[0].y());
     c.LineTo(l.tail[1].x(), l.tail[1].y());
-    ShapeBubble(*this, c.Image());
+    SetShapeFromPicture(c.Image());
     SetPlace(origin.x() + left - l.tail[2].x() + 5, origin.y() + top - l.tail[2].y() + 5);
     m_tailToggle = 1 - m_tailToggle;
     int result = 2;

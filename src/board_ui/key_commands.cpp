@@ -82,7 +82,7 @@ void TForm1::ResignOrDraw()
     if (answer != 10 && answer != 20)
         return;
     // The game ends here: whatever followed this position is gone.
-    DropAfterCurrent(*state.game.history);
+    state.game.history->DropAfterCurrent();
     rules::PositionNode& ended = state.game.history->Current();
     if (answer == 10) {
         ended.result = white ? rules::ResultCode::WhiteResigned : rules::ResultCode::BlackResigned;

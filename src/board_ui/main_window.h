@@ -222,6 +222,8 @@ private:
     void Refuse(rules::SquareCode from);
     void SetLabel3(const QString& text, bool bold);
     void ShowLastMove(const LastMoveRecord& record);
+    // Shows the game's position at `index` in demo mode with its page of the list.
+    void ShowDemoNode(std::size_t index);
     void DrawCapturedHalf(platform::ImageControl* table, int half);
     void Stop(const std::string& message);
     void AnalyserSave();

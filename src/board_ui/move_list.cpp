@@ -107,20 +107,3 @@ ReplayOutcome ReplayMoveList(rules::GameHistory& history, MoveLines& lines, cons
 
 } // namespace board_ui
 
-namespace board_ui {
-
-void DropAfterCurrent(rules::GameHistory& history)
-{
-    const std::size_t keep = history.CurrentIndex() + 1;
-    if (keep >= history.Size())
-        return;
-    std::vector<rules::PositionNode> nodes;
-    for (std::size_t i = 0; i < keep; ++i)
-        nodes.push_back(history.At(i));
-    history.Reset(nodes.front());
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        history.Append(nodes[i]);
-    history.SetCurrent(keep - 1);
-}
-
-} // namespace board_ui

@@ -56,9 +56,6 @@ struct ReplayOutcome {
 // match its boards calls `stop`.
 ReplayOutcome ReplayMoveList(rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop);
 
-// Releases every position after the current one.
-void DropAfterCurrent(rules::GameHistory& history);
-
 // Tells whether a result code ends the game by agreement or resignation (bit 1).
 constexpr bool IsAgreedEnd(int resultCode)
 {

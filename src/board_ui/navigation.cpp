@@ -36,7 +36,7 @@ void TForm1::Button11Click()
         [this](const std::string& message) { Stop(message); });
     UncountMoveCapture(state.game.capturedPieceTable, history.Current(), longText,
         [this](const std::string& message) { Stop(message); });
-    DropAfterCurrent(history);
+    history.DropAfterCurrent();
     state.game.MoveText.clear();
     ShowPosition(1, history.Current());
     state.input.ownLastMove.kind = 0;
@@ -178,10 +178,17 @@ void TForm1::StartDemoMode()
     if (!history.HasPrev())
         return;
     state.demo.list = BuildDemoList(MoveListLines(), history.Current());
-    state.demo.DemoNode = history.CurrentIndex();
+    ShowDemoNode(history.CurrentIndex());
+}
+
+void TForm1::ShowDemoNode(std::size_t index)
+{
+    const rules::GameHistory& history = *state.game.history;
+    state.demo.DemoNode = index;
     RedrawBoard();
-    ShowPosition(1, history.At(state.demo.DemoNode));
-    const DemoPage page = ShowDemoList(state.demo.list, history.At(state.demo.DemoNode), true);
+    const rules::PositionNode& node = history.At(index);
+    ShowPosition(1, node);
+    const DemoPage page = ShowDemoList(state.demo.list, node, index + 1 == history.Size());
     if (page.noMove) {
         Label3->clear();
         Label_info->setText(QStringLiteral(" Nincs lépés"));
@@ -201,16 +208,7 @@ void TForm1::DemoStepForward()
         state.demo.AtDemoEnd = 1;
         return;
     }
-    ++state.demo.DemoNode;
-    RedrawBoard();
-    const rules::PositionNode& node = history.At(state.demo.DemoNode);
-    ShowPosition(1, node);
-    const DemoPage page = ShowDemoList(state.demo.list, node, state.demo.DemoNode + 1 == history.Size());
-    if (page.noMove) {
-        Label3->clear();
-        Label_info->setText(QStringLiteral(" Nincs lépés"));
-    }
-    SetMoveListLines(page.lines);
+    ShowDemoNode(state.demo.DemoNode + 1);
 }
 
 void TForm1::DemoStepBack()
@@ -219,17 +217,12 @@ void TForm1::DemoStepBack()
     if (state.demo.AtDemoStart || !state.game.history)
         return;
     Label_info->clear();
-    rules::GameHistory& history = *state.game.history;
     if (state.demo.DemoNode == 0) {
         Label_info->setText(QStringLiteral(" Nincs visszalépés"));
         state.demo.AtDemoStart = 1;
         return;
     }
-    --state.demo.DemoNode;
-    RedrawBoard();
-    const rules::PositionNode& node = history.At(state.demo.DemoNode);
-    ShowPosition(1, node);
-    SetMoveListLines(ShowDemoList(state.demo.list, node, false).lines);
+    ShowDemoNode(state.demo.DemoNode - 1);
 }
 
 } // namespace board_ui

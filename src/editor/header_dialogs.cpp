@@ -88,23 +88,6 @@ QLineEdit* MakeField(QWidget* parent, const char* name, QRect bounds, const QFon
     return field;
 }
 
-void MakeBubbleForm(platform::Form& form)
-{
-    form.SetBorderless(true);
-    form.setAttribute(Qt::WA_TranslucentBackground, true);
-}
-
-// Shapes a form to the non-white pixels of a picture drawn at its top left.
-void ShapeToPicture(platform::Form& form, const QImage& picture)
-{
-    QImage whole(form.size(), QImage::Format_RGB32);
-    whole.fill(Qt::white);
-    for (int y = 0; y < std::min(whole.height(), picture.height()); ++y)
-        for (int x = 0; x < std::min(whole.width(), picture.width()); ++x)
-            whole.setPixel(x, y, picture.pixel(x, y));
-    form.SetShapeFromImage(whole);
-}
-
 // The text without its last character (a surrogate pair counts as one).
 QString WithoutLastCharacter(QString text)
 {
@@ -167,7 +150,7 @@ CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
     : platform::Form(parent)
     , m_geometry(geometry)
 {
-    MakeBubbleForm(*this);
+    MakeSpeechBubble();
     SetClientSize(BubbleWidth, geometry.height);
     // The picture first, so that every control lies above it.
     Image1 = new platform::ImageControl(this);
@@ -245,7 +228,7 @@ void CommentBubbleForm::DrawBubble()
     ok.brushColor = colors::Cream;
     ok.Rectangle(0, 0, OkBoxSize.width(), OkBoxSize.height());
     ok.Rectangle(1, 1, OkBoxSize.width() - 1, OkBoxSize.height() - 1);
-    ShapeToPicture(*this, c.Image());
+    SetShapeFromPicture(c.Image());
 }
 
 int CommentBubbleForm::RunAt(QPoint place, files::GameHeader& header)
@@ -374,7 +357,7 @@ TForm12::TForm12(QWidget* parent)
 {
     setObjectName(QStringLiteral("TForm12"));
     setWindowTitle(QStringLiteral("Form12  Head_info"));
-    MakeBubbleForm(*this);
+    MakeSpeechBubble();
     SetClientSize(514, 260);
     Image1 = new platform::ImageControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -431,7 +414,7 @@ void TForm12::Draw()
     x.RoundRect(0, 0, x.Size().width(), x.Size().height(), 10, 10);
     x.font = { QStringLiteral("Arial"), 11, true, colors::Red };
     x.TextOut(5, 1, QStringLiteral("X"));
-    ShapeToPicture(*this, c.Image());
+    SetShapeFromPicture(c.Image());
 }
 
 void TForm12::Fill(const files::GameHeader& header)

@@ -92,43 +92,40 @@ void Canvas::Rectangle(int left, int top, int right, int bottom)
     Changed();
 }
 
-void Canvas::RoundRect(int left, int top, int right, int bottom, int w, int h)
+void Canvas::PaintOutlined(const std::function<void(QPainter&)>& shape)
 {
-    if (right <= left || bottom <= top)
-        return;
     QPainter painter(&m_image);
     Prepare(painter);
     painter.setPen(QPen(penColor, 0));
     painter.setBrush(brushColor);
-    painter.drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1), w / 2.0, h / 2.0);
+    shape(painter);
     painter.end();
     Changed();
+}
+
+void Canvas::RoundRect(int left, int top, int right, int bottom, int w, int h)
+{
+    if (right <= left || bottom <= top)
+        return;
+    PaintOutlined([&](QPainter& p) {
+        p.drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1), w / 2.0, h / 2.0);
+    });
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    QPainter painter(&m_image);
-    Prepare(painter);
-    painter.setPen(QPen(penColor, 0));
-    painter.setBrush(brushColor);
-    painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-    painter.end();
-    Changed();
+    PaintOutlined([&](QPainter& p) { p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1)); });
 }
 
 void Canvas::Polygon(const std::vector<QPoint>& points)
 {
     if (points.size() < 2)
         return;
-    QPainter painter(&m_image);
-    Prepare(painter);
-    painter.setPen(QPen(penColor, 0));
-    painter.setBrush(brushColor);
-    painter.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::OddEvenFill);
-    painter.end();
-    Changed();
+    PaintOutlined([&](QPainter& p) {
+        p.drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::OddEvenFill);
+    });
 }
 
 void Canvas::MoveTo(int x, int y)

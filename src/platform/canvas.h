@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+
+class QPainter;
 #include <vector>
 
 namespace platform {
@@ -80,6 +82,8 @@ public:
 
 private:
     void Changed();
+    // Fills a shape with the brush and outlines it with the pen.
+    void PaintOutlined(const std::function<void(QPainter&)>& shape);
     void SetPixel(int x, int y, const QColor& color);
 
     QImage m_image;

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -31,6 +32,22 @@ void Form::SetShapeFromImage(const QImage& picture)
     const QImage mask = picture.convertToFormat(QImage::Format_RGB32)
                             .createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
     setMask(QBitmap::fromImage(mask));
+}
+
+void Form::MakeSpeechBubble()
+{
+    SetBorderless(true);
+    setAttribute(Qt::WA_TranslucentBackground, true);
+}
+
+void Form::SetShapeFromPicture(const QImage& picture, QPoint offset)
+{
+    QImage whole(size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    QPainter painter(&whole);
+    painter.drawImage(offset, picture);
+    painter.end();
+    SetShapeFromImage(whole);
 }
 
 int Form::ShowModal()

@@ -26,6 +26,10 @@ public:
     void SetBorderless(bool on);
     // Lets only the non-white pixels of the picture take part in the window's shape.
     void SetShapeFromImage(const QImage& picture);
+    // A frameless form whose white parts are see-through (the speech bubbles).
+    void MakeSpeechBubble();
+    // Shapes the form to the non-white pixels of a picture drawn at `offset` in it.
+    void SetShapeFromPicture(const QImage& picture, QPoint offset = {});
 
     // Runs the form modally and returns its modal result; every modal loop goes through here.
     int ShowModal();

@@ -55,6 +55,12 @@ PositionNode& GameHistory::Append(const PositionNode& node)
 }
 
 // Drops every node after the first one.
+void GameHistory::DropAfterCurrent()
+{
+    m_nodes.resize(m_current + 1);
+    Relink(m_current);
+}
+
 void GameHistory::Truncate()
 {
     m_nodes.resize(1);

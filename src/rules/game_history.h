@@ -62,6 +62,9 @@ public:
     // Links a copy of `node` after the last node (as a file or transfer is read in).
     PositionNode& Append(const PositionNode& node);
 
+    // Releases every node after the current one (a taken-back move, a game ended here).
+    void DropAfterCurrent();
+
     // Drops every node after the first one; the first becomes current.
     void Truncate();
 

@@ -88,3 +88,22 @@ TEST(TruncateHistory, LeavesOnlyTheFirstNode)
 
 } // namespace
 } // namespace rules
+
+namespace {
+
+TEST(GameHistoryDrop, ReleasesWhatFollowsTheCurrentNodeAndRelinksIt)
+{
+    rules::GameHistory history = rules::NewGameHistory();
+    for (int i = 0; i < 3; ++i)
+        history.Append(history.Last());
+    history.SetCurrent(1);
+    history.DropAfterCurrent();
+    EXPECT_EQ(history.Size(), 2u);
+    EXPECT_EQ(history.CurrentIndex(), 1u);
+    EXPECT_EQ(history.Current().next, 0u);
+    EXPECT_FALSE(history.HasNext());
+    history.DropAfterCurrent();
+    EXPECT_EQ(history.Size(), 2u);
+}
+
+} // namespace
