@@ -46,6 +46,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = Make<QPushButton>(parent, name, left, top, 75, 25);
     button->setText(caption);
     button->setFocusPolicy(Qt::NoFocus);
+    // Enter in a text field must not press a button of the window.
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -184,6 +186,9 @@ void TForm1::ConnectHandlers()
     Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
     Image1->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
     Memo1->viewport()->installEventFilter(this);
+    // The window sees every key before its controls do.
+    for (QWidget* control : std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
+        control->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -374,6 +379,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
     if (watched == Memo1->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             Memo1MouseDown(static_cast<QMouseEvent*>(event)->button());

@@ -9,6 +9,7 @@ QPushButton* ModeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 8, 98, 25);
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -2,6 +2,8 @@
 
 #include "board_ui/dialogs.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -332,6 +334,27 @@ TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
             drawn = drawn || main().Del_Tab_Bal->canvas().Pixel(x, y) != colors::White.rgb();
     EXPECT_TRUE(drawn);
     EXPECT_EQ(main().Del_Tab_Jobb->canvas().Pixel(12, 12), colors::White.rgb());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyserBoard, AltKeysReachTheWindowWhateverControlHasTheFocus)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    main().Edit1->show();
+    main().Edit1->setFocus();
+    auto* dialog = main().services().scoreDialog;
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::AltModifier);
+    QCoreApplication::sendEvent(main().Edit1, &press);
+    EXPECT_EQ(main().state.game.history->Current().result, rules::ResultCode::BlackResigned);
+    // Escape does not close the window.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main(), &escape);
+    EXPECT_TRUE(main().isVisible());
 }
 
 } // namespace
