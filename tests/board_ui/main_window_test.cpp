@@ -358,3 +358,21 @@ TEST_F(AnalyserBoard, AltKeysReachTheWindowWhateverControlHasTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
+{
+    main().state.net.clockExtentX = main().Image4->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).width();
+    main().state.net.clockExtentY = main().Image4->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).height();
+    main().DrawLeftPlayerPanel(QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
+    main().DrawRightPlayerPanel(QStringLiteral("S"), QStringLiteral("Béla"), 0, QStringLiteral("00:00:40"));
+    const auto& bar = main().Image4->canvas();
+    EXPECT_EQ(bar.Pixel(131, 2), colors::Black.rgb());
+    EXPECT_EQ(bar.Pixel(340, 2), colors::BtnFace.rgb());
+    // White's name stands on white, black's on the dark shadow colour.
+    EXPECT_EQ(bar.Pixel(0, 3), colors::White.rgb());
+    EXPECT_EQ(bar.Pixel(210, 3), colors::DkShadow3D.rgb());
+}
+
+} // namespace
