@@ -29,6 +29,17 @@ DisplayCell CellOf(int file, int rank, int whiteAtBottom)
     return { 7 - file, rank };
 }
 
+std::optional<std::pair<int, int>> PixelToSquare(int x, int y, int whiteAtBottom)
+{
+    if (x < 25 || x > 424 || y < 25 || y > 424)
+        return std::nullopt;
+    const int column = (x - 25) / 50;
+    const int row = (y - 25) / 50;
+    if (whiteAtBottom == 1)
+        return std::pair { column, 7 - row };
+    return std::pair { 7 - column, row };
+}
+
 int BoardPictureNumber(int pieceCode, bool lightSquare)
 {
     const int kind = pieceCode < 0 ? -pieceCode : pieceCode;

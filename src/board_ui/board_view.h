@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 namespace shell {
 class PieceImageSet;
 }
@@ -34,6 +37,9 @@ struct DisplayCell {
     int row;
 };
 DisplayCell CellOf(int file, int rank, int whiteAtBottom);
+
+// The square under a board pixel (file, rank), or nothing outside the playing area.
+std::optional<std::pair<int, int>> PixelToSquare(int x, int y, int whiteAtBottom);
 
 // Picture number 1..24 of a piece on a square of the given colour.
 int BoardPictureNumber(int pieceCode, bool lightSquare);

@@ -138,6 +138,7 @@ TForm4::TForm4(QWidget* parent)
 
 bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left)
 {
+    m_question = question;
     const QPoint origin = ClientOrigin(mainWindow);
     auto& c = Image1->canvas();
     c.font = { QStringLiteral("Arial"), 8, true, colors::Black };

@@ -80,12 +80,15 @@ public:
     // Forgets the tail shape (every mode start).
     void ResetTail() { m_tailToggle = 0; }
     int TailToggle() const { return m_tailToggle; }
+    // The question being asked (or asked last).
+    const QString& Question() const { return m_question; }
 
     platform::ImageControl* Image1;
 
 private:
     BubbleLayout m_layout {};
     int m_tailToggle = 0;
+    QString m_question;
 };
 
 // TForm5 / TForm6: picture windows that any click closes.

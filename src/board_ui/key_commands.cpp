@@ -55,6 +55,12 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             return true;
         }
         return false;
+    case Qt::Key_M:
+        if (analyser && state.input.SolutionRunning == 0 && m_services.showPositionFlags) {
+            m_services.showPositionFlags();
+            return true;
+        }
+        return false;
     case Qt::Key_R:
         if (state.input.MayMove) {
             MoveLines lines = MoveListLines();

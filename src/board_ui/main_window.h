@@ -62,6 +62,8 @@ struct MainWindowServices {
     std::function<void(files::GameHeader&)> gameHeaderDialog;
     // The header information window (Alt+I).
     std::function<void(const files::GameHeader&)> headerInfo;
+    // Alt+M: the position's flags.
+    std::function<void()> showPositionFlags;
     // The launcher's status line.
     std::function<void(const QString&)> launcherStatus;
     TForm2* promotionPicker = nullptr;
@@ -95,6 +97,8 @@ public:
     void DrawPalette();
     // Both captured-piece tables, empty.
     void DrawCapturedTables();
+    // The comment box under the board with the header's comment lines (read `lineWidth` wide).
+    void DrawCommentBox(std::size_t lineWidth);
 
     void Button4Click();
     void Button9Click();

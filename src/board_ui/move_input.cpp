@@ -14,18 +14,6 @@ namespace colors = platform::colors;
 
 namespace {
 
-// Square under a board pixel, seen with white or black at the bottom.
-std::optional<std::pair<int, int>> PixelToSquare(int x, int y, int whiteAtBottom)
-{
-    if (x < 25 || x > 424 || y < 25 || y > 424)
-        return std::nullopt;
-    const int column = (x - 25) / 50;
-    const int row = (y - 25) / 50;
-    if (whiteAtBottom == 1)
-        return std::pair { column, 7 - row };
-    return std::pair { 7 - column, row };
-}
-
 // The record that lets the list show a move again: what stood where before it.
 LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece)
 {

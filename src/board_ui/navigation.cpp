@@ -3,6 +3,9 @@
 #include "board_ui/captured_pieces.h"
 #include "board_ui/demo_list.h"
 #include "board_ui/main_window.h"
+
+#include <algorithm>
+#include <span>
 #include "rules/notation.h"
 
 namespace board_ui {
@@ -126,18 +129,8 @@ bool TForm1::DemoModeOn() const
     return Button4->text() == QStringLiteral("Demo-End");
 }
 
-void TForm1::StartDemoMode()
+void TForm1::DrawCommentBox(std::size_t lineWidth)
 {
-    if (DemoModeOn() || !state.game.history)
-        return;
-    Button4->setText(QStringLiteral("Demo-End"));
-    Button4->show();
-    Button11->setEnabled(false);
-    Button3->setEnabled(false);
-    state.input.MayMove = 0;
-    for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
-        item->setEnabled(true);
-
     Demo_img->show();
     auto& c = Demo_img->canvas();
     c.brushColor = colors::BtnFace;
@@ -152,7 +145,7 @@ void TForm1::StartDemoMode()
     if (k > 0) {
         const int top = (97 - 16 * k) / (k + 1);
         for (int i = 0; i < k; ++i) {
-            QString line = QString::fromStdString(files::TextFieldReader(header.commentLines[static_cast<std::size_t>(i)]));
+            QString line = QString::fromStdString(files::TextFieldReader(std::span(header.commentLines[static_cast<std::size_t>(i)]).first(std::min(lineWidth, files::CommentLineWidth))));
             int x = 13;
             if (line.startsWith(QLatin1Char('?'))) {
                 line.remove(0, 1);
@@ -162,6 +155,21 @@ void TForm1::StartDemoMode()
             c.TextOut(x, top + 16 * i, line);
         }
     }
+}
+
+void TForm1::StartDemoMode()
+{
+    if (DemoModeOn() || !state.game.history)
+        return;
+    Button4->setText(QStringLiteral("Demo-End"));
+    Button4->show();
+    Button11->setEnabled(false);
+    Button3->setEnabled(false);
+    state.input.MayMove = 0;
+    for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
+        item->setEnabled(true);
+
+    DrawCommentBox(files::CommentLineWidth);
     setWindowTitle(QStringLiteral("DEMO - ") + windowTitle().mid(10));
     state.demo.AtDemoEnd = 0;
     state.demo.AtDemoStart = 0;

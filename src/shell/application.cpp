@@ -3,6 +3,8 @@
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
 #include "editor/header_dialogs.h"
+#include "editor/position_editor.h"
+#include "editor/problem_dialog.h"
 #include "shell/file_dialog.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
@@ -104,10 +106,16 @@ bool Application::Create(QString& error)
     Adopt(std::move(picker));
     Adopt(std::move(score));
     Adopt(std::move(yesNo));
-    Adopt(std::make_unique<board_ui::PictureDialog>("TForm5", m_main.get()));
-    Adopt(std::make_unique<board_ui::PictureDialog>("TForm6", m_main.get()));
-    for (const char* name : { "TForm7", "TForm8" })
-        Placeholder(name);
+    auto flags = std::make_unique<board_ui::PictureDialog>("TForm5", m_main.get());
+    auto positionError = std::make_unique<board_ui::PictureDialog>("TForm6", m_main.get());
+    auto problemForm = std::make_unique<editor::TForm7>(m_main.get());
+    board_ui::PictureDialog& flagsWindow = *flags;
+    board_ui::PictureDialog& errorWindow = *positionError;
+    editor::TForm7& problemDialog = *problemForm;
+    Adopt(std::move(flags));
+    Adopt(std::move(positionError));
+    Adopt(std::move(problemForm));
+    Placeholder("TForm8");
     auto help = std::make_unique<HelpWindow>(m_main.get());
     m_help = help.get();
     m_main->services().help = m_help;
@@ -124,6 +132,7 @@ bool Application::Create(QString& error)
     main.services().headerInfo = [&main, dialog = headerInfo.get()](const files::GameHeader& header) {
         dialog->ShowHeaderInfo(main, header);
     };
+    m_positionEditor = std::make_unique<editor::PositionEditor>(main, problemDialog, *puzzleComment, flagsWindow, errorWindow);
     Adopt(std::move(gameHeader));
     Adopt(std::move(puzzleComment));
     Adopt(std::move(headerInfo));

@@ -26,6 +26,10 @@ namespace board_ui {
 class TForm1;
 }
 
+namespace editor {
+class PositionEditor;
+}
+
 namespace shell {
 
 class TForm0;
@@ -64,6 +68,7 @@ public:
     board_ui::TForm1& mainWindow() { return *m_main; }
     HelpWindow& helpWindow() { return *m_help; }
     SettingsFile& settings() { return m_settings; }
+    editor::PositionEditor& positionEditor() { return *m_positionEditor; }
     ResourcePack& pack() { return m_pack; }
     PackSoundOutput& soundOutput() { return m_soundOutput; }
     const Environment& environment() const { return m_env; }
@@ -90,6 +95,7 @@ private:
     std::unique_ptr<TForm0> m_launcher;
     std::unique_ptr<board_ui::TForm1> m_main;
     HelpWindow* m_help = nullptr;
+    std::unique_ptr<editor::PositionEditor> m_positionEditor;
     std::vector<std::unique_ptr<platform::Form>> m_dialogs;
     std::vector<platform::Form*> m_forms;
     std::array<rules::TFeld, 64> m_gridSquares {};

@@ -1,0 +1,31 @@
+#pragma once
+
+// TForm7: the yellow bubble that asks a set-up position's move count N and its description.
+
+#include "platform/form.h"
+#include "platform/image_control.h"
+
+#include <QLineEdit>
+
+namespace editor {
+
+class TForm7 : public platform::Form {
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+
+    // Asks until "Ok" is pressed with a valid count; n and description hold the confirmed values.
+    // tovabbButton: the "Tovább" button in main-window client pixels.
+    void Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, QString& description);
+    // A press on the picture: takes valid values over, confirms on "Ok".
+    void Image1MouseDown(int x, int y);
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    platform::ImageControl* Image1;
+
+private:
+    int* m_n = nullptr;
+    QString* m_description = nullptr;
+};
+
+} // namespace editor

@@ -1,0 +1,167 @@
+#include "analyser_board.h"
+
+#include "board_ui/dialogs.h"
+#include "editor/position_editor.h"
+#include "editor/problem_dialog.h"
+
+#include <QTimer>
+
+namespace {
+
+using testsupport::AnalyserBoard;
+
+// Answers every yes/no bubble from a table of questions, recording what was asked.
+class PositionEditing : public AnalyserBoard {
+protected:
+    void SetUp() override
+    {
+        AnalyserBoard::SetUp();
+        main().services().fileDialog = [this](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
+            if (saveAs.empty())
+                return std::nullopt;
+            return dir.File(saveAs);
+        };
+        QObject::connect(&answerer, &QTimer::timeout, &main(), [this] { AnswerVisibleDialogs(); });
+        answerer.start(5);
+    }
+    void TearDown() override
+    {
+        answerer.stop();
+        AnalyserBoard::TearDown();
+    }
+
+    void AnswerVisibleDialogs()
+    {
+        auto* popup = main().services().yesNoPopup;
+        if (popup->isVisible()) {
+            const QString q = popup->Question();
+            asked << q;
+            const bool yes = answers.value(q, false);
+            popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10);
+        }
+        for (const char* name : { "TForm5", "TForm6" }) {
+            auto* form = static_cast<board_ui::PictureDialog*>(Form(name));
+            if (form->isVisible()) {
+                shown << form->objectName();
+                form->Image1MouseDown();
+            }
+        }
+        auto* problem = static_cast<editor::TForm7*>(Form("TForm7"));
+        if (problem->isVisible()) {
+            problem->Edit1->setText(QStringLiteral("3"));
+            problem->Image1MouseDown(90, 90);
+        }
+    }
+
+    // The form of that name among the program's windows (the forms are not meta-typed).
+    platform::Form* Form(const char* name)
+    {
+        for (platform::Form* form : app->forms())
+            if (form->objectName() == QString::fromLatin1(name))
+                return form;
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
+
+    // Drops a palette cell's piece on a square.
+    void Place(int cell, const char* square)
+    {
+        const QRect r = editor::PaletteCellRect(cell);
+        const QPoint to = testsupport::Centre(square);
+        auto& editor = app->positionEditor();
+        editor.Image3MouseDown(Qt::LeftButton, r.center().x(), r.center().y());
+        editor.Image3MouseUp(Qt::LeftButton, to.x(), to.y());
+    }
+
+    QTimer answerer;
+    QMap<QString, bool> answers;
+    QStringList asked;
+    QStringList shown;
+    std::string saveAs;
+};
+
+TEST_F(PositionEditing, PaletteDropsPlaceReplaceAndEmptySquaresAndFrameTheCaptionOnce)
+{
+    Place(6, "e1");
+    Place(12, "e8");
+    Place(1, "e8");
+    EXPECT_EQ(PieceOn("e1"), 6);
+    EXPECT_EQ(PieceOn("e8"), 1);
+    Place(0, "e8");
+    EXPECT_EQ(PieceOn("e8"), 0);
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("*Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE*"));
+    EXPECT_EQ(main().state.editor.PositionEdited, 1);
+}
+
+TEST_F(PositionEditing, TovabbOnAnEmptyBoardShowsTheKingError)
+{
+    app->positionEditor().Button7Click();
+    EXPECT_EQ(shown, QStringList { QStringLiteral("TForm6") });
+    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(PositionEditing, FinishedSetUpIsSavedAndAnalysedWithItsAnswers)
+{
+    Place(6, "e1");
+    Place(1, "a1");
+    Place(1, "h1");
+    Place(12, "e8");
+    answers[QStringLiteral("Világos kezd?")] = true;
+    answers[QStringLiteral("Ba1 - Ke1 sáncolhat-e?")] = true;
+    saveAs = "SavedPoz.Lanx";
+    app->positionEditor().Button7Click();
+    EXPECT_EQ(asked, (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
+                         QStringLiteral("Ba1 - Ke1 sáncolhat-e?"), QStringLiteral("Bh1 - Ke1 sáncolhat-e?") }));
+    EXPECT_EQ(dir.Read("SavedPoz.Lanx").size(), 176u);
+    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
+    const auto& p = main().state.game.history->Current();
+    EXPECT_EQ(p.castleWhiteLong, 1);
+    EXPECT_EQ(p.castleWhiteShort, 0);
+    EXPECT_EQ(p.whiteKing, rules::MakeSquare(4, 0));
+    // The analysis takes moves now: castling long is allowed.
+    Drag("e1", "c1");
+    EXPECT_EQ(PieceOn("d1"), 1);
+    EXPECT_EQ(main().Memo1->Lines(), QStringList { QStringLiteral("  1. 0-0-0  ") });
+}
+
+TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)
+{
+    Place(6, "e1");
+    Place(12, "e8");
+    Place(1, "e4"); // black is in check: black must move
+    answers[QStringLiteral("Csak SÖTÉT kezdhet, OK?")] = true;
+    answers[QStringLiteral("Feladvány?")] = true;
+    saveAs = "Saved.rejt";
+    app->positionEditor().Button7Click();
+    EXPECT_EQ(asked.first(), QStringLiteral("Csak SÖTÉT kezdhet, OK?"));
+    EXPECT_FALSE(asked.contains(QStringLiteral("Világos kezd?")));
+    EXPECT_EQ(main().state.puzzle.ProblemMoveCount, 3);
+    EXPECT_EQ(main().state.game.history->Current().sideToMove, -1);
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("REJTVÉNYFEJTÉS - ")));
+    EXPECT_EQ(main().state.puzzle.AttackerSide, -1);
+    ASSERT_TRUE(dir.Exists("Saved.rejt"));
+}
+
+TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
+{
+    Place(6, "e1");
+    Place(12, "e8");
+    app->positionEditor().Button7Click();
+    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
+    EXPECT_TRUE(main().Label3->text().isEmpty());
+}
+
+TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
+{
+    main().state.game.history.emplace(*rules::NodeFromFen(testsupport::Start).node);
+    main().state.editor.PositionEdited = 0;
+    app->positionEditor().Button7Click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
+    Drag("e2", "e4");
+    EXPECT_EQ(PieceOn("e4"), 5);
+}
+
+} // namespace
