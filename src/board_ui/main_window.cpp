@@ -6,6 +6,7 @@
 #include "shell/resource_pack.h"
 #include "shell/settings_file.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -138,9 +139,14 @@ void TForm1::CreateControls()
     Uzenet->hide();
     Label_info = MakeLabel(this, "Label_info", QString(), 80, 649, 400);
 
-    // The editor overlay lies over the board and the palette below it.
+    // The editor overlay lies over the board and the palette below it, but like every picture
+    // under the window's buttons and fields.
     Image3 = MakeImage(this, "Image3", 16, 16, 450, 580);
     Image3->raise();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)
+            || qobject_cast<QPlainTextEdit*>(control))
+            control->raise();
 
     auto& gear = Beall_Img->canvas();
     gear.penColor = colors::DkShadow3D;

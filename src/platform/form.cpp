@@ -6,6 +6,13 @@
 
 namespace platform {
 
+QBitmap ShapeOf(const QImage& picture)
+{
+    // In the mono image the white pixels are the set ones; as a bitmap, set pixels are cut away.
+    const QImage white = picture.convertToFormat(QImage::Format_RGB32).createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor);
+    return QBitmap::fromImage(white);
+}
+
 Form::Form(QWidget* parent)
     : QDialog(parent)
 {
@@ -29,15 +36,14 @@ void Form::SetBorderless(bool on)
 
 void Form::SetShapeFromImage(const QImage& picture)
 {
-    const QImage mask = picture.convertToFormat(QImage::Format_RGB32)
-                            .createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
-    setMask(QBitmap::fromImage(mask));
+    setMask(ShapeOf(picture));
 }
 
 void Form::MakeSpeechBubble()
 {
+    // The shape comes from a window mask, which needs no compositor; a translucent window
+    // would show black where nothing composes it.
     SetBorderless(true);
-    setAttribute(Qt::WA_TranslucentBackground, true);
 }
 
 void Form::SetShapeFromPicture(const QImage& picture, QPoint offset)

@@ -3,6 +3,7 @@
 // Fixed-size windows placed in screen pixels, shown modally (with a modal result) or
 // modelessly, and borderless "speech bubble" forms whose white parts are see-through.
 
+#include <QBitmap>
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -10,6 +11,9 @@
 #include <functional>
 
 namespace platform {
+
+// The window shape of a picture: its non-white pixels.
+QBitmap ShapeOf(const QImage& picture);
 
 // Modal results as the forms report them.
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };

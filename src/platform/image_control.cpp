@@ -33,8 +33,9 @@ void ImageControl::SetBounds(int left, int top, int width, int height)
 
 void ImageControl::SetTransparent(bool on)
 {
+    // Child widgets draw over their parent, so leaving white pixels out is enough; a
+    // translucent-background flag would ask the window system for an alpha visual.
     m_transparent = on;
-    setAttribute(Qt::WA_TranslucentBackground, on);
     update();
 }
 

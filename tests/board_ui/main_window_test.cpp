@@ -376,3 +376,14 @@ TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyserBoard, ButtonsLieAboveTheEditorOverlay)
+{
+    for (QWidget* button : { static_cast<QWidget*>(main().Button6), static_cast<QWidget*>(main().Button7) })
+        EXPECT_EQ(main().childAt(button->geometry().center()), button) << button->objectName().toStdString();
+    EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)), main().Image3);
+}
+
+} // namespace

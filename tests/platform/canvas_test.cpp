@@ -117,3 +117,20 @@ TEST(Canvas, EllipseStaysInsideItsBox)
 }
 
 } // namespace
+
+#include "platform/form.h"
+
+namespace {
+
+TEST(WindowShape, KeepsTheNonWhitePixelsOfThePicture)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(3, 4, qRgb(255, 255, 0));
+    const QRegion shape(platform::ShapeOf(picture));
+    EXPECT_TRUE(shape.contains(QPoint(3, 4)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(19, 9)));
+}
+
+} // namespace
