@@ -14,6 +14,33 @@ namespace editor {
 
 namespace colors = platform::colors;
 
+namespace {
+
+// A small notice window: a cream box with a red border and the "X" box that closes it; the
+// canvas is left with the font of the notice's text.
+platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
+{
+    w.MakeSpeechBubble();
+    w.SetClientSize(width, height);
+    w.Image1->SetBounds(0, 0, width, height);
+    w.Image1->SetTransparent(true);
+    auto& c = w.Image1->canvas();
+    c.penColor = colors::White;
+    c.brushColor = colors::White;
+    c.FillRect(0, 0, width, height);
+    c.penColor = colors::Red;
+    c.brushColor = colors::Cream;
+    c.RoundRect(0, 0, width, height, 25, 25);
+    c.penColor = colors::Black;
+    c.RoundRect(145, 5, 165, 25, 10, 10);
+    c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
+    c.TextOut(150, 6, QStringLiteral("X"));
+    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+    return c;
+}
+
+} // namespace
+
 std::optional<int> PaletteCellAt(int x, int y)
 {
     for (int i = 1; i <= 6; ++i) {
@@ -253,22 +280,7 @@ void PositionEditor::FinishSetUp()
 void PositionEditor::ShowPositionError(int code)
 {
     board_ui::PictureDialog& w = m_errorWindow;
-    w.MakeSpeechBubble();
-    w.SetClientSize(170, 50);
-    w.Image1->SetBounds(0, 0, 170, 50);
-    w.Image1->SetTransparent(true);
-    auto& c = w.Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    c.FillRect(0, 0, 170, 50);
-    c.penColor = colors::Red;
-    c.brushColor = colors::Cream;
-    c.RoundRect(0, 0, 170, 50, 25, 25);
-    c.penColor = colors::Black;
-    c.RoundRect(145, 5, 165, 25, 10, 10);
-    c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
-    c.TextOut(150, 6, QStringLiteral("X"));
-    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+    platform::Canvas& c = PaintNoticeWindow(w, 170, 50);
     const std::string_view text = rules::PositionErrorText(code);
     c.TextOut(15, 17, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     w.SetShapeFromPicture(c.Image());
@@ -284,22 +296,7 @@ void PositionEditor::ShowPositionFlags()
         return;
     const rules::PositionNode& p = m_main.DemoModeOn() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();
     board_ui::PictureDialog& w = m_flagsWindow;
-    w.MakeSpeechBubble();
-    w.SetClientSize(170, 100);
-    w.Image1->SetBounds(0, 0, 170, 100);
-    w.Image1->SetTransparent(true);
-    auto& c = w.Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    c.FillRect(0, 0, 170, 100);
-    c.penColor = colors::Red;
-    c.brushColor = colors::Cream;
-    c.RoundRect(0, 0, 170, 100, 25, 25);
-    c.penColor = colors::Black;
-    c.RoundRect(145, 5, 165, 25, 10, 10);
-    c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
-    c.TextOut(150, 6, QStringLiteral("X"));
-    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+    platform::Canvas& c = PaintNoticeWindow(w, 170, 100);
     auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
     const QStringList lines { QStringLiteral("flagV0-0= %1").arg(p.castleWhiteShort),
         QStringLiteral("flagV0-0-0= %1").arg(p.castleWhiteLong), QStringLiteral("flagS0-0= %1").arg(p.castleBlackShort),
