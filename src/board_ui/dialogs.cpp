@@ -1,5 +1,6 @@
 #include "board_ui/dialogs.h"
 
+#include "board_ui/move_list.h"
 #include "shell/piece_images.h"
 
 
@@ -93,7 +94,7 @@ int TForm3::AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove)
 {
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
-    setWindowTitle(whiteToMove ? QStringLiteral("        Világos lép") : QStringLiteral("        Sötét lép"));
+    setWindowTitle(QString::fromStdString(SideToMoveText(whiteToMove ? rules::White : rules::Black)));
     return ShowModal();
 }
 

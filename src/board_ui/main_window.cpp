@@ -233,15 +233,9 @@ void TForm1::RedrawBoard()
     look.workPhase = state.WorkPhase;
     look.networkMode = shell::IsNetworkMode(state.GameMode);
     look.problemMoveCount = state.puzzle.ProblemMoveCount;
-    look.demoMode = state.board.DemoMode != 0;
+    look.demoMode = DemoModeOn();
     look.puzzleTitle = state.puzzle.description;
     m_boardView->RedrawBoard(look);
-}
-
-void TForm1::ShowCurrentPosition()
-{
-    if (state.game.history)
-        m_boardView->DrawPosition(state.game.history->Current(), state.board.WhiteAtBottom);
 }
 
 void TForm1::DrawPalette()
@@ -357,7 +351,6 @@ void TForm1::EndDemoMode()
     plain.setBold(false);
     Label_info->setFont(plain);
     Label_info->clear();
-    state.board.DemoMode = 0;
     state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
     RedrawBoard();
     if (state.game.history)
@@ -378,8 +371,6 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Escape must not close the main window; every key goes to the window's own handler.
     FormKeyDown(event->key(), event->modifiers());
-    if (onFormKeyDown)
-        onFormKeyDown(event);
     event->accept();
 }
 

@@ -85,9 +85,8 @@ public:
     // Recreates the sound decisions for the mode of `state`.
     void ResetSounds();
 
-    // Draws the empty board for the current state, then the current position's pieces.
+    // Draws the empty board for the current state (the pieces come with ShowPosition).
     void RedrawBoard();
-    void ShowCurrentPosition();
 
     // A time-stamped log line, shown in the memo too / stored only.
     void WriteLogLine(const QString& message);
@@ -211,9 +210,6 @@ public:
     QTimer* TimerLepjel;
     platform::ServerSocket* ServerSocket1;
     platform::ClientSocket* ClientSocket1;
-
-    // Called for every key before any control sees it.
-    std::function<void(QKeyEvent*)> onFormKeyDown;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

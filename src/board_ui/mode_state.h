@@ -31,7 +31,6 @@ struct BoardState {
     std::uint8_t WhiteAtBottom = 1;
     std::uint8_t MoveHintsOn = 0;
     std::uint8_t AnalysisMode = 0;
-    std::uint8_t DemoMode = 0;
 };
 
 // Where a piece was picked up.
@@ -88,8 +87,6 @@ struct GameState {
     files::LoadedGameInfo loadedInfo {};
     rules::CapturedPieceTable capturedPieceTable {};
     int PendingCapture = 0;
-    // Result code of the loaded game as the last move left it.
-    std::uint8_t loadedResult = 0;
     QString MoveText;
     QString ResultText;
 };

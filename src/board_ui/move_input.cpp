@@ -242,7 +242,7 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)
         if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0 && made.moveNumber == 1)
             Demo1->menuAction()->setEnabled(true);
         in.FirstMovePending = 0;
-        state.game.loadedResult = made.result;
+        state.game.loadedInfo.resultCode = made.result;
         CountMoveCapture(state.game.capturedPieceTable, before, moveText);
     }
     in.ownLastMove = RecordOf(before, from, to, in.MovingPiece);

@@ -177,7 +177,6 @@ void TForm1::StartDemoMode()
     bold.setBold(true);
     Label_info->setFont(bold);
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
-    state.board.DemoMode = 1;
     SetMoveListLines({ "      DEMO mód", "      ========" });
     state.game.history->SetCurrent(0);
     m_sounds->SetSoundOn(0);

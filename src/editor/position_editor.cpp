@@ -2,6 +2,7 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
+#include "board_ui/move_list.h"
 #include "editor/header_dialogs.h"
 #include "editor/problem_dialog.h"
 #include "editor/setup_questions.h"
@@ -207,8 +208,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     QFont bold = m_main.Label3->font();
     bold.setBold(true);
     m_main.Label3->setFont(bold);
-    m_main.Label3->setText(p.sideToMove == rules::White ? QStringLiteral("        Világos lép")
-                                                        : QStringLiteral("        Sötét lép"));
+    m_main.Label3->setText(QString::fromStdString(board_ui::SideToMoveText(p.sideToMove)));
     for (const SetUpQuestion& q : CastlingQuestions(p))
         if (Ask(QString::fromStdString(q.text)))
             ApplyAnswer(p, q);

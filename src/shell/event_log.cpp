@@ -1,10 +1,8 @@
 #include "shell/event_log.h"
 
+#include "files/safe_write.h"
 #include "platform/codepage1250.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace shell {
 
@@ -19,16 +17,10 @@ std::string EventLogBuffer::Append(std::string_view timeText, std::string_view m
 
 bool EventLogBuffer::SaveTo(const std::string& path, std::string& error) const
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(m_bytes.data(), static_cast<std::streamsize>(m_bytes.size()));
-    if (out)
-        out.flush();
-    if (!out) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    const auto failure = files::WriteFileSafely(path, m_bytes);
+    if (failure)
+        error = failure->reason;
+    return !failure;
 }
 
 std::string LogFileName(bool server)

@@ -63,7 +63,7 @@ void SetUpAnalyser(ModeRunContext& ctx)
     ModeRunState& s = w.state;
     w.RedrawBoard();
     s.game.history.emplace(rules::EmptyAnalyserPosition());
-    w.ShowCurrentPosition();
+    w.ShowPosition(2, s.game.history->Current());
     w.Image3->SetTransparent(true);
     auto& overlay = w.Image3->canvas();
     overlay.penColor = colors::White;

@@ -1,48 +1,13 @@
 #include "shell/settings_file.h"
 
+#include "files/safe_write.h"
 #include "platform/codepage1250.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace shell {
-
-namespace {
-
-// Writes bytes to a sibling temporary file and renames it over path, so a failed write
-// never leaves a half-written settings file behind.
-bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& error)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = std::strerror(errno);
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 SettingsLine DecomposeSettingsLine(std::string_view line)
 {
@@ -154,11 +119,11 @@ bool SettingsFile::WriteSetting(std::string_view key, std::string_view value)
         return false;
     const std::string updated
         = RewriteSettings(bytes, exists, platform::ToCp1250(key), platform::ToCp1250(value));
-    std::string error;
-    if (ReplaceFileContent(m_path, updated, error))
+    const auto failure = files::WriteFileSafely(m_path, updated);
+    if (!failure)
         return true;
     if (m_onError)
-        m_onError("A beállítások fájlja nem írható: " + m_path + " (" + error + ")");
+        m_onError("A beállítások fájlja nem írható: " + m_path + " (" + failure->reason + ")");
     return false;
 }
 
