@@ -1,13 +1,10 @@
-// What the network modes add to the board: player panels, the move arrow, captured pieces,
-// and the wait that keeps the window alive.
+// What the network modes add to the board: player panels, the move arrow, captured pieces.
 
 #include "board_ui/arrow_geometry.h"
-#include "board_ui/captured_pieces.h"
+#include "game/captured_pieces.h"
 #include "board_ui/main_window.h"
-#include "shell/piece_images.h"
+#include "resources/piece_images.h"
 
-#include <QApplication>
-#include <QEventLoop>
 
 namespace board_ui {
 
@@ -24,7 +21,7 @@ void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const
     c.font.color = colors::DkShadow3D;
     c.brushColor = colors::BtnFace;
     c.penColor = active == 1 ? colors::Black : colors::BtnFace;
-    c.Rectangle(frameX, 2, frameX + 2 + state.net.clockExtentX, 4 + state.net.clockExtentY);
+    c.Rectangle(frameX, 2, frameX + 2 + m_state.net.clockExtentX, 4 + m_state.net.clockExtentY);
     c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
 }
 
@@ -40,7 +37,7 @@ void TForm1::DrawRightPlayerPanel(const QString& colourLetter, const QString& na
 
 void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
 {
-    const ArrowShape shape = MoveArrow(from, to, state.board.WhiteAtBottom);
+    const ArrowShape shape = MoveArrow(from, to, m_state.board.WhiteAtBottom);
     platform::Canvas arrow({ shape.width, shape.height });
     arrow.penColor = colors::White;
     arrow.brushColor = colors::White;
@@ -58,7 +55,7 @@ void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
 {
     auto& c = table->canvas();
     c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
-    const auto& t = state.game.capturedPieceTable;
+    const auto& t = m_state.game.capturedPieceTable;
     const std::size_t base = half == 0 ? 0 : 10;
     for (std::size_t i = 0; i < 5 && t[base + i] != 0; ++i) {
         const int kind = t[base + i];
@@ -71,27 +68,16 @@ void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
 
 void TForm1::ShowCapturedTables()
 {
-    int& pending = state.game.PendingCapture;
+    int& pending = m_state.game.PendingCapture;
     if (pending != 0) {
-        if (pending != TableReplaced)
-            AddCapture(state.game.capturedPieceTable, pending);
-        const bool localWhite = (state.GameMode == shell::GameMode::Server && state.net.serverColourLetter == QStringLiteral("V"))
-            || (state.GameMode == shell::GameMode::Client && state.net.clientColourLetter == QStringLiteral("V"));
+        if (pending != game::TableReplaced)
+            game::AddCapture(m_state.game.capturedPieceTable, pending);
+        const bool localWhite = (m_state.GameMode == resources::GameMode::Server && m_state.net.serverColourLetter == "V")
+            || (m_state.GameMode == resources::GameMode::Client && m_state.net.clientColourLetter == "V");
         DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
         DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
     }
     pending = 0;
-}
-
-void TForm1::Wait(int milliseconds)
-{
-    m_waitDone = false;
-    Timer1->setInterval(milliseconds);
-    Timer1->start();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (!m_waitDone)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace board_ui

@@ -1,7 +1,7 @@
 #include "board_ui/board_view.h"
 
 #include "platform/image_control.h"
-#include "shell/piece_images.h"
+#include "resources/piece_images.h"
 
 namespace board_ui {
 
@@ -102,17 +102,34 @@ void BoardView::DrawFileLetters(int whiteAtBottom)
 
 void BoardView::RedrawBoard(const BoardLook& look)
 {
+    DrawEmptySquares(look);
+    DrawCoordinates(look);
+    DrawCaption(look);
+    DrawCornerIcons(look);
+    DrawFrames();
+    DrawCornerTicks(look);
+}
+
+void BoardView::DrawEmptySquares(const BoardLook& look)
+{
     for (int f = 0; f < 8; ++f)
         for (int r = 0; r < 8; ++r)
             DrawSquare(f, r, look.whiteAtBottom);
+}
+
+void BoardView::DrawCoordinates(const BoardLook& look)
+{
     m_board.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
     m_board.brushColor = colors::White;
     m_board.penColor = colors::White;
     DrawRankDigits(look.whiteAtBottom);
     m_board.FillRect(0, 425, 450, 450);
     DrawFileLetters(look.whiteAtBottom);
-    m_board.FillRect(0, 0, 450, 25);
+}
 
+void BoardView::DrawCaption(const BoardLook& look)
+{
+    m_board.FillRect(0, 0, 450, 25);
     QString caption;
     if (look.workPhase == 1)
         caption = QStringLiteral("Pozíció szerkesztése");
@@ -122,7 +139,10 @@ void BoardView::RedrawBoard(const BoardLook& look)
                                             : QStringLiteral("Elemzés (Lépés/Visszalépés)");
     if (!caption.isEmpty())
         m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, 5, caption);
+}
 
+void BoardView::DrawCornerIcons(const BoardLook& look)
+{
     m_board.FillRect(425, 0, 450, 450);
     if (look.moveHintsOn && !m_hintIcon.isNull())
         m_board.Draw(1, 426, m_hintIcon);
@@ -133,7 +153,10 @@ void BoardView::RedrawBoard(const BoardLook& look)
     m_board.FillRect(2, 2, 25, 25);
     if (look.analysisMode && m_images)
         m_board.Draw(2, 2, m_images->SolverOptionIcon());
+}
 
+void BoardView::DrawFrames()
+{
     m_board.penColor = colors::Black;
     m_board.MoveTo(24, 24);
     m_board.LineTo(425, 24);
@@ -150,7 +173,10 @@ void BoardView::RedrawBoard(const BoardLook& look)
     Line(m_board, 448, 448, 1, 448);
     Line(m_board, 0, 448, 0, 0);
     Line(m_board, 1, 448, 1, 1);
+}
 
+void BoardView::DrawCornerTicks(const BoardLook& look)
+{
     if (look.networkMode || look.workPhase == 2) {
         Line(m_board, 5, 425, 20, 425);
         Line(m_board, 24, 430, 24, 445);

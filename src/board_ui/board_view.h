@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-namespace shell {
+namespace resources {
 class PieceImageSet;
 }
 
@@ -51,7 +51,7 @@ class BoardView {
 public:
     BoardView(platform::Canvas& board, platform::Canvas& fileBar);
 
-    void SetImages(const shell::PieceImageSet* images) { m_images = images; }
+    void SetImages(const resources::PieceImageSet* images) { m_images = images; }
     void SetHintIcon(const QImage& icon) { m_hintIcon = icon; }
 
     void RedrawBoard(const BoardLook& look);
@@ -66,11 +66,18 @@ public:
     void DrawPosition(const rules::PositionNode& position, int whiteAtBottom);
 
 private:
+    // The layers of RedrawBoard, in painting order.
+    void DrawEmptySquares(const BoardLook& look);
+    void DrawCoordinates(const BoardLook& look);
+    void DrawCaption(const BoardLook& look);
+    void DrawCornerIcons(const BoardLook& look);
+    void DrawFrames();
+    void DrawCornerTicks(const BoardLook& look);
     void DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom);
 
     platform::Canvas& m_board;
     platform::Canvas& m_fileBar;
-    const shell::PieceImageSet* m_images = nullptr;
+    const resources::PieceImageSet* m_images = nullptr;
     QImage m_hintIcon;
 };
 

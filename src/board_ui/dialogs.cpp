@@ -1,7 +1,7 @@
 #include "board_ui/dialogs.h"
 
-#include "board_ui/move_list.h"
-#include "shell/piece_images.h"
+#include "game/move_list.h"
+#include "resources/piece_images.h"
 
 
 namespace board_ui {
@@ -40,7 +40,7 @@ TForm2::TForm2(QWidget* parent)
     Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
 }
 
-int TForm2::PickPromotion(const QWidget& mainWindow, const shell::PieceImageSet* images, bool white, int column,
+int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images, bool white, int column,
     bool topRow)
 {
     const PickerPlacement place = PromotionPlacement(column, topRow);
@@ -94,7 +94,7 @@ int TForm3::AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove)
 {
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
-    setWindowTitle(QString::fromStdString(SideToMoveText(whiteToMove ? rules::White : rules::Black)));
+    setWindowTitle(QString::fromStdString(game::SideToMoveText(whiteToMove ? rules::White : rules::Black)));
     return ShowModal();
 }
 

@@ -1,15 +1,14 @@
 // The save and load commands of the analyser and the server.
 
-#include "board_ui/captured_pieces.h"
-#include "board_ui/clock_text.h"
+#include "game/captured_pieces.h"
+#include "game/clock_text.h"
+#include "game/game_operations.h"
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
 #include "files/safe_write.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 
 namespace board_ui {
 
@@ -24,27 +23,27 @@ QString FromUtf8(std::string_view text)
 
 void TForm1::Button3Click()
 {
-    if (state.GameMode == shell::GameMode::Server)
+    if (m_state.GameMode == resources::GameMode::Server)
         ServerSave();
-    else if (state.GameMode == shell::GameMode::Analyser && state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
         AnalyserSave();
 }
 
 void TForm1::Button6Click()
 {
-    if (state.GameMode == shell::GameMode::Server)
+    if (m_state.GameMode == resources::GameMode::Server)
         ServerContinuationLoad();
-    else if (state.GameMode == shell::GameMode::Analyser && state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
         AnalyserLoad();
 }
 
 void TForm1::AnalyserSave()
 {
-    if (!state.game.history || !m_services.fileDialog)
+    if (!m_state.game.history || !m_services.fileDialog)
         return;
-    files::GameHeader& header = state.game.gameHeader;
+    files::GameHeader& header = m_state.game.gameHeader;
     const files::GameHeader backup = header;
-    if (Demo1->menuAction()->isEnabled()) {
+    if (m_state.game.MoveWasMade) {
         const bool comment = m_services.yesNoPopup
             && m_services.yesNoPopup->AskYesNo(*this, FromUtf8(files::AddCommentQuestion), Button3->y(), Button3->x());
         if (comment && m_services.gameHeaderDialog)
@@ -54,12 +53,12 @@ void TForm1::AnalyserSave()
     } else {
         files::PrepareStartPositionHeader(header);
     }
-    const rules::GameHistory& history = *state.game.history;
+    const rules::GameHistory& history = *m_state.game.history;
     files::SaveFields fields;
     fields.header = header;
-    fields.whiteAtBottom = state.board.WhiteAtBottom;
+    fields.whiteAtBottom = m_state.board.WhiteAtBottom;
     fields.resultCode = history.Current().result;
-    fields.captured = state.game.capturedPieceTable;
+    fields.captured = m_state.game.capturedPieceTable;
     const std::string bytes = files::BuildAnalysedGameFile(fields, history);
     header = backup;
     const auto path = m_services.fileDialog(files::AnalyserSaveDialog(m_services.programDirectory, history.Size()), true);
@@ -88,85 +87,65 @@ void TForm1::AnalyserLoad()
             Label4->setText(FromUtf8(files::HungarianMessage(read.failure.code)));
         return;
     }
-    const files::GameFile& file = read->file;
+    game::TakeLoadedAnalyserFile(m_state, *read);
     setWindowTitle(QString::fromStdString(*path));
-    files::TakeQuickReadHeader(state.game.gameHeader, file);
-    state.game.loadedInfo = file.info;
-    state.board.WhiteAtBottom = file.info.whiteAtBottom == 0 ? 0 : 1;
-    state.game.capturedPieceTable = file.captured;
-    state.game.PendingCapture = TableReplaced;
-    if (read->content == files::FileContent::Puzzle) {
-        state.puzzle.ProblemMoveCount = file.problemMoveCount;
-        state.puzzle.description = QString::fromStdString(file.descriptionUtf8);
-    }
-    state.ModeSoundFlags.Set(shell::GameMode::Analyser, 1);
-    m_sounds->RefreshSoundOn(state.ModeSoundFlags);
-    Memo1->Clear();
+    m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
+    RenderMoveList();
     if (read->content == files::FileContent::Game) {
-        state.WorkPhase = Analysis;
         for (QWidget* hidden : std::initializer_list<QWidget*> { Image3, Button6, Button7, Button5 })
             hidden->hide();
         Button3->show();
         Button11->show();
         setWindowTitle(QStringLiteral("ELEMZÉS - ") + QString::fromStdString(*path));
-        Demo1->menuAction()->setEnabled(true);
-        state.game.history.emplace(files::HistoryOf(file));
-    } else {
-        state.game.history.emplace(file.positions.front());
-        state.editor.PositionEdited = 0;
     }
-    state.input.FirstMovePending = 1;
-    state.input.ownLastMove.kind = 0;
     RedrawBoard();
     ReplayMoveList();
 }
 
 bool TForm1::WriteNetworkGame(std::uint8_t resultCode)
 {
-    if (!state.game.history || !m_services.fileDialog)
+    if (!m_state.game.history || !m_services.fileDialog)
         return false;
-    const rules::GameHistory& history = *state.game.history;
+    const rules::GameHistory& history = *m_state.game.history;
     const auto path = m_services.fileDialog(files::NetworkSaveDialog(m_services.programDirectory, history.Size()), true);
     if (!path)
         return false;
     files::SaveFields fields;
-    fields.header = state.game.gameHeader;
-    files::PrepareNetworkHeader(fields.header, state.net.serverName.toStdString(), state.net.clientName.toStdString(),
-        FormatClock(state.net.serverClockSeconds), FormatClock(state.net.clientClockSeconds), history.Size() == 1);
-    fields.whiteAtBottom = state.board.WhiteAtBottom;
+    fields.header = m_state.game.gameHeader;
+    files::PrepareNetworkHeader(fields.header, m_state.net.serverName, m_state.net.clientName,
+        game::FormatClock(m_state.net.serverClockSeconds), game::FormatClock(m_state.net.clientClockSeconds), history.Size() == 1);
+    fields.whiteAtBottom = m_state.board.WhiteAtBottom;
     fields.resultCode = resultCode;
-    fields.captured = state.game.capturedPieceTable;
+    fields.captured = m_state.game.capturedPieceTable;
     if (const auto failure = files::WriteFileSafely(*path, files::BuildNetworkGameFile(fields, history))) {
         WriteLogLine(FromUtf8(files::HungarianMessage(failure->code)) + QStringLiteral(": ")
             + QString::fromStdString(*path));
         return false;
     }
-    state.net.SavedFileName = QString::fromStdString(files::BareFileName(*path));
+    m_state.net.SavedFileName = files::BareFileName(*path);
     return true;
 }
 
 void TForm1::SendSaveNotice()
 {
-    const int result = state.game.history ? state.game.history->Current().result : 0;
-    const QString code = QString(QChar(static_cast<char16_t>(0x40 + (result >> 4)))) + QChar(static_cast<char16_t>(0x40 + (result & 15)));
-    const QString message = QStringLiteral("Z3") + state.net.serverColourLetter + code
-        + QString::fromStdString(FormatClock(state.net.serverClockSeconds)) + state.net.SavedFileName;
-    WriteLogLine(QStringLiteral("Elmentve: ") + state.net.SavedFileName);
+    const QString message = QString::fromStdString(game::SaveNoticeMessage(m_state));
+    const QString savedName = QString::fromStdString(m_state.net.SavedFileName);
+    WriteLogLine(QStringLiteral("Elmentve: ") + savedName);
     WriteLogLine(QStringLiteral("KILÉPÉS: Jobb felső X gomb"));
     Button3->setEnabled(false);
-    state.ExitState = ClosingExpected;
+    m_state.ExitState = game::ClosingExpected;
     if (sendToPartner)
         sendToPartner(message);
 }
 
 void TForm1::ServerSave()
 {
-    if (state.game.history)
-        ShowPosition(2, state.game.history->Current());
+    if (m_state.game.history)
+        ShowPosition(2, m_state.game.history->Current());
     TimerLepjel->stop();
-    if (!state.net.GameStarted || !state.game.history)
+    if (!m_state.net.GameStarted || !m_state.game.history)
         return;
-    rules::PositionNode& current = state.game.history->Current();
+    rules::PositionNode& current = m_state.game.history->Current();
     auto saved = [this] {
         SendSaveNotice();
         SetModalResult(platform::mrCancel);
@@ -175,7 +154,7 @@ void TForm1::ServerSave()
         if (WriteNetworkGame(0)) {
             TimerSajat->stop();
             TimerPartner->stop();
-            state.input.MayMove = 0;
+            m_state.input.MayMove = 0;
             saved();
         }
         return;
@@ -186,10 +165,10 @@ void TForm1::ServerSave()
     if (WriteNetworkGame(current.result))
         return saved();
     if (current.result != 0) {
-        if (state.ExitState == ClosingExpected) {
+        if (m_state.ExitState == game::ClosingExpected) {
             WriteLogLine(QStringLiteral("Várakozás a Jobb felső X-re"));
         } else {
-            state.ExitState = ServerMaySave;
+            m_state.ExitState = game::ServerMaySave;
             WriteLogLine(QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
         }
         return;
@@ -202,28 +181,19 @@ void TForm1::ServerSave()
 
 void TForm1::CancelContinuation()
 {
-    state.game.history.reset();
-    Memo1->Clear();
-    if (state.net.StartSnapshot) {
-        state.game.history.emplace(*state.net.StartSnapshot);
-        state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
-    }
-    state.net.ContinuationState = 0;
-    state.game.gameHeader = {};
-    const bool white = state.board.WhiteAtBottom == 1;
-    state.net.serverColourLetter = white ? QStringLiteral("V") : QStringLiteral("S");
-    state.net.clientColourLetter = white ? QStringLiteral("S") : QStringLiteral("V");
+    game::CancelContinuation(m_state);
+    RenderMoveList();
     RedrawBoard();
     ReplayMoveList();
-    state.game.ResultText.clear();
-    DrawLeftPlayerPanel(state.net.serverColourLetter, state.net.serverName, 0, QStringLiteral("00:00:00"));
-    DrawRightPlayerPanel(state.net.clientColourLetter, state.net.clientName, 0, QStringLiteral("00:00:00"));
-    state.game.capturedPieceTable = {};
+    m_state.game.ResultText.clear();
+    const QString server = QString::fromStdString(m_state.net.serverColourLetter);
+    const QString client = QString::fromStdString(m_state.net.clientColourLetter);
+    DrawLeftPlayerPanel(server, QString::fromStdString(m_state.net.serverName), 0, QStringLiteral("00:00:00"));
+    DrawRightPlayerPanel(client, QString::fromStdString(m_state.net.clientName), 0, QStringLiteral("00:00:00"));
     DrawCapturedTables();
-    state.net.serverClockSeconds = 0;
     WriteLogLine(QStringLiteral("Visszatöltés ignorálva"));
     if (sendToPartner)
-        sendToPartner(QStringLiteral("SVT") + state.net.clientColourLetter);
+        sendToPartner(QStringLiteral("SVT") + client);
     Button1->setEnabled(true);
 }
 
@@ -238,7 +208,7 @@ void TForm1::ServerContinuationLoad()
         return CancelContinuation();
     auto bytes = files::LoadFileBytes(*path);
     auto leading = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
-    state.game.capturedPieceTable = {};
+    m_state.game.capturedPieceTable = {};
     DrawCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltve: ") + QString::fromStdString(*path));
     if (!leading || leading->fileKind != files::KindGame) {
@@ -252,13 +222,8 @@ void TForm1::ServerContinuationLoad()
         return;
     }
     const files::LoadedGameInfo& info = leading->info;
-    files::TakeNamesAndClocks(state.game.gameHeader, info);
-    files::TakeCommentRecords(state.game.gameHeader, *game);
-    state.game.loadedInfo = info;
-    state.board.WhiteAtBottom = info.whiteAtBottom == 0 ? 0 : 1;
-    state.game.history.emplace(files::HistoryOf(*game));
-    state.game.capturedPieceTable = game->captured;
-    Memo1->Clear();
+    game::TakeContinuationGame(m_state, info, *game);
+    RenderMoveList();
     RedrawBoard();
     ReplayMoveList();
     auto notContinuable = [this] {
@@ -273,30 +238,25 @@ void TForm1::ServerContinuationLoad()
     }
     if (transferGame) {
         transferGame(*bytes);
-        WaitForFlag(state.net.TransferDone);
+        // The transfer is paced by the client's acknowledgements; it ends with the last one,
+        // when the client goes, or after a minute without an end.
+        PumpUntil([this] { return m_state.net.TransferDone || (partnerConnected && !partnerConnected()); },
+            std::chrono::minutes(1));
+        m_state.net.TransferDone = false;
     }
-    state.net.ContinuationState = 1;
+    m_state.net.ContinuationState = 1;
     WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));
     if (info.resultCode != 0) {
         notContinuable();
-        state.net.ContinuationState = 2;
+        m_state.net.ContinuationState = 2;
     }
-    const bool white = state.board.WhiteAtBottom == 1;
-    state.net.serverColourLetter = white ? QStringLiteral("V") : QStringLiteral("S");
-    state.net.clientColourLetter = white ? QStringLiteral("S") : QStringLiteral("V");
-    DrawLeftPlayerPanel(state.net.serverColourLetter, state.net.serverName, 0,
-        QString::fromStdString(files::TextFieldReader(info.serverClock)));
-    DrawRightPlayerPanel(state.net.clientColourLetter, state.net.clientName, 0,
-        QString::fromStdString(files::TextFieldReader(info.clientClock)));
-    state.game.PendingCapture = TableReplaced;
+    game::SetColourLetters(m_state);
+    DrawLeftPlayerPanel(QString::fromStdString(m_state.net.serverColourLetter),
+        QString::fromStdString(m_state.net.serverName), 0, QString::fromStdString(files::TextFieldReader(info.serverClock)));
+    DrawRightPlayerPanel(QString::fromStdString(m_state.net.clientColourLetter),
+        QString::fromStdString(m_state.net.clientName), 0, QString::fromStdString(files::TextFieldReader(info.clientClock)));
+    m_state.game.PendingCapture = game::TableReplaced;
     ShowCapturedTables();
-}
-
-void TForm1::WaitForFlag(bool& flag)
-{
-    while (!flag)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    flag = false;
 }
 
 } // namespace board_ui

@@ -1,107 +1,126 @@
-// The Alt-key commands of the main window.
+// The Alt-key commands of the main window: a table of key, condition and command.
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
-#include "rules/attacks.h"
+#include "game/game_operations.h"
 
 #include <QGuiApplication>
 
 namespace board_ui {
 
+namespace {
+
+struct KeyCommand {
+    int key;
+    // The command fires only when this holds; otherwise the key goes on to the focused field.
+    bool (TForm1::*enabled)() const;
+    void (TForm1::*run)();
+};
+
+} // namespace
+
+bool TForm1::Analysing() const
+{
+    return m_state.GameMode == resources::GameMode::Analyser && m_state.WorkPhase == game::Analysis;
+}
+
+bool TForm1::AnalysingGame() const
+{
+    return Analysing() && m_state.puzzle.ProblemMoveCount == 0;
+}
+
+bool TForm1::MayResign() const
+{
+    return AnalysingGame()
+        || (resources::IsNetworkMode(m_state.GameMode) && m_state.input.ResultCommandAllowed);
+}
+
+bool TForm1::PuzzleAnalysing() const
+{
+    return m_state.puzzle.ProblemMoveCount > 0 && m_state.WorkPhase == game::Analysis;
+}
+
+bool TForm1::MayShowFlags() const
+{
+    return m_state.GameMode == resources::GameMode::Analyser && m_state.input.SolutionRunning == 0
+        && m_services.showPositionFlags;
+}
+
+bool TForm1::MayRefreshList() const
+{
+    return m_state.input.MayMove != 0;
+}
+
+bool TForm1::MayShowHeader() const
+{
+    // The server's case comes with the login.
+    return AnalysingGame() && m_services.headerInfo;
+}
+
+void TForm1::ShowHeaderInfo()
+{
+    m_services.headerInfo(m_state.game.gameHeader);
+}
+
+void TForm1::ShowPositionFlags()
+{
+    m_services.showPositionFlags();
+}
+
+void TForm1::RefreshMoveList()
+{
+    if (!m_state.game.moveList.empty())
+        RenderMoveList();
+}
+
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    static constexpr KeyCommand Commands[] = {
+        { Qt::Key_End, &TForm1::MayResign, &TForm1::ResignOrDraw },
+        { Qt::Key_Up, &TForm1::DemoModeOn, &TForm1::DemoStepBack },
+        { Qt::Key_Down, &TForm1::DemoModeOn, &TForm1::DemoStepForward },
+        { Qt::Key_A, &TForm1::PuzzleAnalysing, &TForm1::ToggleAnalysisMode },
+        { Qt::Key_D, &TForm1::MayStartDemo, &TForm1::StartDemoMode },
+        { Qt::Key_I, &TForm1::MayShowHeader, &TForm1::ShowHeaderInfo },
+        { Qt::Key_M, &TForm1::MayShowFlags, &TForm1::ShowPositionFlags },
+        { Qt::Key_R, &TForm1::MayRefreshList, &TForm1::RefreshMoveList },
+    };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;
-    const bool analyser = state.GameMode == shell::GameMode::Analyser;
-    const bool analysing = analyser && state.WorkPhase == Analysis;
-    const bool noPuzzle = state.puzzle.ProblemMoveCount == 0;
-    if (state.input.PieceLifted)
+    if (m_state.input.PieceLifted || !InputOpen())
         return false;
-    switch (key) {
-    case Qt::Key_End:
-        if ((analysing && noPuzzle) || (shell::IsNetworkMode(state.GameMode) && state.input.ResultCommandAllowed)) {
-            ResignOrDraw();
-            return true;
-        }
-        return false;
-    case Qt::Key_Up:
-        if (DemoModeOn()) {
-            DemoStepBack();
-            return true;
-        }
-        return false;
-    case Qt::Key_Down:
-        if (DemoModeOn()) {
-            DemoStepForward();
-            return true;
-        }
-        return false;
-    case Qt::Key_A:
-        if (state.puzzle.ProblemMoveCount > 0 && state.WorkPhase == Analysis) {
-            ToggleAnalysisMode();
-            return true;
-        }
-        return false;
-    case Qt::Key_D:
-        if (analysing && noPuzzle && Demo1->menuAction()->isEnabled()) {
-            StartDemoMode();
-            return true;
-        }
-        return false;
-    case Qt::Key_I:
-        // The server's case comes with the login; its flag is not kept here yet.
-        if (analysing && noPuzzle && m_services.headerInfo) {
-            m_services.headerInfo(state.game.gameHeader);
-            return true;
-        }
-        return false;
-    case Qt::Key_M:
-        if (analyser && state.input.SolutionRunning == 0 && m_services.showPositionFlags) {
-            m_services.showPositionFlags();
-            return true;
-        }
-        return false;
-    case Qt::Key_R:
-        if (state.input.MayMove) {
-            MoveLines lines = MoveListLines();
-            if (!lines.empty())
-                SetMoveListLines(lines);
-            return true;
-        }
-        return false;
-    default:
-        return false;
+    for (const KeyCommand& command : Commands) {
+        if (command.key != key)
+            continue;
+        if (!(this->*command.enabled)())
+            return false;
+        (this->*command.run)();
+        return true;
     }
+    return false;
+}
+
+bool TForm1::MayStartDemo() const
+{
+    return AnalysingGame() && m_state.game.MoveWasMade;
 }
 
 void TForm1::ResignOrDraw()
 {
-    if (!state.game.history || !m_services.scoreDialog)
+    if (!m_state.game.history || !m_services.scoreDialog)
         return;
-    rules::PositionNode& current = state.game.history->Current();
     TForm3& dialog = *m_services.scoreDialog;
-    dialog.Label1->setText(rules::IsInCheck(current) ? QStringLiteral("Csak a Feladás választható") : QString());
-    if (current.result != 0)
+    dialog.Label1->setText(game::OnlyResignationAllowed(m_state) ? QStringLiteral("Csak a Feladás választható") : QString());
+    if (!game::MayDeclareResult(m_state))
         return;
-    const bool white = current.sideToMove == rules::White;
+    const bool white = m_state.game.history->Current().sideToMove == rules::White;
     const int answer = dialog.AskResignOrDraw(*this, white);
     if (answer != 10 && answer != 20)
         return;
-    // The game ends here: whatever followed this position is gone.
-    state.game.history->DropAfterCurrent();
-    rules::PositionNode& ended = state.game.history->Current();
-    if (answer == 10) {
-        ended.result = white ? rules::ResultCode::WhiteResigned : rules::ResultCode::BlackResigned;
-        state.game.ResultText = white ? QStringLiteral(" Világos feladta") : QStringLiteral(" Sötét feladta");
-    } else {
-        ended.result = white ? rules::ResultCode::DrawWhiteToMove : rules::ResultCode::DrawBlackToMove;
-        state.game.ResultText = QStringLiteral(" Döntetlen");
-    }
-    MoveLines lines = MoveListLines();
-    lines.push_back(state.game.ResultText.toStdString());
-    SetMoveListLines(lines);
-    SetLabel3(QStringLiteral("VÉGE"), false);
-    if (shell::IsNetworkMode(state.GameMode) && onResultDeclared)
+    game::DeclareResult(m_state, answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
+    RenderMoveList();
+    SetStatus(QStringLiteral("VÉGE"), false);
+    if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)
         onResultDeclared();
 }
 

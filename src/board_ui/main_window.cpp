@@ -1,14 +1,15 @@
 #include "board_ui/main_window.h"
 
 #include "platform/codepage1250.h"
-#include "shell/help_window.h"
-#include "shell/piece_images.h"
-#include "shell/resource_pack.h"
-#include "shell/settings_file.h"
+#include "resources/help_window.h"
+#include "resources/piece_images.h"
+#include "resources/resource_pack.h"
+#include "resources/settings_file.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <cstdlib>
@@ -20,9 +21,33 @@ namespace colors = platform::colors;
 namespace {
 
 // Silence for a window created without a sound output.
-class NoSound : public shell::SoundOutput {
+class NoSound : public resources::SoundOutput {
 public:
-    void Play(shell::Sound) override { }
+    void Play(resources::Sound) override { }
+};
+
+// The window's controls as the form lays them out: member, name, caption, place and size.
+struct ButtonSpec {
+    QPushButton* TForm1::*member;
+    const char* name;
+    const char16_t* caption;
+    int left, top;
+};
+struct LabelSpec {
+    QLabel* TForm1::*member;
+    const char* name;
+    const char16_t* caption;
+    int left, top, width;
+};
+struct ImageSpec {
+    platform::ImageControl* TForm1::*member;
+    const char* name;
+    int left, top, width, height;
+};
+struct EditSpec {
+    QLineEdit* TForm1::*member;
+    const char* name;
+    int left, top;
 };
 
 template <typename W>
@@ -34,29 +59,9 @@ W* Make(QWidget* parent, const char* name, int left, int top, int width, int hei
     return widget;
 }
 
-platform::ImageControl* MakeImage(QWidget* parent, const char* name, int left, int top, int width, int height)
+QString Text(const char16_t* text)
 {
-    auto* image = new platform::ImageControl(parent);
-    image->setObjectName(QString::fromLatin1(name));
-    image->SetBounds(left, top, width, height);
-    return image;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* button = Make<QPushButton>(parent, name, left, top, 75, 25);
-    button->setText(caption);
-    button->setFocusPolicy(Qt::NoFocus);
-    // Enter in a text field must not press a button of the window.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 170)
-{
-    auto* label = Make<QLabel>(parent, name, left, top, width, 16);
-    label->setText(caption);
-    return label;
+    return QString::fromUtf16(text);
 }
 
 } // namespace
@@ -67,8 +72,9 @@ QString KinfoCaption(bool on)
               : QStringLiteral("&Keret-Info          KIkapcsolva");
 }
 
-TForm1::TForm1(MainWindowServices services, QWidget* parent)
+TForm1::TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* parent)
     : platform::Form(parent)
+    , m_state(state)
     , m_services(std::move(services))
     , m_silence(std::make_unique<NoSound>())
 {
@@ -89,72 +95,86 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateControls()
 {
-    Image1 = MakeImage(this, "Image1", 16, 16, 450, 450);
-    Image5 = MakeImage(this, "Image5", 41, 442, 400, 22);
-    Image4 = MakeImage(this, "Image4", 41, 18, 400, 22);
+    static constexpr ImageSpec Images[] = {
+        { &TForm1::Image1, "Image1", 16, 16, 450, 450 },
+        { &TForm1::Image5, "Image5", 41, 442, 400, 22 },
+        { &TForm1::Image4, "Image4", 41, 18, 400, 22 },
+        { &TForm1::Demo_img, "Demo_img", 80, 490, 321, 97 },
+        { &TForm1::Del_Tab_Bal, "Del_Tab_Bal", 16, 490, 42, 125 },
+        { &TForm1::Del_Tab_Jobb, "Del_Tab_Jobb", 424, 490, 42, 125 },
+        { &TForm1::Beall_Img, "Beall_Img", 482, 612, 20, 20 },
+        // The editor overlay lies over the board and the palette below it.
+        { &TForm1::Image3, "Image3", 16, 16, 450, 580 },
+    };
+    static constexpr ButtonSpec Buttons[] = {
+        { &TForm1::Button11, "Button11", u"Visszalépés", 80, 595 },
+        { &TForm1::Button1, "Button1", u"Fordítás V/S", 165, 595 },
+        { &TForm1::Button5, "Button5", u"Megoldás", 249, 595 },
+        { &TForm1::Button3, "Button3", u"Mentés", 384, 595 },
+        { &TForm1::Button6, "Button6", u"Betöltés", 303, 522 },
+        { &TForm1::Button7, "Button7", u"Tovább", 384, 522 },
+        { &TForm1::Login, "Login", u"Login", 482, 576 },
+        { &TForm1::Start, "Start", u"Start", 577, 576 },
+        { &TForm1::Button9, "Button9", u"Help", 577, 608 },
+        { &TForm1::Button4, "Button4", u"Exit", 577, 636 },
+    };
+    static constexpr LabelSpec Labels[] = {
+        { &TForm1::Label3, "Label3", u"", 482, 472, 170 },
+        { &TForm1::Label4, "Label4", u"", 330, 472, 150 },
+        { &TForm1::Label11, "Label11", u"Saját név", 482, 492, 170 },
+        { &TForm1::Label9, "Label9", u"Zori_server IP címe", 482, 534, 170 },
+        { &TForm1::Beall_Label, "Beall_Label", u"Beállítások", 506, 614, 70 },
+        { &TForm1::Label10, "Label10", u"Üzenet partnernek", 80, 610, 170 },
+        { &TForm1::Label_info, "Label_info", u"", 80, 649, 400 },
+    };
+    static constexpr EditSpec Edits[] = {
+        { &TForm1::Edit1, "Edit1", 482, 508 },
+        { &TForm1::ServerAddress, "ServerAddress", 482, 550 },
+    };
+
+    for (const ImageSpec& spec : Images) {
+        auto* image = new platform::ImageControl(this);
+        image->setObjectName(QString::fromLatin1(spec.name));
+        image->SetBounds(spec.left, spec.top, spec.width, spec.height);
+        this->*spec.member = image;
+    }
+    for (const ButtonSpec& spec : Buttons) {
+        auto* button = Make<QPushButton>(this, spec.name, spec.left, spec.top, 75, 25);
+        button->setText(Text(spec.caption));
+        button->setFocusPolicy(Qt::NoFocus);
+        // Enter in a text field must not press a button of the window.
+        button->setAutoDefault(false);
+        this->*spec.member = button;
+    }
+    for (const LabelSpec& spec : Labels) {
+        this->*spec.member = Make<QLabel>(this, spec.name, spec.left, spec.top, spec.width, 16);
+        (this->*spec.member)->setText(Text(spec.caption));
+    }
+    for (const EditSpec& spec : Edits)
+        this->*spec.member = Make<QLineEdit>(this, spec.name, spec.left, spec.top, 170, 21);
+    Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
     Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
     Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Label3 = MakeLabel(this, "Label3", QString(), 482, 472);
-    Label4 = MakeLabel(this, "Label4", QString(), 330, 472, 150);
+    Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
+    Online = Make<QCheckBox>(this, "Online", 482, 578, 90, 21);
+    Online->setText(QStringLiteral("Online"));
+    for (QWidget* control : std::initializer_list<QWidget*> { Memo1, Log, Online })
+        control->setFocusPolicy(Qt::NoFocus);
+
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-
-    Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
-    Log->setFocusPolicy(Qt::NoFocus);
-    Demo_img = MakeImage(this, "Demo_img", 80, 490, 321, 97);
-    Demo_img->hide();
-    Del_Tab_Bal = MakeImage(this, "Del_Tab_Bal", 16, 490, 42, 125);
-    Del_Tab_Jobb = MakeImage(this, "Del_Tab_Jobb", 424, 490, 42, 125);
-
-    Button11 = MakeButton(this, "Button11", QStringLiteral("Visszalépés"), 80, 595);
-    Button1 = MakeButton(this, "Button1", QStringLiteral("Fordítás V/S"), 165, 595);
-    Button5 = MakeButton(this, "Button5", QStringLiteral("Megoldás"), 249, 595);
-    Button3 = MakeButton(this, "Button3", QStringLiteral("Mentés"), 384, 595);
-    Button6 = MakeButton(this, "Button6", QStringLiteral("Betöltés"), 303, 522);
-    Button7 = MakeButton(this, "Button7", QStringLiteral("Tovább"), 384, 522);
-
-    Label11 = MakeLabel(this, "Label11", QStringLiteral("Saját név"), 482, 492);
-    Edit1 = Make<QLineEdit>(this, "Edit1", 482, 508, 170, 21);
-    Label9 = MakeLabel(this, "Label9", QStringLiteral("Zori_server IP címe"), 482, 534);
-    ServerAddress = Make<QLineEdit>(this, "ServerAddress", 482, 550, 170, 21);
     ServerAddress->setText(QStringLiteral("localhost"));
-    Online = Make<QCheckBox>(this, "Online", 482, 578, 90, 21);
-    Online->setText(QStringLiteral("Online"));
-    Online->setFocusPolicy(Qt::NoFocus);
-    Login = MakeButton(this, "Login", QStringLiteral("Login"), 482, 576);
-    Start = MakeButton(this, "Start", QStringLiteral("Start"), 577, 576);
     Start->setEnabled(false);
-
-    Beall_Img = MakeImage(this, "Beall_Img", 482, 612, 20, 20);
-    Beall_Label = MakeLabel(this, "Beall_Label", QStringLiteral("Beállítások"), 506, 614, 70);
-    Button9 = MakeButton(this, "Button9", QStringLiteral("Help"), 577, 608);
-    Button4 = MakeButton(this, "Button4", QStringLiteral("Exit"), 577, 636);
-    Button4->hide();
-
-    Label10 = MakeLabel(this, "Label10", QStringLiteral("Üzenet partnernek"), 80, 610);
-    Label10->hide();
-    Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
-    Uzenet->hide();
-    Label_info = MakeLabel(this, "Label_info", QString(), 80, 649, 400);
-
-    // The editor overlay lies over the board and the palette below it, but like every picture
-    // under the window's buttons and fields.
-    Image3 = MakeImage(this, "Image3", 16, 16, 450, 580);
+    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4, Label10, Uzenet })
+        hidden->hide();
+    // Pictures lie under the window's buttons and fields.
     Image3->raise();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)
             || qobject_cast<QPlainTextEdit*>(control))
             control->raise();
-
-    auto& gear = Beall_Img->canvas();
-    gear.penColor = colors::DkShadow3D;
-    gear.brushColor = colors::BtnFace;
-    gear.Rectangle(0, 0, 20, 20);
-    gear.brushColor = colors::DkShadow3D;
-    for (int y : { 5, 9, 13 })
-        gear.FillRect(4, y, 16, y + 2);
+    DrawGearIcon();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(3000);
@@ -167,6 +187,22 @@ void TForm1::CreateControls()
     TimerLepjel->setSingleShot(true);
     ServerSocket1 = new platform::ServerSocket(this);
     ClientSocket1 = new platform::ClientSocket(this);
+    const std::pair<QObject*, const char*> named[] = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" },
+        { TimerPartner, "TimerPartner" }, { TimerLepjel, "TimerLepjel" }, { ServerSocket1, "ServerSocket1" },
+        { ClientSocket1, "ClientSocket1" } };
+    for (const auto& [object, name] : named)
+        object->setObjectName(QString::fromLatin1(name));
+}
+
+void TForm1::DrawGearIcon()
+{
+    auto& gear = Beall_Img->canvas();
+    gear.penColor = colors::DkShadow3D;
+    gear.brushColor = colors::BtnFace;
+    gear.Rectangle(0, 0, 20, 20);
+    gear.brushColor = colors::DkShadow3D;
+    for (int y : { 5, 9, 13 })
+        gear.FillRect(4, y, 16, y + 2);
 }
 
 void TForm1::CreateMenu()
@@ -191,6 +227,14 @@ void TForm1::ConnectHandlers()
 {
     Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
     Image1->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
+    Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
+        if (b == Qt::LeftButton && m_services.paletteMouseDown)
+            m_services.paletteMouseDown(x, y);
+    };
+    Image3->onMouseUp = [this](Qt::MouseButton b, int x, int y) {
+        if (b == Qt::LeftButton && m_services.paletteMouseUp)
+            m_services.paletteMouseUp(x, y);
+    };
     Memo1->viewport()->installEventFilter(this);
     // The window sees every key before its controls do.
     for (QWidget* control : std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
@@ -199,13 +243,13 @@ void TForm1::ConnectHandlers()
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        m_waitDone = true;
-        Timer1->stop();
+    connect(Button7, &QPushButton::clicked, this, [this] {
+        if (m_services.continueSetUp)
+            m_services.continueSetUp();
     });
+    connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
     connect(DemomdAltD1, &QAction::triggered, this, [this] {
-        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0)
+        if (AnalysingGame())
             StartDemoMode();
     });
     connect(LpselreAltDown1, &QAction::triggered, this, [this] { DemoStepForward(); });
@@ -213,28 +257,41 @@ void TForm1::ConnectHandlers()
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(KInfo, &QAction::triggered, this, [this] { KinfoClick(); });
-    auto showMenu = [this](Qt::MouseButton, int x, int y) { PopupMenu1->popup(Beall_Img->mapToGlobal(QPoint(x, y))); };
+    auto showMenu = [this](Qt::MouseButton, int x, int y) {
+        RefreshFlagControls();
+        PopupMenu1->popup(Beall_Img->mapToGlobal(QPoint(x, y)));
+    };
     Beall_Img->onMouseDown = showMenu;
 }
 
 void TForm1::ResetSounds()
 {
-    shell::SoundOutput& out = m_services.soundOutput ? *m_services.soundOutput : *m_silence;
-    m_sounds = std::make_unique<shell::SoundEvents>(state.GameMode, out);
+    resources::SoundOutput& out = m_services.soundOutput ? *m_services.soundOutput : *m_silence;
+    m_sounds = std::make_unique<resources::SoundEvents>(m_state.GameMode, out);
+}
+
+void TForm1::RefreshFlagControls()
+{
+    const bool demo = m_state.demo.On;
+    KInfo->setText(KinfoCaption(m_state.frameInfo != 0));
+    Demo1->menuAction()->setEnabled(m_state.game.MoveWasMade);
+    for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
+        item->setEnabled(demo);
+    Button4->setText(demo ? QStringLiteral("Demo-End") : QStringLiteral("Exit"));
 }
 
 void TForm1::RedrawBoard()
 {
     BoardLook look;
-    look.whiteAtBottom = state.board.WhiteAtBottom;
-    look.moveHintsOn = state.board.MoveHintsOn;
+    look.whiteAtBottom = m_state.board.WhiteAtBottom;
+    look.moveHintsOn = m_state.board.MoveHintsOn;
     look.soundOn = m_sounds->SoundOn();
-    look.analysisMode = state.board.AnalysisMode;
-    look.workPhase = state.WorkPhase;
-    look.networkMode = shell::IsNetworkMode(state.GameMode);
-    look.problemMoveCount = state.puzzle.ProblemMoveCount;
-    look.demoMode = DemoModeOn();
-    look.puzzleTitle = state.puzzle.description;
+    look.analysisMode = m_state.board.AnalysisMode;
+    look.workPhase = m_state.WorkPhase;
+    look.networkMode = resources::IsNetworkMode(m_state.GameMode);
+    look.problemMoveCount = m_state.puzzle.ProblemMoveCount;
+    look.demoMode = m_state.demo.On;
+    look.puzzleTitle = QString::fromStdString(m_state.puzzle.description);
     m_boardView->RedrawBoard(look);
 }
 
@@ -258,6 +315,17 @@ void TForm1::DrawPalette()
     c.RoundRect(236, 498, 273, 535, 10, 10);
 }
 
+void TForm1::FramePaletteCell(const QRect& r)
+{
+    auto& c = Image3->canvas();
+    c.penColor = colors::Red;
+    c.MoveTo(r.left(), r.top());
+    c.LineTo(r.left() + 36, r.top());
+    c.LineTo(r.left() + 36, r.top() + 36);
+    c.LineTo(r.left(), r.top() + 36);
+    c.LineTo(r.left(), r.top());
+}
+
 void TForm1::DrawCapturedTables()
 {
     for (platform::ImageControl* table : { Del_Tab_Bal, Del_Tab_Jobb }) {
@@ -271,15 +339,15 @@ void TForm1::DrawCapturedTables()
 
 void TForm1::WriteFileOnlyLogLine(const QString& message)
 {
-    if (!state.log)
+    if (!m_state.log)
         return;
     const QString time = platform::LongTimeText(m_services.now().time());
-    state.log->Append(time.toStdString(), message.toStdString());
+    m_state.log->Append(time.toStdString(), message.toStdString());
 }
 
 void TForm1::WriteLogLine(const QString& message)
 {
-    if (!state.log)
+    if (!m_state.log)
         return;
     WriteFileOnlyLogLine(message);
     Log->Add(message);
@@ -287,13 +355,13 @@ void TForm1::WriteLogLine(const QString& message)
 
 void TForm1::Button4Click()
 {
-    if (state.GameMode != shell::GameMode::Analyser)
+    if (m_state.GameMode != resources::GameMode::Analyser)
         return;
-    if (Button4->text() == QStringLiteral("Demo-End")) {
+    if (m_state.demo.On) {
         EndDemoMode();
         return;
     }
-    if (Button4->isVisible() && state.puzzle.ProblemMoveCount > 0) {
+    if (Button4->isVisible() && m_state.puzzle.ProblemMoveCount > 0) {
         if (m_services.endProgram)
             m_services.endProgram();
         else
@@ -303,68 +371,53 @@ void TForm1::Button4Click()
 
 void TForm1::Button9Click()
 {
-    shell::HelpWindow* help = m_services.help;
+    resources::HelpWindow* help = m_services.help;
     if (!help)
         return;
-    const bool network = shell::IsNetworkMode(state.GameMode);
-    const int section = network ? shell::NetworkHelpSection : shell::AnalyserHelpSection;
+    const bool network = resources::IsNetworkMode(m_state.GameMode);
+    const int section = network ? resources::NetworkHelpSection : resources::AnalyserHelpSection;
     if (m_services.pack && !m_services.pack->SectionLoaded(section)) {
         std::string text;
         if (m_services.pack->ReadResourceSection(section, text))
             help->LoadText(text);
     }
     help->SetPlace(x() + 470, y() + 70);
-    help->setWindowTitle(state.GameMode == shell::GameMode::Analyser ? QStringLiteral("Zori_Lanx_elemző.exe   -  HELP")
-            : state.GameMode == shell::GameMode::Server              ? QStringLiteral("Zori_Lanx_server.exe   -  HELP")
-                                                                     : QStringLiteral("Zori_Lanx_kliens.exe   -  HELP"));
+    help->setWindowTitle(m_state.GameMode == resources::GameMode::Analyser
+            ? QStringLiteral("Zori_Lanx_elemző.exe   -  HELP")
+            : m_state.GameMode == resources::GameMode::Server ? QStringLiteral("Zori_Lanx_server.exe   -  HELP")
+                                                              : QStringLiteral("Zori_Lanx_kliens.exe   -  HELP"));
     help->show();
     help->raise();
 }
 
 void TForm1::KinfoClick()
 {
-    const QString code = KInfo->text().mid(21, 2);
-    if (code == QStringLiteral("KI")) {
-        if (m_services.settings)
-            m_services.settings->WriteSetting("Trg_Kinfo", "True");
-        KInfo->setText(KinfoCaption(true));
-    } else if (code == QStringLiteral("BE")) {
-        if (m_services.settings)
-            m_services.settings->WriteSetting("Trg_Kinfo", "False");
-        KInfo->setText(KinfoCaption(false));
-    }
+    m_state.frameInfo = m_state.frameInfo ? 0 : 1;
+    if (m_services.settings)
+        m_services.settings->WriteSetting("Trg_Kinfo", m_state.frameInfo ? "True" : "False");
+    RefreshFlagControls();
 }
 
-void TForm1::EndDemoMode()
+bool TForm1::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
 {
-    Button4->hide();
-    Button4->setText(QStringLiteral("Exit"));
-    Button11->setEnabled(true);
-    Button3->setEnabled(true);
-    state.input.MayMove = 1;
-    LpselreAltDown1->setEnabled(false);
-    LpshtraAltUp1->setEnabled(false);
-    PozcimentseAltS1->setEnabled(false);
-    Demo_img->hide();
-    setWindowTitle(QStringLiteral("ELEMZÉS - ") + windowTitle().mid(7));
-    QFont plain = Label_info->font();
-    plain.setBold(false);
-    Label_info->setFont(plain);
-    Label_info->clear();
-    state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
-    RedrawBoard();
-    if (state.game.history)
-        ShowPosition(2, state.game.history->Current());
-    Memo1->Clear();
-    if (state.game.history) {
-        state.game.history->SetCurrent(0);
-        ReplayMoveList();
+    ++m_pumpDepth;
+    QElapsedTimer clock;
+    clock.start();
+    bool reached = done();
+    while (!reached && clock.elapsed() < deadline.count()) {
+        const qint64 left = deadline.count() - clock.elapsed();
+        platform::ProcessMessagesFor(static_cast<int>(std::min<qint64>(left, 20)));
+        reached = done();
     }
-    m_sounds->RefreshSoundOn(state.ModeSoundFlags);
-    if (m_sounds->SoundOn() && m_services.images)
-        Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());
-    if (state.game.history && state.game.history->Size() > 1 && state.ScratchStream)
-        state.ScratchStream->clear();
+    --m_pumpDepth;
+    return reached;
+}
+
+void TForm1::Wait(int milliseconds)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+    QApplication::restoreOverrideCursor();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

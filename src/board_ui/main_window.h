@@ -1,12 +1,13 @@
 #pragma once
 
 // The main window: board, move list, buttons, log, timers, sockets and pop-up menu. Its
-// controls keep the names the program's forms give them; its handlers turn events into calls.
+// controls keep the names the program's forms give them. Its handlers turn pixels into
+// squares and keys into commands, call the game core and draw what it reports.
 
 #include "board_ui/board_view.h"
-#include "board_ui/move_list.h"
 #include "files/save_dialog.h"
-#include "board_ui/mode_state.h"
+#include "game/mode_run_state.h"
+#include "game/move_attempt.h"
 #include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
@@ -21,11 +22,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace shell {
+namespace resources {
 class HelpWindow;
 class PieceImageSet;
 class ResourcePack;
@@ -42,13 +44,12 @@ class TForm4;
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowServices {
     std::string programDirectory;
-    shell::SettingsFile* settings = nullptr;
-    shell::ResourcePack* pack = nullptr;
-    const shell::PieceImageSet* images = nullptr;
-    shell::HelpWindow* help = nullptr;
-    shell::SoundOutput* soundOutput = nullptr;
+    resources::SettingsFile* settings = nullptr;
+    resources::ResourcePack* pack = nullptr;
+    const resources::PieceImageSet* images = nullptr;
+    resources::HelpWindow* help = nullptr;
+    resources::SoundOutput* soundOutput = nullptr;
     platform::NowFunction now = platform::SystemNow;
-    quint16 port = 12345;
     // Ends the whole program at once ("Exit" during a puzzle run).
     std::function<void()> endProgram;
     // Tells the user about a failure the platform would report in a message box.
@@ -66,38 +67,68 @@ struct MainWindowServices {
     std::function<void()> showPositionFlags;
     // The launcher's status line.
     std::function<void(const QString&)> launcherStatus;
+    // The position editor's palette, under the overlay below the board.
+    std::function<void(int x, int y)> paletteMouseDown;
+    std::function<void(int x, int y)> paletteMouseUp;
+    // "Tovább" of the position editor.
+    std::function<void()> continueSetUp;
     TForm2* promotionPicker = nullptr;
     TForm3* scoreDialog = nullptr;
     TForm4* yesNoPopup = nullptr;
 };
 
+// Buttons other windows place their speech bubbles and dialogs at.
+enum class Anchor { Save, Continue };
+
 class TForm1 : public platform::Form {
 public:
-    explicit TForm1(MainWindowServices services, QWidget* parent = nullptr);
+    TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
-    shell::SoundEvents& sounds() { return *m_sounds; }
-
-    // The state of the running mode; assigned afresh by every mode start.
-    ModeRunState state;
-    // Recreates the sound decisions for the mode of `state`.
+    resources::SoundEvents& sounds() { return *m_sounds; }
+    // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
+
+    // Mode runs: every control as a mode run finds it; the controls of a mode; the server's
+    // listening socket; the names and address the network modes start with.
+    void ResetControls();
+    void ApplyModeLayout(resources::GameMode mode);
+    // Listens on `port`; a port that cannot be opened is named in the info line.
+    bool OpenServerSocket(quint16 port, QString& error);
+    void CloseConnections();
+    void SetOwnName(const QString& name);
+    void SetServerAddress(const QString& address);
+    QString ServerAddressText() const;
+    void SetClientPort(quint16 port);
+    // The board, panels and overlay a mode run starts with.
+    void ShowEditorStart();
+    void ShowNetworkStart();
+    // Leaves the editor for analysis or puzzle solving, as the state says.
+    void ShowAnalysisStart();
+
+    // Where a bubble or dialog belongs.
+    QRect AnchorRect(Anchor anchor) const;
+    // The status line (side to move, "VÉGE") and the message line.
+    void SetStatus(const QString& text, bool bold);
+    void ShowMessage(const QString& text);
+    // Marks the caption as edited ("*caption*") once.
+    void MarkCaptionEdited();
 
     // Draws the empty board for the current state (the pieces come with ShowPosition).
     void RedrawBoard();
-
-    // A time-stamped log line, shown in the memo too / stored only.
-    void WriteLogLine(const QString& message);
-    void WriteFileOnlyLogLine(const QString& message);
-
-    // The editor's piece palette on the overlay below the board.
+    // The editor's piece palette on the overlay below the board; a red frame on one cell.
     void DrawPalette();
+    void FramePaletteCell(const QRect& cell);
     // Both captured-piece tables, empty.
     void DrawCapturedTables();
     // The comment box under the board with the header's comment lines (read `lineWidth` wide).
     void DrawCommentBox(std::size_t lineWidth);
+
+    // A time-stamped log line, shown in the memo too / stored only.
+    void WriteLogLine(const QString& message);
+    void WriteFileOnlyLogLine(const QString& message);
 
     void Button4Click();
     void Button9Click();
@@ -107,18 +138,16 @@ public:
     // Move input on the board.
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
-    bool AnalysisIconClick(int x, int y);
-    bool SoundIconClick(int x, int y);
-    bool HintsIconClick(int x, int y);
     // Asks for the promotion piece: 1 rook, 2 bishop, 3 queen, 4 knight, 5 cancelled.
     int PickPromotion(rules::SquareCode from, rules::SquareCode to);
 
-    // Paints a position and keeps the move list and the status labels (modes 0-3).
+    // Paints a position and keeps the move list and the status labels (modes 1-3; a made
+    // move shows itself through ShowMadeMove).
     void ShowPosition(int mode, const rules::PositionNode& position);
     // Rebuilds the move list from the first position; the last position becomes current.
     void ReplayMoveList();
-    MoveLines MoveListLines() const;
-    void SetMoveListLines(const MoveLines& lines);
+    // Shows the list the state holds.
+    void RenderMoveList();
 
     // Navigation.
     void Button11Click();
@@ -144,24 +173,81 @@ public:
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
     // Counts the pending capture and draws both captured-piece tables.
     void ShowCapturedTables();
+
+    // Handles window events until `done` holds or the deadline passes; false on the deadline.
+    // While it runs, the board takes no move.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
     // Waits while the window keeps handling events.
     void Wait(int milliseconds);
+    // Whether the board takes a move now: no wait, search or transfer is running.
+    bool InputOpen() const { return m_pumpDepth == 0; }
 
     // File commands.
     void Button3Click();
     void Button6Click();
     void SendSaveNotice();
-    // Processes window events until the flag is set, then clears it.
-    void WaitForFlag(bool& flag);
 
     // Network hooks: text to the partner (the connected client or the server); a saved game
     // to transfer to the client.
     std::function<void(const QString& message)> sendToPartner;
     std::function<void(const std::string& fileBytes)> transferGame;
+    // Whether the partner is still connected; a wait for the partner ends when he goes.
+    std::function<bool()> partnerConnected;
     // Network hooks: called after the local player's move was made and shown, and after a
     // resignation or draw; the network roles send their messages here.
     std::function<void(const rules::PositionNode& made)> onOwnMoveMade;
     std::function<void()> onResultDeclared;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+    void DrawGearIcon();
+    // Shows the menu items, captions and buttons that follow the state's flags.
+    void RefreshFlagControls();
+    bool AnalysisIconClick(int x, int y);
+    bool SoundIconClick(int x, int y);
+    bool HintsIconClick(int x, int y);
+    void DrawPickUpFrame(int file, int rank, const std::vector<rules::SquareCode>& targets);
+    void ShowMadeMove(const game::MoveReport& report);
+    void Refuse(rules::SquareCode from);
+    void ShowLastMove(const game::LastMoveRecord& record);
+    // Shows the game's position at `index` in demo mode with its page of the list.
+    void ShowDemoNode(std::size_t index);
+    void DrawCapturedHalf(platform::ImageControl* table, int half);
+    void Stop(const std::string& message);
+    void AnalyserSave();
+    void AnalyserLoad();
+    void ServerSave();
+    void ServerContinuationLoad();
+    // Offers the network save dialog and writes the game; true when written.
+    bool WriteNetworkGame(std::uint8_t resultCode);
+    void CancelContinuation();
+    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active,
+        const QString& clock);
+    // Keyboard command conditions.
+    bool Analysing() const;
+    bool AnalysingGame() const;
+    bool MayResign() const;
+    bool PuzzleAnalysing() const;
+    bool MayShowFlags() const;
+    bool MayRefreshList() const;
+    bool MayShowHeader() const;
+    bool MayStartDemo() const;
+    void ShowHeaderInfo();
+    void ShowPositionFlags();
+    void RefreshMoveList();
+
+    game::ModeRunState& m_state;
+    MainWindowServices m_services;
+    std::unique_ptr<BoardView> m_boardView;
+    std::unique_ptr<resources::SoundEvents> m_sounds;
+    std::unique_ptr<resources::SoundOutput> m_silence;
+    int m_pumpDepth = 0;
 
     // Controls.
     platform::ImageControl* Image1;
@@ -210,36 +296,6 @@ public:
     QTimer* TimerLepjel;
     platform::ServerSocket* ServerSocket1;
     platform::ClientSocket* ClientSocket1;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void CreateControls();
-    void CreateMenu();
-    void ConnectHandlers();
-    void Refuse(rules::SquareCode from);
-    void SetLabel3(const QString& text, bool bold);
-    void ShowLastMove(const LastMoveRecord& record);
-    // Shows the game's position at `index` in demo mode with its page of the list.
-    void ShowDemoNode(std::size_t index);
-    void DrawCapturedHalf(platform::ImageControl* table, int half);
-    void Stop(const std::string& message);
-    void AnalyserSave();
-    void AnalyserLoad();
-    void ServerSave();
-    void ServerContinuationLoad();
-    // Offers the network save dialog and writes the game; true when written.
-    bool WriteNetworkGame(std::uint8_t resultCode);
-    void CancelContinuation();
-    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active, const QString& clock);
-    bool m_waitDone = true;
-
-    MainWindowServices m_services;
-    std::unique_ptr<BoardView> m_boardView;
-    std::unique_ptr<shell::SoundEvents> m_sounds;
-    std::unique_ptr<shell::SoundOutput> m_silence;
 };
 
 // Caption of the frame-info menu item for the flag.

@@ -1,68 +1,53 @@
 // Walking through a game: take-back, board flip, the last move on the list, demo mode.
 
-#include "board_ui/captured_pieces.h"
-#include "board_ui/demo_list.h"
 #include "board_ui/main_window.h"
+#include "game/game_operations.h"
+#include "resources/piece_images.h"
 
 #include <algorithm>
 #include <span>
-#include "rules/notation.h"
 
 namespace board_ui {
 
 namespace colors = platform::colors;
 
-
 void TForm1::Button11Click()
 {
-    if (state.input.PieceLifted || !state.game.history)
+    if (!InputOpen())
+        return;
+    const game::TakeBackReport report = game::TakeBack(m_state, [this](const std::string& m) { Stop(m); });
+    if (report == game::TakeBackReport::Ignored)
         return;
     Label4->clear();
-    rules::GameHistory& history = *state.game.history;
-    if (!history.HasPrev()) {
-        SetMoveListLines({ "Nincs BACKpoz" });
-        history.Current().result = 0;
-        SetLabel3(QString::fromStdString(SideToMoveText(history.Current().sideToMove)), true);
+    RenderMoveList();
+    if (report == game::TakeBackReport::NoEarlierPosition) {
+        SetStatus(QString::fromStdString(game::SideToMoveText(m_state.game.history->Current().sideToMove)), true);
+        RefreshFlagControls();
         return;
     }
-    MoveLines lines = MoveListLines();
-    const bool blackMoveTakenBack = history.Current().sideToMove == rules::White;
-    TakeBackMoveLine(lines, blackMoveTakenBack);
-    SetMoveListLines(lines);
-    if (history.CurrentIndex() == 1)
-        Demo1->menuAction()->setEnabled(false);
-    const std::size_t back = history.CurrentIndex() - 1;
-    history.SetCurrent(back);
-    std::string longText;
-    std::string compact;
-    rules::DiffNotation(history.Current(), &history.At(back + 1), longText, compact,
-        [this](const std::string& message) { Stop(message); });
-    UncountMoveCapture(state.game.capturedPieceTable, history.Current(), longText,
-        [this](const std::string& message) { Stop(message); });
-    history.DropAfterCurrent();
-    state.game.MoveText.clear();
-    ShowPosition(1, history.Current());
-    state.input.ownLastMove.kind = 0;
+    ShowPosition(1, m_state.game.history->Current());
 }
 
 void TForm1::Button1Click()
 {
-    if (state.input.PieceLifted == 0 && state.input.MayMove == 1 && state.game.history) {
-        state.board.WhiteAtBottom = state.board.WhiteAtBottom ? 0 : 1;
+    if (!m_state.game.history)
+        return;
+    if (m_state.input.PieceLifted == 0 && m_state.input.MayMove == 1) {
+        m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
         RedrawBoard();
-        ShowPosition(2, state.game.history->Current());
+        ShowPosition(2, m_state.game.history->Current());
     }
-    if (DemoModeOn() && state.game.history) {
-        state.board.WhiteAtBottom = state.board.WhiteAtBottom ? 0 : 1;
+    if (m_state.demo.On) {
+        m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
         RedrawBoard();
-        ShowPosition(2, state.game.history->At(state.demo.DemoNode));
+        ShowPosition(2, game::ShownNode(m_state));
     }
 }
 
-void TForm1::ShowLastMove(const LastMoveRecord& r)
+void TForm1::ShowLastMove(const game::LastMoveRecord& r)
 {
     BoardView& view = boardView();
-    const int wab = state.board.WhiteAtBottom;
+    const int wab = m_state.board.WhiteAtBottom;
     switch (r.kind) {
     case 1:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
@@ -87,14 +72,14 @@ void TForm1::ShowLastMove(const LastMoveRecord& r)
 
 void TForm1::Memo1MouseDown(Qt::MouseButton button)
 {
-    if (DemoModeOn())
+    if (m_state.demo.On)
         return;
     TimerLepjel->stop();
-    if (button != Qt::LeftButton || !state.game.history)
+    if (button != Qt::LeftButton || !m_state.game.history)
         return;
-    const InputState& in = state.input;
-    if (state.GameMode == shell::GameMode::Analyser) {
-        if (state.WorkPhase == Analysis && in.ownLastMove.kind != 0)
+    const game::InputState& in = m_state.input;
+    if (m_state.GameMode == resources::GameMode::Analyser) {
+        if (m_state.WorkPhase == game::Analysis && in.ownLastMove.kind != 0)
             ShowLastMove(in.ownLastMove);
         return;
     }
@@ -105,28 +90,28 @@ void TForm1::Memo1MouseDown(Qt::MouseButton button)
 
 void TForm1::Memo1MouseUp(Qt::MouseButton)
 {
-    if (DemoModeOn() || !state.game.history)
+    if (m_state.demo.On || !m_state.game.history)
         return;
-    const InputState& in = state.input;
-    const bool shown = state.GameMode == shell::GameMode::Analyser
-        ? state.WorkPhase == Analysis && in.ownLastMove.kind != 0
+    const game::InputState& in = m_state.input;
+    const bool shown = m_state.GameMode == resources::GameMode::Analyser
+        ? m_state.WorkPhase == game::Analysis && in.ownLastMove.kind != 0
         : in.ownLastMove.kind != 0 || in.partnerLastMove.kind != 0;
     if (!shown)
         return;
-    ShowPosition(2, state.game.history->Current());
+    ShowPosition(2, m_state.game.history->Current());
     TimerLepjel->stop();
 }
 
 void TForm1::TimerLepjelTimer()
 {
-    if (state.game.history)
-        ShowPosition(2, state.game.history->Current());
+    if (m_state.game.history)
+        ShowPosition(2, m_state.game.history->Current());
     TimerLepjel->stop();
 }
 
 bool TForm1::DemoModeOn() const
 {
-    return Button4->text() == QStringLiteral("Demo-End");
+    return m_state.demo.On;
 }
 
 void TForm1::DrawCommentBox(std::size_t lineWidth)
@@ -138,98 +123,111 @@ void TForm1::DrawCommentBox(std::size_t lineWidth)
     c.Rectangle(0, 0, 321, 97);
     c.Rectangle(1, 1, 320, 96);
     c.font = { QStringLiteral("Arial"), 10, true, colors::Teal };
-    const auto& header = state.game.gameHeader;
+    const auto& header = m_state.game.gameHeader;
     int k = 0;
     while (k < 4 && files::CommentLinePresent(header, static_cast<std::size_t>(k)))
         ++k;
-    if (k > 0) {
-        const int top = (97 - 16 * k) / (k + 1);
-        for (int i = 0; i < k; ++i) {
-            QString line = QString::fromStdString(files::TextFieldReader(std::span(header.commentLines[static_cast<std::size_t>(i)]).first(std::min(lineWidth, files::CommentLineWidth))));
-            int x = 13;
-            if (line.startsWith(QLatin1Char('?'))) {
-                line.remove(0, 1);
-                const int width = c.TextExtent(line).width();
-                x = width > 295 ? 13 : (295 - width) / 2 + 13;
-            }
-            c.TextOut(x, top + 16 * i, line);
+    if (k == 0)
+        return;
+    const int top = (97 - 16 * k) / (k + 1);
+    for (int i = 0; i < k; ++i) {
+        const auto& field = header.commentLines[static_cast<std::size_t>(i)];
+        QString line = QString::fromStdString(
+            files::TextFieldReader(std::span(field).first(std::min(lineWidth, files::CommentLineWidth))));
+        int x = 13;
+        if (line.startsWith(QLatin1Char('?'))) {
+            line.remove(0, 1);
+            const int width = c.TextExtent(line).width();
+            x = width > 295 ? 13 : (295 - width) / 2 + 13;
         }
+        c.TextOut(x, top + 16 * i, line);
     }
 }
 
 void TForm1::StartDemoMode()
 {
-    if (DemoModeOn() || !state.game.history)
+    const game::DemoStart start = game::StartDemo(m_state, [this](const std::string& m) { Stop(m); });
+    if (!start.started)
         return;
-    Button4->setText(QStringLiteral("Demo-End"));
     Button4->show();
     Button11->setEnabled(false);
     Button3->setEnabled(false);
-    state.input.MayMove = 0;
-    for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
-        item->setEnabled(true);
-
     DrawCommentBox(files::CommentLineWidth);
     setWindowTitle(QStringLiteral("DEMO - ") + windowTitle().mid(10));
-    state.demo.AtDemoEnd = 0;
-    state.demo.AtDemoStart = 0;
     QFont bold = Label_info->font();
     bold.setBold(true);
     Label_info->setFont(bold);
-    state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
-    SetMoveListLines({ "      DEMO mód", "      ========" });
-    state.game.history->SetCurrent(0);
     m_sounds->SetSoundOn(0);
-    ReplayMoveList();
-    rules::GameHistory& history = *state.game.history;
-    if (!history.HasPrev())
-        return;
-    state.demo.list = BuildDemoList(MoveListLines(), history.Current());
-    ShowDemoNode(history.CurrentIndex());
+    RenderMoveList();
+    ShowPosition(1, m_state.game.history->Current());
+    if (start.replay.ended)
+        SetStatus(QStringLiteral("VÉGE"), false);
+    if (start.hasMoves)
+        ShowDemoNode(m_state.game.history->CurrentIndex());
 }
 
 void TForm1::ShowDemoNode(std::size_t index)
 {
-    const rules::GameHistory& history = *state.game.history;
-    state.demo.DemoNode = index;
+    const bool noMove = game::ShowDemoNode(m_state, index);
     RedrawBoard();
-    const rules::PositionNode& node = history.At(index);
-    ShowPosition(1, node);
-    const DemoPage page = ShowDemoList(state.demo.list, node, index + 1 == history.Size());
-    if (page.noMove) {
+    ShowPosition(1, game::ShownNode(m_state));
+    if (noMove) {
         Label3->clear();
         Label_info->setText(QStringLiteral(" Nincs lépés"));
     }
-    SetMoveListLines(page.lines);
+    RenderMoveList();
 }
 
 void TForm1::DemoStepForward()
 {
-    state.demo.AtDemoStart = 0;
-    if (state.demo.AtDemoEnd || !state.game.history)
+    const game::DemoStep step = game::DemoStepForward(m_state);
+    if (step == game::DemoStep::Ignored)
         return;
     Label_info->clear();
-    rules::GameHistory& history = *state.game.history;
-    if (state.demo.DemoNode + 1 >= history.Size()) {
+    if (step == game::DemoStep::AtEnd)
         Label_info->setText(QStringLiteral(" Nincs továbblépés"));
-        state.demo.AtDemoEnd = 1;
-        return;
-    }
-    ShowDemoNode(state.demo.DemoNode + 1);
+    else
+        ShowDemoNode(m_state.demo.DemoNode);
 }
 
 void TForm1::DemoStepBack()
 {
-    state.demo.AtDemoEnd = 0;
-    if (state.demo.AtDemoStart || !state.game.history)
+    const game::DemoStep step = game::DemoStepBack(m_state);
+    if (step == game::DemoStep::Ignored)
         return;
     Label_info->clear();
-    if (state.demo.DemoNode == 0) {
+    if (step == game::DemoStep::AtStart)
         Label_info->setText(QStringLiteral(" Nincs visszalépés"));
-        state.demo.AtDemoStart = 1;
-        return;
+    else
+        ShowDemoNode(m_state.demo.DemoNode);
+}
+
+void TForm1::EndDemoMode()
+{
+    game::EndDemo(m_state);
+    Button4->hide();
+    Button11->setEnabled(true);
+    Button3->setEnabled(true);
+    Demo_img->hide();
+    setWindowTitle(QStringLiteral("ELEMZÉS - ") + windowTitle().mid(7));
+    QFont plain = Label_info->font();
+    plain.setBold(false);
+    Label_info->setFont(plain);
+    Label_info->clear();
+    RedrawBoard();
+    if (m_state.game.history)
+        ShowPosition(2, m_state.game.history->Current());
+    m_state.game.moveList.clear();
+    RenderMoveList();
+    if (m_state.game.history) {
+        m_state.game.history->SetCurrent(0);
+        ReplayMoveList();
     }
-    ShowDemoNode(state.demo.DemoNode - 1);
+    m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
+    if (m_sounds->SoundOn() && m_services.images)
+        Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());
+    if (m_state.game.history && m_state.game.history->Size() > 1 && m_state.ScratchStream)
+        m_state.ScratchStream->clear();
 }
 
 } // namespace board_ui

@@ -2,7 +2,8 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
-#include "board_ui/move_list.h"
+#include "game/game_operations.h"
+#include "game/move_list.h"
 #include "editor/header_dialogs.h"
 #include "editor/problem_dialog.h"
 #include "editor/setup_questions.h"
@@ -75,18 +76,20 @@ QRect PaletteCellRect(int cell)
     return { column * 39 + 2, cell <= 6 ? 480 : 519, 37, 37 };
 }
 
-PositionEditor::PositionEditor(board_ui::TForm1& main, TForm7& problemDialog, TForm10& commentDialog,
-    board_ui::PictureDialog& flagsWindow, board_ui::PictureDialog& errorWindow)
+PositionEditor::PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog,
+    TForm10& commentDialog, board_ui::PictureDialog& flagsWindow, board_ui::PictureDialog& errorWindow)
     : m_main(main)
+    , m_state(state)
     , m_problemDialog(problemDialog)
     , m_commentDialog(commentDialog)
     , m_flagsWindow(flagsWindow)
     , m_errorWindow(errorWindow)
 {
-    main.Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image3MouseDown(b, x, y); };
-    main.Image3->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image3MouseUp(b, x, y); };
-    QObject::connect(main.Button7, &QPushButton::clicked, &main, [this] { Button7Click(); });
-    main.services().showPositionFlags = [this] { ShowPositionFlags(); };
+    auto& services = main.services();
+    services.paletteMouseDown = [this](int x, int y) { Image3MouseDown(Qt::LeftButton, x, y); };
+    services.paletteMouseUp = [this](int x, int y) { Image3MouseUp(Qt::LeftButton, x, y); };
+    services.continueSetUp = [this] { Button7Click(); };
+    services.showPositionFlags = [this] { ShowPositionFlags(); };
 }
 
 std::optional<int> PositionEditor::HitPalette(int x, int y)
@@ -94,47 +97,38 @@ std::optional<int> PositionEditor::HitPalette(int x, int y)
     const auto cell = PaletteCellAt(x, y);
     if (!cell)
         return std::nullopt;
-    const QRect r = PaletteCellRect(*cell);
-    auto& c = m_main.Image3->canvas();
-    c.penColor = colors::Red;
-    c.MoveTo(r.left(), r.top());
-    c.LineTo(r.left() + 36, r.top());
-    c.LineTo(r.left() + 36, r.top() + 36);
-    c.LineTo(r.left(), r.top() + 36);
-    c.LineTo(r.left(), r.top());
+    m_main.FramePaletteCell(PaletteCellRect(*cell));
     return cell;
 }
 
 void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
 {
-    auto& in = m_main.state.input;
+    auto& in = m_state.input;
     if (button != Qt::LeftButton || in.PieceLifted)
         return;
     in.pressPoint.x = x;
     in.pressPoint.y = y;
     in.PieceLifted = 1;
     if (const auto cell = HitPalette(x, y))
-        m_main.state.editor.PieceInHand = static_cast<std::int8_t>(PieceOfCell(*cell));
+        m_state.editor.PieceInHand = static_cast<std::int8_t>(PieceOfCell(*cell));
     else
         in.PieceLifted = 0;
 }
 
 void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
 {
-    auto& in = m_main.state.input;
+    auto& in = m_state.input;
     if (button != Qt::LeftButton || !in.PieceLifted || (x == in.pressPoint.x && y == in.pressPoint.y)
-        || !m_main.state.game.history)
+        || !m_state.game.history)
         return;
-    const auto square = board_ui::PixelToSquare(x, y, m_main.state.board.WhiteAtBottom);
+    const auto square = board_ui::PixelToSquare(x, y, m_state.board.WhiteAtBottom);
     if (!square)
         return;
-    rules::PositionNode& current = m_main.state.game.history->Current();
-    current.board[rules::BoardIndex(square->first, square->second)] = m_main.state.editor.PieceInHand;
-    m_main.state.editor.PositionEdited = 1;
-    m_main.Label3->clear();
-    const QString caption = m_main.windowTitle();
-    if (!caption.endsWith(QLatin1Char('*')))
-        m_main.setWindowTitle(QStringLiteral("*") + caption + QStringLiteral("*"));
+    rules::PositionNode& current = m_state.game.history->Current();
+    current.board[rules::BoardIndex(square->first, square->second)] = m_state.editor.PieceInHand;
+    m_state.editor.PositionEdited = 1;
+    m_main.SetStatus(QString(), true);
+    m_main.MarkCaptionEdited();
     m_main.ShowPosition(2, current);
     m_main.DrawPalette();
     in.PieceLifted = 0;
@@ -143,36 +137,18 @@ void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
 bool PositionEditor::Ask(const QString& question)
 {
     auto* popup = m_main.services().yesNoPopup;
-    return popup && popup->AskYesNo(m_main, question, m_main.Button7->y(), m_main.Button7->x());
+    const QRect anchor = m_main.AnchorRect(board_ui::Anchor::Continue);
+    return popup && popup->AskYesNo(m_main, question, anchor.y(), anchor.x());
 }
 
 int PositionEditor::PrepareSetUpPosition(rules::LegalityReport& report)
 {
-    auto& s = m_main.state;
-    rules::PositionNode& p = s.game.history->Current();
-    report = rules::LegalityCheck(p);
-    s.game.capturedPieceTable = report.captured;
-    s.game.MoveText.clear();
-    s.game.ResultText.clear();
-    if (report.forced) {
-        p.sideToMove = static_cast<std::int8_t>(report.forcedSide);
-        p.moveNumber = report.forcedSide == rules::Black ? 1 : 0;
-    }
-    for (int index = 0; index < 64; ++index) {
-        if (p.board[index] == rules::King)
-            p.whiteKing = rules::SquareOfIndex(index);
-        else if (p.board[index] == -rules::King)
-            p.blackKing = rules::SquareOfIndex(index);
-    }
-    p.castleWhiteShort = p.castleWhiteLong = p.castleBlackShort = p.castleBlackLong = 0;
-    p.epSquare = 0;
-    p.result = 0;
-    return report.code;
+    return game::PrepareSetUpPosition(m_state, report);
 }
 
 void PositionEditor::Button7Click()
 {
-    auto& s = m_main.state;
+    auto& s = m_state;
     if (s.input.PieceLifted || !s.game.history)
         return;
     const rules::PositionNode& p = s.game.history->Current();
@@ -188,14 +164,16 @@ void PositionEditor::Button7Click()
 
 bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 {
-    auto& s = m_main.state;
+    auto& s = m_state;
     rules::PositionNode& p = s.game.history->Current();
     if (report.forced
         && !Ask(report.forcedSide == rules::White ? QStringLiteral("Csak VILÁGOS kezdhet, OK?")
                                                   : QStringLiteral("Csak SÖTÉT kezdhet, OK?")))
         return false;
     if (Ask(QStringLiteral("Feladvány?"))) {
-        m_problemDialog.Run(m_main, m_main.Button7->geometry(), s.puzzle.ProblemMoveCount, s.puzzle.description);
+        QString description = QString::fromStdString(s.puzzle.description);
+        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue), s.puzzle.ProblemMoveCount, description);
+        s.puzzle.description = description.toStdString();
     } else {
         s.puzzle.ProblemMoveCount = 0;
         s.puzzle.description.clear();
@@ -205,10 +183,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         p.sideToMove = white ? rules::White : rules::Black;
         p.moveNumber = white ? 0 : 1;
     }
-    QFont bold = m_main.Label3->font();
-    bold.setBold(true);
-    m_main.Label3->setFont(bold);
-    m_main.Label3->setText(QString::fromStdString(board_ui::SideToMoveText(p.sideToMove)));
+    m_main.SetStatus(QString::fromStdString(game::SideToMoveText(p.sideToMove)), true);
     for (const SetUpQuestion& q : CastlingQuestions(p))
         if (Ask(QString::fromStdString(q.text)))
             ApplyAnswer(p, q);
@@ -220,7 +195,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     if (puzzle) {
         if (Ask(QStringLiteral("KOMMENTÁRT hozzáadni? "))) {
             m_commentDialog.Fill(header);
-            while (m_commentDialog.ShowModalFor(m_main, m_main.Button7->geometry(), header) == RepeatResult) { }
+            while (m_commentDialog.ShowModalFor(m_main, m_main.AnchorRect(board_ui::Anchor::Continue), header)
+                == RepeatResult) { }
         } else {
             files::ClearCommentLines(header);
         }
@@ -228,7 +204,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         files::SetStartPositionNames(header);
     }
     const std::string bytes = puzzle
-        ? files::BuildPuzzleFileBytes(p, s.puzzle.ProblemMoveCount, s.puzzle.description.toStdString(),
+        ? files::BuildPuzzleFileBytes(p, s.puzzle.ProblemMoveCount, s.puzzle.description,
               s.board.WhiteAtBottom, header)
         : files::BuildStartPositionFile(p, s.board.WhiteAtBottom, s.game.capturedPieceTable);
     const auto& services = m_main.services();
@@ -236,13 +212,13 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         ? services.fileDialog(files::PositionEditorSaveDialog(services.programDirectory, puzzle), true)
         : std::nullopt;
     if (!path) {
-        m_main.Label3->clear();
+        m_main.SetStatus(QString(), true);
         return false;
     }
     if (!puzzle)
         files::ClearCommentLines(header);
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        m_main.Label4->setText(QString::fromUtf8(files::HungarianMessage(failure->code).data()));
+        m_main.ShowMessage(QString::fromUtf8(files::HungarianMessage(failure->code).data()));
         return false;
     }
     m_main.setWindowTitle(QString::fromStdString(*path));
@@ -252,29 +228,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 
 void PositionEditor::FinishSetUp()
 {
-    auto& s = m_main.state;
-    s.WorkPhase = board_ui::Analysis;
-    m_main.Memo1->Clear();
-    m_main.Image3->hide();
-    if (s.puzzle.ProblemMoveCount != 0) {
-        m_main.setWindowTitle(QStringLiteral("REJTVÉNYFEJTÉS - ") + m_main.windowTitle());
-        m_main.Button3->hide();
-        m_main.Button5->show();
-        s.puzzle.AttackerSide = s.game.history->Current().sideToMove == rules::White ? rules::White : rules::Black;
-        m_main.DrawCommentBox(files::CommentLineWidth - 1);
-        s.puzzle.solverLevelCount = s.puzzle.ProblemMoveCount;
-    } else {
-        m_main.setWindowTitle(QStringLiteral("ELEMZÉS - ") + m_main.windowTitle());
-        m_main.Button3->show();
-        m_main.Button5->hide();
-    }
-    m_main.Button6->hide();
-    m_main.Button7->hide();
-    m_main.Button11->show();
-    s.ModeSoundFlags.Set(shell::GameMode::Analyser, 1);
-    m_main.sounds().RefreshSoundOn(s.ModeSoundFlags);
-    m_main.RedrawBoard();
-    m_main.ShowPosition(2, s.game.history->Current());
+    game::EnterAnalysis(m_state);
+    m_main.ShowAnalysisStart();
 }
 
 void PositionEditor::ShowPositionError(int code)
@@ -291,7 +246,7 @@ void PositionEditor::ShowPositionError(int code)
 
 void PositionEditor::ShowPositionFlags()
 {
-    const auto& s = m_main.state;
+    const auto& s = m_state;
     if (!s.game.history)
         return;
     const rules::PositionNode& p = m_main.DemoModeOn() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();

@@ -4,6 +4,7 @@
 // "Tovább", which checks the position, asks who moves, whether it is a puzzle, the castling
 // rights and en-passant captures, offers to save it, and enters analysis.
 
+#include "game/mode_run_state.h"
 #include "rules/position.h"
 #include "rules/validation.h"
 
@@ -31,7 +32,7 @@ QRect PaletteCellRect(int cell);
 
 class PositionEditor {
 public:
-    PositionEditor(board_ui::TForm1& main, TForm7& problemDialog, TForm10& commentDialog,
+    PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog, TForm10& commentDialog,
         board_ui::PictureDialog& flagsWindow, board_ui::PictureDialog& errorWindow);
 
     // Hit test of the palette; frames the hit cell in red.
@@ -52,6 +53,7 @@ private:
     bool AskQuestionsAndSave(const rules::LegalityReport& report);
 
     board_ui::TForm1& m_main;
+    game::ModeRunState& m_state;
     TForm7& m_problemDialog;
     TForm10& m_commentDialog;
     board_ui::PictureDialog& m_flagsWindow;

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -39,6 +43,13 @@ qint64 MillisecondsBetween(const QDateTime& a, const QDateTime& b)
 void ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ProcessMessagesFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace platform

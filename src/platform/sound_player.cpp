@@ -73,6 +73,7 @@ void SoundPlayer::Stop()
         m_sink->stop();
     m_sink.reset();
     m_buffer.reset();
+    m_current = {};
 }
 
 void SoundPlayer::Play(const QByteArray& wavImage)
@@ -95,6 +96,7 @@ void SoundPlayer::Start(const WavImage& wav)
     Stop();
     if (wav.samples.isEmpty())
         return;
+    m_current = wav;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return;

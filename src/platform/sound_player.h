@@ -38,12 +38,16 @@ public:
     void Stop();
     // A short tone (2000 Hz, 50 ms for the refusal beep).
     void Beep(int frequency = 2000, int milliseconds = 50);
+    // The sound the player was last told to play, as it goes to the output device (also when
+    // there is none); empty after Stop and for an image that is not a usable WAV.
+    const WavImage& Current() const { return m_current; }
 
 private:
     void Start(const WavImage& wav);
 
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<QBuffer> m_buffer;
+    WavImage m_current;
 };
 
 } // namespace platform

@@ -6,7 +6,7 @@
 #include "editor/position_editor.h"
 #include "editor/problem_dialog.h"
 #include "shell/file_dialog.h"
-#include "shell/help_window.h"
+#include "resources/help_window.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
 
@@ -69,7 +69,7 @@ platform::Form* Application::Placeholder(const char* name)
 
 bool Application::Create(QString& error)
 {
-    const std::string problem = ValidateResourcePack(m_pack.Path());
+    const std::string problem = resources::ValidateResourcePack(m_pack.Path());
     if (!problem.empty()) {
         error = QString::fromStdString(problem);
         return false;
@@ -85,12 +85,11 @@ bool Application::Create(QString& error)
     services.images = m_images ? &*m_images : nullptr;
     services.soundOutput = &m_soundOutput;
     services.now = m_env.now;
-    services.port = m_env.port;
     services.endProgram = m_env.endProgram;
     services.showError = m_env.showError;
     services.stopProgram = m_env.stopProgram;
     services.fileDialog = m_env.fileDialog;
-    m_main = std::make_unique<board_ui::TForm1>(std::move(services));
+    m_main = std::make_unique<board_ui::TForm1>(m_state, std::move(services));
     if (!m_main->services().fileDialog)
         m_main->services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) {
             return ShowFileDialog(m_main.get(), setup, save);
@@ -116,7 +115,7 @@ bool Application::Create(QString& error)
     Adopt(std::move(positionError));
     Adopt(std::move(problemForm));
     Placeholder("TForm8");
-    auto help = std::make_unique<HelpWindow>(m_main.get());
+    auto help = std::make_unique<resources::HelpWindow>(m_main.get());
     m_help = help.get();
     m_main->services().help = m_help;
     m_forms.push_back(m_help);
@@ -127,12 +126,12 @@ bool Application::Create(QString& error)
     board_ui::TForm1& main = *m_main;
     main.services().gameHeaderDialog = [&main, dialog = gameHeader.get()](files::GameHeader& header) {
         dialog->Fill(header);
-        while (dialog->ShowModalFor(main, main.Button3->geometry(), header) == editor::RepeatResult) { }
+        while (dialog->ShowModalFor(main, main.AnchorRect(board_ui::Anchor::Save), header) == editor::RepeatResult) { }
     };
     main.services().headerInfo = [&main, dialog = headerInfo.get()](const files::GameHeader& header) {
         dialog->ShowHeaderInfo(main, header);
     };
-    m_positionEditor = std::make_unique<editor::PositionEditor>(main, problemDialog, *puzzleComment, flagsWindow, errorWindow);
+    m_positionEditor = std::make_unique<editor::PositionEditor>(main, m_state, problemDialog, *puzzleComment, flagsWindow, errorWindow);
     Adopt(std::move(gameHeader));
     Adopt(std::move(puzzleComment));
     Adopt(std::move(headerInfo));
@@ -153,8 +152,8 @@ void Application::FormCreate()
         [[maybe_unused]] const int rc = ::chdir(m_env.programDirectory.c_str());
     m_frameInfo = m_settings.ReadBoolSetting("Trg_Kinfo");
     std::string text;
-    if (m_frameInfo && m_pack.ReadResourceSection(LauncherTextSection, text))
-        form.ShowInfoText(true, ResourceText(text));
+    if (m_frameInfo && m_pack.ReadResourceSection(resources::LauncherTextSection, text))
+        form.ShowInfoText(true, resources::ResourceText(text));
     else
         form.ShowInfoText(false);
     for (int column = 0; column < 8; ++column)
@@ -163,16 +162,16 @@ void Application::FormCreate()
     for (int i = 0; i < 8; ++i)
         m_labelSquares[static_cast<std::size_t>(i)] = { i, i };
     std::string bitmaps;
-    if (m_pack.ReadResourceSection(PieceBitmapsSection, bitmaps))
-        m_images = LoadPieceImages(bitmaps);
+    if (m_pack.ReadResourceSection(resources::PieceBitmapsSection, bitmaps))
+        m_images = resources::LoadPieceImages(bitmaps);
     if (!m_images && m_env.showError)
         m_env.showError(QStringLiteral("A Zori_Lanx.add bábuképei sérültek; a tábla képek nélkül jelenik meg."));
 }
 
-void Application::Run(GameMode mode)
+void Application::Run(resources::GameMode mode)
 {
-    ModeRunContext ctx { *m_main, *m_launcher, *m_help, m_pack, m_settings, m_soundOutput, m_env.executableName,
-        m_env.port };
+    ModeRunContext ctx { *m_main, m_state, *m_launcher, *m_help, m_pack, m_settings, m_soundOutput,
+        m_env.executableName, m_env.port };
     RunMode(ctx, mode);
 }
 

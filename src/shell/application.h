@@ -7,12 +7,13 @@
 #include "platform/form.h"
 #include "files/save_dialog.h"
 #include "platform/sound_player.h"
+#include "game/mode_run_state.h"
 #include "rules/position.h"
-#include "shell/game_mode.h"
-#include "shell/pack_sound_output.h"
-#include "shell/piece_images.h"
-#include "shell/resource_pack.h"
-#include "shell/settings_file.h"
+#include "resources/game_mode.h"
+#include "resources/pack_sound_output.h"
+#include "resources/piece_images.h"
+#include "resources/resource_pack.h"
+#include "resources/settings_file.h"
 
 #include <QString>
 
@@ -30,10 +31,13 @@ namespace editor {
 class PositionEditor;
 }
 
+namespace resources {
+class HelpWindow;
+}
+
 namespace shell {
 
 class TForm0;
-class HelpWindow;
 
 // What the program takes from its surroundings; tests give their own.
 struct Environment {
@@ -66,35 +70,38 @@ public:
 
     TForm0& launcher() { return *m_launcher; }
     board_ui::TForm1& mainWindow() { return *m_main; }
-    HelpWindow& helpWindow() { return *m_help; }
-    SettingsFile& settings() { return m_settings; }
+    // The state of the running mode, which the windows show and the game core changes.
+    game::ModeRunState& state() { return m_state; }
+    resources::HelpWindow& helpWindow() { return *m_help; }
+    resources::SettingsFile& settings() { return m_settings; }
     editor::PositionEditor& positionEditor() { return *m_positionEditor; }
-    ResourcePack& pack() { return m_pack; }
-    PackSoundOutput& soundOutput() { return m_soundOutput; }
+    resources::ResourcePack& pack() { return m_pack; }
+    resources::PackSoundOutput& soundOutput() { return m_soundOutput; }
     const Environment& environment() const { return m_env; }
     // The forms in creation order (TForm0 … TForm12 as created).
     const std::vector<platform::Form*>& forms() const { return m_forms; }
 
     // The launcher's buttons.
-    void SERVERClick() { Run(GameMode::Server); }
-    void KLIENSClick() { Run(GameMode::Client); }
-    void ELEMZOClick() { Run(GameMode::Analyser); }
+    void SERVERClick() { Run(resources::GameMode::Server); }
+    void KLIENSClick() { Run(resources::GameMode::Client); }
+    void ELEMZOClick() { Run(resources::GameMode::Analyser); }
 
 private:
-    void Run(GameMode mode);
+    void Run(resources::GameMode mode);
     void FormCreate();
     platform::Form* Placeholder(const char* name);
     void Adopt(std::unique_ptr<platform::Form> form);
 
     Environment m_env;
-    SettingsFile m_settings;
-    ResourcePack m_pack;
+    game::ModeRunState m_state;
+    resources::SettingsFile m_settings;
+    resources::ResourcePack m_pack;
     platform::SoundPlayer m_player;
-    PackSoundOutput m_soundOutput;
-    std::optional<PieceImageSet> m_images;
+    resources::PackSoundOutput m_soundOutput;
+    std::optional<resources::PieceImageSet> m_images;
     std::unique_ptr<TForm0> m_launcher;
     std::unique_ptr<board_ui::TForm1> m_main;
-    HelpWindow* m_help = nullptr;
+    resources::HelpWindow* m_help = nullptr;
     std::unique_ptr<editor::PositionEditor> m_positionEditor;
     std::vector<std::unique_ptr<platform::Form>> m_dialogs;
     std::vector<platform::Form*> m_forms;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::Child;
+
 using testsupport::AnalyserBoard;
 using testsupport::Start;
 
@@ -56,13 +58,13 @@ TEST_F(FileCommands, SavedGameLoadsBackIntoGameAnalysis)
     SetUp();
     answer = "partie.Lanx";
     main().Button6Click();
-    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
-    EXPECT_EQ(main().state.game.history->Size(), 3u);
-    EXPECT_EQ(main().state.game.history->CurrentIndex(), 2u);
+    EXPECT_EQ(app->state().WorkPhase, game::Analysis);
+    EXPECT_EQ(app->state().game.history->Size(), 3u);
+    EXPECT_EQ(app->state().game.history->CurrentIndex(), 2u);
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4   e7-e5  ") });
     EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
-    EXPECT_TRUE(main().Demo1->menuAction()->isEnabled());
-    EXPECT_TRUE(main().Image3->isHidden());
+    EXPECT_TRUE(Child<QMenu>(main(), "Demo1")->menuAction()->isEnabled());
+    EXPECT_TRUE(Child<platform::ImageControl>(main(), "Image3")->isHidden());
     EXPECT_EQ(main().sounds().SoundOn(), 1);
     EXPECT_EQ(PieceOn("e5"), -5);
 }
@@ -92,7 +94,7 @@ TEST_F(FileCommands, LoadedGameOffersACommentWhenSavedAgain)
     EXPECT_EQ(loaded->positions.size(), 3u);
     ASSERT_FALSE(loaded->commentRecords.empty());
     // The header in memory is restored after the save.
-    EXPECT_FALSE(files::CommentLinePresent(main().state.game.gameHeader, 0));
+    EXPECT_FALSE(files::CommentLinePresent(app->state().game.gameHeader, 0));
 }
 
 TEST_F(FileCommands, CancelledDialogsChangeNothing)
@@ -102,7 +104,7 @@ TEST_F(FileCommands, CancelledDialogsChangeNothing)
     AnswerBubble(false);
     main().Button3Click();
     main().Button6Click();
-    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    EXPECT_EQ(app->state().game.history->Size(), 2u);
     EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_FALSE(saves[1]);
@@ -122,15 +124,15 @@ TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
     dir.Write("cut.Lanx", good.substr(0, good.size() - 10));
     answer = "cut.Lanx";
     main().Button6Click();
-    EXPECT_EQ(main().Label4->text(), QStringLiteral("Csonka file"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Csonka file"));
     EXPECT_EQ(PieceOn("c4"), 5);
-    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    EXPECT_EQ(app->state().game.history->Size(), 2u);
     // Another program's file is passed over without a word.
-    main().Label4->clear();
+    Child<QLabel>(main(), "Label4")->clear();
     dir.Write("other.Lanx", std::string(88, 'x'));
     answer = "other.Lanx";
     main().Button6Click();
-    EXPECT_TRUE(main().Label4->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("c4"), 5);
 }
 
@@ -142,9 +144,9 @@ TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)
     answer = "taken.Lanx";
     AnswerBubble(false);
     main().Button3Click();
-    EXPECT_EQ(main().Label4->text(), QStringLiteral("Mentési hiba"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Mentési hiba"));
     EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
-    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    EXPECT_EQ(app->state().game.history->Size(), 2u);
 }
 
 TEST_F(FileCommands, StartPositionFileLoadsIntoTheEditor)
@@ -156,8 +158,8 @@ TEST_F(FileCommands, StartPositionFileLoadsIntoTheEditor)
     SetUp();
     answer = "poz.Lanx";
     main().Button6Click();
-    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
-    EXPECT_EQ(main().state.game.history->Size(), 1u);
+    EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
+    EXPECT_EQ(app->state().game.history->Size(), 1u);
     EXPECT_EQ(PieceOn("e2"), 5);
     EXPECT_TRUE(main().windowTitle().endsWith(QStringLiteral("poz.Lanx")));
 }
@@ -168,16 +170,16 @@ protected:
     void SetUp() override
     {
         FileCommands::SetUp();
-        shell::ModeRunContext ctx { main(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
+        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
             app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
-        shell::ResetForMode(ctx, shell::GameMode::Server);
+        shell::ResetForMode(ctx, resources::GameMode::Server);
         shell::SetUpMode(ctx);
         main().sendToPartner = [this](const QString& m) { sent << m; };
-        auto& s = main().state;
+        auto& s = app->state();
         s.game.history.emplace(rules::NewGameHistory());
         s.net.GameStarted = true;
-        s.net.serverName = QStringLiteral("Anna");
-        s.net.clientName = QStringLiteral("Béla");
+        s.net.serverName = "Anna";
+        s.net.clientName = "Béla";
         s.net.serverClockSeconds = 75;
     }
     QStringList sent;
@@ -189,10 +191,10 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
     main().Button3Click();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], QStringLiteral("Z3V@@00:01:15net.Lanx"));
-    EXPECT_EQ(main().state.ExitState, board_ui::ClosingExpected);
-    EXPECT_FALSE(main().Button3->isEnabled());
-    EXPECT_TRUE(main().Log->Lines().contains(QStringLiteral("Elmentve: net.Lanx")));
-    EXPECT_TRUE(main().Log->Lines().contains(QStringLiteral("KILÉPÉS: Jobb felső X gomb")));
+    EXPECT_EQ(app->state().ExitState, game::ClosingExpected);
+    EXPECT_FALSE(Child<QPushButton>(main(), "Button3")->isEnabled());
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().contains(QStringLiteral("Elmentve: net.Lanx")));
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().contains(QStringLiteral("KILÉPÉS: Jobb felső X gomb")));
     const auto loaded = files::ReadGameFile(dir.File("net.Lanx"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->info.resultCode, 0);
@@ -200,19 +202,19 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
 
 TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 {
-    main().state.game.history->Current().result = rules::ResultCode::WhiteResigned;
+    app->state().game.history->Current().result = rules::ResultCode::WhiteResigned;
     main().Button3Click();
     EXPECT_TRUE(sent.isEmpty());
-    EXPECT_EQ(main().state.ExitState, board_ui::ServerMaySave);
-    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
-    main().state.ExitState = board_ui::ClosingExpected;
+    EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
+    app->state().ExitState = game::ClosingExpected;
     main().Button3Click();
-    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("Várakozás a Jobb felső X-re"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("Várakozás a Jobb felső X-re"));
 }
 
 TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
 {
-    main().state.game.history->Current().result = rules::ResultCode::DrawBlackToMove;
+    app->state().game.history->Current().result = rules::ResultCode::DrawBlackToMove;
     int offered = 0;
     main().services().fileDialog = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
         if (++offered < 3)
@@ -221,8 +223,8 @@ TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
     };
     main().Button3Click();
     EXPECT_EQ(offered, 3);
-    EXPECT_EQ(main().Log->Lines().count(QStringLiteral("Játszma mentése KÖTELEZŐ")), 2);
-    EXPECT_EQ(main().state.game.history->Current().result, 0);
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().count(QStringLiteral("Játszma mentése KÖTELEZŐ")), 2);
+    EXPECT_EQ(app->state().game.history->Current().result, 0);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("Z3V@@")));
 }
@@ -232,29 +234,29 @@ TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
     dir.Write("x.rejt", std::string("\xF2", 1) + std::string(175, '\0'));
     answer = "x.rejt";
     main().Button6Click();
-    EXPECT_EQ(main().Log->Lines().last(), QStringLiteral("A visszatöltött file nem .Lanx"));
-    EXPECT_EQ(main().state.net.ContinuationState, 0);
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("A visszatöltött file nem .Lanx"));
+    EXPECT_EQ(app->state().net.ContinuationState, 0);
 }
 
 TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
 {
-    main().state.game.history->Current().result = rules::ResultCode::WhiteResigned;
+    app->state().game.history->Current().result = rules::ResultCode::WhiteResigned;
     answer = "old.Lanx";
-    main().state.ExitState = board_ui::ServerMaySave;
+    app->state().ExitState = game::ServerMaySave;
     main().Button3Click();
     ASSERT_TRUE(dir.Exists("old.Lanx"));
-    main().state.game.history.emplace(rules::NewGameHistory());
+    app->state().game.history.emplace(rules::NewGameHistory());
     std::string transferred;
     main().transferGame = [this, &transferred](const std::string& bytes) {
         transferred = bytes;
-        main().state.net.TransferDone = true;
+        app->state().net.TransferDone = true;
     };
     main().Button6Click();
     EXPECT_EQ(transferred, dir.Read("old.Lanx"));
-    EXPECT_EQ(main().state.net.ContinuationState, 2);
-    EXPECT_FALSE(main().Start->isEnabled());
-    EXPECT_EQ(main().Label3->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
-    EXPECT_TRUE(main().Log->Lines().last().endsWith(QStringLiteral("   IGNORÁLHATÓ")));
+    EXPECT_EQ(app->state().net.ContinuationState, 2);
+    EXPECT_FALSE(Child<QPushButton>(main(), "Start")->isEnabled());
+    EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().last().endsWith(QStringLiteral("   IGNORÁLHATÓ")));
 }
 
 } // namespace

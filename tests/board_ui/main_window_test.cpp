@@ -8,6 +8,8 @@
 
 namespace {
 
+using testsupport::Child;
+
 using board_ui::TForm1;
 using testsupport::AnalyserBoard;
 using testsupport::Centre;
@@ -21,24 +23,24 @@ TEST_F(AnalyserBoard, MovesByDragAndByTwoClicksFillTheList)
     Drag("e2", "e4");
     TwoClicks("e7", "e5");
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4   e7-e5  ") });
-    EXPECT_EQ(main().Label3->text(), QStringLiteral("        Világos lép"));
-    EXPECT_TRUE(main().Label3->font().bold());
+    EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("        Világos lép"));
+    EXPECT_TRUE(Child<QLabel>(main(), "Label3")->font().bold());
     EXPECT_EQ(PieceOn("e5"), -5);
-    EXPECT_EQ(main().state.input.PieceLifted, 0);
-    EXPECT_EQ(main().state.input.FirstMovePending, 0);
+    EXPECT_EQ(app->state().input.PieceLifted, 0);
+    EXPECT_EQ(app->state().input.FirstMovePending, 0);
 }
 
 TEST_F(AnalyserBoard, IllegalMoveIsRefusedWithItsSquareAndTheMessageSurvivesOneRefresh)
 {
     Analyse(Start);
     Drag("e2", "e5");
-    EXPECT_EQ(main().Label4->text(), QStringLiteral("      e2-ről érvénytelen"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("      e2-ről érvénytelen"));
     EXPECT_EQ(PieceOn("e2"), 5);
-    EXPECT_EQ(main().state.input.PieceLifted, 0);
+    EXPECT_EQ(app->state().input.PieceLifted, 0);
     // Picking the opponent's piece is refused silently and leaves nothing lifted.
     const QPoint e7 = Centre("e7");
     main().Image1MouseDown(Qt::LeftButton, e7.x(), e7.y());
-    EXPECT_EQ(main().state.input.PieceLifted, 0);
+    EXPECT_EQ(app->state().input.PieceLifted, 0);
 }
 
 TEST_F(AnalyserBoard, ReleasingOutsideThePlayingAreaKeepsThePieceLifted)
@@ -47,15 +49,15 @@ TEST_F(AnalyserBoard, ReleasingOutsideThePlayingAreaKeepsThePieceLifted)
     const QPoint e2 = Centre("e2");
     main().Image1MouseDown(Qt::LeftButton, e2.x(), e2.y());
     main().Image1MouseUp(Qt::LeftButton, 440, 200);
-    EXPECT_EQ(main().state.input.PieceLifted, 1);
+    EXPECT_EQ(app->state().input.PieceLifted, 1);
     // While lifted, the hints icon does not toggle.
     main().Image1MouseDown(Qt::LeftButton, 10, 440);
-    EXPECT_EQ(main().state.board.MoveHintsOn, 0);
+    EXPECT_EQ(app->state().board.MoveHintsOn, 0);
     const QPoint e4 = Centre("e4");
     main().Image1MouseUp(Qt::LeftButton, e4.x(), e4.y());
     EXPECT_EQ(PieceOn("e4"), 5);
     main().Image1MouseDown(Qt::LeftButton, 10, 440);
-    EXPECT_EQ(main().state.board.MoveHintsOn, 1);
+    EXPECT_EQ(app->state().board.MoveHintsOn, 1);
 }
 
 TEST_F(AnalyserBoard, HintsMarkTheLegalTargetsOfAPickedPiece)
@@ -83,7 +85,7 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     Drag("b7", "b8");
     EXPECT_EQ(pickerPlace, QPoint(71, 71));
     EXPECT_EQ(PieceOn("b7"), 5);
-    EXPECT_TRUE(main().Label4->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
 
     QTimer::singleShot(0, picker, [&] { picker->Image1MouseUp(60); });
     Drag("b7", "b8");
@@ -108,7 +110,7 @@ TEST_F(AnalyserBoard, TakeBackKeepsWhitesHalfThenEmptiesTheList)
     Drag("e7", "e5");
     main().Button11Click();
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4  ") });
-    EXPECT_EQ(main().state.game.history->Size(), 2u);
+    EXPECT_EQ(app->state().game.history->Size(), 2u);
     main().Button11Click();
     EXPECT_TRUE(Lines().isEmpty());
     main().Button11Click();
@@ -122,17 +124,17 @@ TEST_F(AnalyserBoard, TakingBackAMateReopensTheGame)
     for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" }, { "d8", "h4" } })
         Drag(from, to);
     EXPECT_EQ(Lines().last(), QStringLiteral(" MATT"));
-    EXPECT_EQ(main().Label3->text(), QStringLiteral("VÉGE"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
     main().Button11Click();
     EXPECT_EQ(Lines().last(), QStringLiteral("  2. g2-g4  "));
-    EXPECT_EQ(main().Label3->text(), QStringLiteral("        Sötét lép"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("        Sötét lép"));
 }
 
 TEST_F(AnalyserBoard, FlipShowsBlackAtTheBottom)
 {
     Analyse(Start);
     main().Button1Click();
-    EXPECT_EQ(main().state.board.WhiteAtBottom, 0);
+    EXPECT_EQ(app->state().board.WhiteAtBottom, 0);
     // h8 is now the dark bottom-left square; its corner pixel keeps the square colour.
     EXPECT_EQ(BoardPixel(QPoint(26, 424)), colors::BtnShadow.rgb());
     // Pieces follow: the white king stands in the top row, fourth column.
@@ -148,14 +150,14 @@ TEST_F(AnalyserBoard, ResignAndDrawThroughTheDialog)
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
     EXPECT_TRUE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier));
     EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Csak a Feladás választható"));
-    EXPECT_EQ(main().state.game.history->Current().result, 0);
+    EXPECT_EQ(app->state().game.history->Current().result, 0);
 
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
     main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
-    EXPECT_EQ(main().state.game.history->Current().result, 6);
+    EXPECT_EQ(app->state().game.history->Current().result, 6);
     EXPECT_EQ(Lines().last(), QStringLiteral(" Világos feladta"));
-    EXPECT_EQ(main().Label3->text(), QStringLiteral("VÉGE"));
-    EXPECT_FALSE(main().Label3->font().bold());
+    EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
+    EXPECT_FALSE(Child<QLabel>(main(), "Label3")->font().bold());
     // A finished game takes no further result; other modifiers do nothing.
     EXPECT_FALSE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier | Qt::ControlModifier));
 }
@@ -166,8 +168,8 @@ TEST_F(AnalyserBoard, DrawWithBlackToMove)
     auto* dialog = main().services().scoreDialog;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
     main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
-    EXPECT_EQ(main().state.game.history->Current().result, 11);
-    EXPECT_EQ(main().state.game.ResultText, QStringLiteral(" Döntetlen"));
+    EXPECT_EQ(app->state().game.history->Current().result, 11);
+    EXPECT_EQ(app->state().game.ResultText, " Döntetlen");
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("        Sötét lép"));
 }
 
@@ -177,28 +179,28 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     Drag("e2", "e4");
     Drag("e7", "e5");
     Drag("g1", "f3");
-    EXPECT_TRUE(main().Demo1->menuAction()->isEnabled());
+    EXPECT_TRUE(Child<QMenu>(main(), "Demo1")->menuAction()->isEnabled());
     main().setWindowTitle(QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
     EXPECT_TRUE(main().FormKeyDown(Qt::Key_D, Qt::AltModifier));
     EXPECT_TRUE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("DEMO - Zori_Lanx /elemzo"));
-    EXPECT_EQ(main().state.input.MayMove, 0);
+    EXPECT_EQ(app->state().input.MayMove, 0);
     EXPECT_EQ(Lines().size(), 4);
     EXPECT_EQ(Lines()[3].left(1), QStringLiteral(">"));
     main().FormKeyDown(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(main().Label_info->text(), QStringLiteral(" Nincs továbblépés"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral(" Nincs továbblépés"));
     main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
     main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
     main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
-    EXPECT_EQ(main().state.demo.DemoNode, 0u);
+    EXPECT_EQ(app->state().demo.DemoNode, 0u);
     main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
-    EXPECT_EQ(main().Label_info->text(), QStringLiteral(" Nincs visszalépés"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral(" Nincs visszalépés"));
     main().Button4Click();
     EXPECT_FALSE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
     EXPECT_EQ(Lines(), (QStringList { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3 ") }));
-    EXPECT_EQ(main().state.game.history->CurrentIndex(), 3u);
-    EXPECT_EQ(main().state.input.MayMove, 1);
+    EXPECT_EQ(app->state().game.history->CurrentIndex(), 3u);
+    EXPECT_EQ(app->state().input.MayMove, 1);
 }
 
 TEST_F(AnalyserBoard, PressingTheListShowsTheLastMoveAgain)
@@ -219,20 +221,20 @@ TEST_F(AnalyserBoard, SoundIconSwitchesOnlyTheCurrentMode)
     EXPECT_EQ(main().sounds().SoundOn(), 0);
     main().Image1MouseDown(Qt::LeftButton, 440, 440);
     EXPECT_EQ(main().sounds().SoundOn(), 1);
-    EXPECT_EQ(main().state.ModeSoundFlags.analyser, 1);
-    EXPECT_EQ(main().state.ModeSoundFlags.server, 1);
+    EXPECT_EQ(app->state().ModeSoundFlags.analyser, 1);
+    EXPECT_EQ(app->state().ModeSoundFlags.server, 1);
     EXPECT_NE(BoardPixel(QPoint(437, 437)), colors::White.rgb());
 }
 
 TEST_F(AnalyserBoard, PuzzleAttemptWithoutMateClosesThePosition)
 {
     Analyse("6k1/8/6K1/8/8/8/8/R7 w - - 0 1");
-    main().state.puzzle.ProblemMoveCount = 1;
-    main().state.puzzle.AttackerSide = 1;
-    main().state.game.history->Current().moveNumber = 0;
+    app->state().puzzle.ProblemMoveCount = 1;
+    app->state().puzzle.AttackerSide = 1;
+    app->state().game.history->Current().moveNumber = 0;
     Drag("a1", "a2");
-    EXPECT_EQ(main().Label4->text(), QStringLiteral("Próbálkozás sikertelen"));
-    EXPECT_EQ(main().state.game.history->Current().result, 240);
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Próbálkozás sikertelen"));
+    EXPECT_EQ(app->state().game.history->Current().result, 240);
     Drag("g8", "h8"); // every later drop is a cancel
     EXPECT_EQ(PieceOn("g8"), -6);
 }
@@ -253,9 +255,9 @@ TEST_F(AnalyserBoard, InconsistentHistoryStopsThroughTheInjectedAction)
 {
     Analyse(Start);
     Drag("e2", "e4");
-    main().state.game.history->First().nextTo = rules::MakeSquare(4, 2);
-    main().Memo1->Clear();
-    main().state.game.history->SetCurrent(0);
+    app->state().game.history->First().nextTo = rules::MakeSquare(4, 2);
+    Child<platform::Memo>(main(), "Memo1")->Clear();
+    app->state().game.history->SetCurrent(0);
     main().ReplayMoveList();
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], rules::StopMoveMismatch);
@@ -312,28 +314,28 @@ TEST_F(AnalyserBoard, WaitKeepsHandlingEventsUntilItsTimeIsUp)
     QTimer::singleShot(10, &main(), [&handled] { handled = true; });
     main().Wait(60);
     EXPECT_TRUE(handled);
-    EXPECT_FALSE(main().Timer1->isActive());
+    EXPECT_FALSE(Child<QTimer>(main(), "Timer1")->isActive());
 }
 
 TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
 {
-    main().state.GameMode = shell::GameMode::Server;
-    main().state.net.serverColourLetter = QStringLiteral("V");
+    app->state().GameMode = resources::GameMode::Server;
+    app->state().net.serverColourLetter = "V";
     main().DrawCapturedTables();
     for (int piece : { -4, -5, -4 }) {
-        main().state.game.PendingCapture = piece;
+        app->state().game.PendingCapture = piece;
         main().ShowCapturedTables();
     }
-    EXPECT_EQ(main().state.game.capturedPieceTable[10], 4);
-    EXPECT_EQ(main().state.game.capturedPieceTable[15], 2);
-    EXPECT_EQ(main().state.game.PendingCapture, 0);
+    EXPECT_EQ(app->state().game.capturedPieceTable[10], 4);
+    EXPECT_EQ(app->state().game.capturedPieceTable[15], 2);
+    EXPECT_EQ(app->state().game.PendingCapture, 0);
     // The knight's picture fills the left table's first slot; the right table stays empty.
     bool drawn = false;
     for (int y = 0; y < 23; ++y)
         for (int x = 2; x < 25; ++x)
-            drawn = drawn || main().Del_Tab_Bal->canvas().Pixel(x, y) != colors::White.rgb();
+            drawn = drawn || Child<platform::ImageControl>(main(), "Del_Tab_Bal")->canvas().Pixel(x, y) != colors::White.rgb();
     EXPECT_TRUE(drawn);
-    EXPECT_EQ(main().Del_Tab_Jobb->canvas().Pixel(12, 12), colors::White.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Del_Tab_Jobb")->canvas().Pixel(12, 12), colors::White.rgb());
 }
 
 } // namespace
@@ -344,13 +346,13 @@ TEST_F(AnalyserBoard, AltKeysReachTheWindowWhateverControlHasTheFocus)
 {
     Analyse(Start);
     Drag("e2", "e4");
-    main().Edit1->show();
-    main().Edit1->setFocus();
+    Child<QLineEdit>(main(), "Edit1")->show();
+    Child<QLineEdit>(main(), "Edit1")->setFocus();
     auto* dialog = main().services().scoreDialog;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::AltModifier);
-    QCoreApplication::sendEvent(main().Edit1, &press);
-    EXPECT_EQ(main().state.game.history->Current().result, rules::ResultCode::BlackResigned);
+    QCoreApplication::sendEvent(Child<QLineEdit>(main(), "Edit1"), &press);
+    EXPECT_EQ(app->state().game.history->Current().result, rules::ResultCode::BlackResigned);
     // Escape does not close the window.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&main(), &escape);
@@ -363,11 +365,11 @@ namespace {
 
 TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
 {
-    main().state.net.clockExtentX = main().Image4->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).width();
-    main().state.net.clockExtentY = main().Image4->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).height();
+    app->state().net.clockExtentX = Child<platform::ImageControl>(main(), "Image4")->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).width();
+    app->state().net.clockExtentY = Child<platform::ImageControl>(main(), "Image4")->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).height();
     main().DrawLeftPlayerPanel(QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
     main().DrawRightPlayerPanel(QStringLiteral("S"), QStringLiteral("Béla"), 0, QStringLiteral("00:00:40"));
-    const auto& bar = main().Image4->canvas();
+    const auto& bar = Child<platform::ImageControl>(main(), "Image4")->canvas();
     EXPECT_EQ(bar.Pixel(131, 2), colors::Black.rgb());
     EXPECT_EQ(bar.Pixel(340, 2), colors::BtnFace.rgb());
     // White's name stands on white, black's on the dark shadow colour.
@@ -381,9 +383,9 @@ namespace {
 
 TEST_F(AnalyserBoard, ButtonsLieAboveTheEditorOverlay)
 {
-    for (QWidget* button : { static_cast<QWidget*>(main().Button6), static_cast<QWidget*>(main().Button7) })
+    for (QWidget* button : { static_cast<QWidget*>(Child<QPushButton>(main(), "Button6")), static_cast<QWidget*>(Child<QPushButton>(main(), "Button7")) })
         EXPECT_EQ(main().childAt(button->geometry().center()), button) << button->objectName().toStdString();
-    EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)), main().Image3);
+    EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)), Child<platform::ImageControl>(main(), "Image3"));
 }
 
 } // namespace

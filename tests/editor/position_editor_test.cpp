@@ -8,6 +8,8 @@
 
 namespace {
 
+using testsupport::Child;
+
 using testsupport::AnalyserBoard;
 
 // Answers every yes/no bubble from a table of questions, recording what was asked.
@@ -90,14 +92,14 @@ TEST_F(PositionEditing, PaletteDropsPlaceReplaceAndEmptySquaresAndFrameTheCaptio
     Place(0, "e8");
     EXPECT_EQ(PieceOn("e8"), 0);
     EXPECT_EQ(main().windowTitle(), QStringLiteral("*Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE*"));
-    EXPECT_EQ(main().state.editor.PositionEdited, 1);
+    EXPECT_EQ(app->state().editor.PositionEdited, 1);
 }
 
 TEST_F(PositionEditing, TovabbOnAnEmptyBoardShowsTheKingError)
 {
     app->positionEditor().Button7Click();
     EXPECT_EQ(shown, QStringList { QStringLiteral("TForm6") });
-    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
+    EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
     EXPECT_TRUE(asked.isEmpty());
 }
 
@@ -114,16 +116,16 @@ TEST_F(PositionEditing, FinishedSetUpIsSavedAndAnalysedWithItsAnswers)
     EXPECT_EQ(asked, (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
                          QStringLiteral("Ba1 - Ke1 sáncolhat-e?"), QStringLiteral("Bh1 - Ke1 sáncolhat-e?") }));
     EXPECT_EQ(dir.Read("SavedPoz.Lanx").size(), 176u);
-    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
+    EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
-    const auto& p = main().state.game.history->Current();
+    const auto& p = app->state().game.history->Current();
     EXPECT_EQ(p.castleWhiteLong, 1);
     EXPECT_EQ(p.castleWhiteShort, 0);
     EXPECT_EQ(p.whiteKing, rules::MakeSquare(4, 0));
     // The analysis takes moves now: castling long is allowed.
     Drag("e1", "c1");
     EXPECT_EQ(PieceOn("d1"), 1);
-    EXPECT_EQ(main().Memo1->Lines(), QStringList { QStringLiteral("  1. 0-0-0  ") });
+    EXPECT_EQ(Child<platform::Memo>(main(), "Memo1")->Lines(), QStringList { QStringLiteral("  1. 0-0-0  ") });
 }
 
 TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)
@@ -137,10 +139,10 @@ TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)
     app->positionEditor().Button7Click();
     EXPECT_EQ(asked.first(), QStringLiteral("Csak SÖTÉT kezdhet, OK?"));
     EXPECT_FALSE(asked.contains(QStringLiteral("Világos kezd?")));
-    EXPECT_EQ(main().state.puzzle.ProblemMoveCount, 3);
-    EXPECT_EQ(main().state.game.history->Current().sideToMove, -1);
+    EXPECT_EQ(app->state().puzzle.ProblemMoveCount, 3);
+    EXPECT_EQ(app->state().game.history->Current().sideToMove, -1);
     EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("REJTVÉNYFEJTÉS - ")));
-    EXPECT_EQ(main().state.puzzle.AttackerSide, -1);
+    EXPECT_EQ(app->state().puzzle.AttackerSide, -1);
     ASSERT_TRUE(dir.Exists("Saved.rejt"));
 }
 
@@ -149,17 +151,17 @@ TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
     Place(6, "e1");
     Place(12, "e8");
     app->positionEditor().Button7Click();
-    EXPECT_EQ(main().state.WorkPhase, board_ui::PositionEditing);
-    EXPECT_TRUE(main().Label3->text().isEmpty());
+    EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
+    EXPECT_TRUE(Child<QLabel>(main(), "Label3")->text().isEmpty());
 }
 
 TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
 {
-    main().state.game.history.emplace(*rules::NodeFromFen(testsupport::Start).node);
-    main().state.editor.PositionEdited = 0;
+    app->state().game.history.emplace(*rules::NodeFromFen(testsupport::Start).node);
+    app->state().editor.PositionEdited = 0;
     app->positionEditor().Button7Click();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(main().state.WorkPhase, board_ui::Analysis);
+    EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     Drag("e2", "e4");
     EXPECT_EQ(PieceOn("e4"), 5);
 }

@@ -67,14 +67,26 @@ TEST(ParseWav, SurvivesRandomMutations)
     }
 }
 
-TEST(SoundPlayer, PlaysSilentlyWithoutAnOutputDevice)
+TEST(SoundPlayer, PlaysEachSoundInPlaceOfThePreviousOneAndNothingForABadImage)
 {
     platform::SoundPlayer player;
     player.Beep();
-    player.Play(Wav(22050, 1, 16, QByteArray(100, 0)));
+    EXPECT_EQ(player.Current().sampleRate, 22050);
+    EXPECT_EQ(player.Current().channels, 1);
+    EXPECT_EQ(player.Current().samples, platform::ToneSamples(2000, 50, 22050));
+
+    const QByteArray samples(100, '\x22');
+    player.Play(Wav(8000, 2, 8, samples));
+    EXPECT_EQ(player.Current().sampleRate, 8000);
+    EXPECT_EQ(player.Current().bitsPerSample, 8);
+    EXPECT_EQ(player.Current().samples, samples);
+
+    // A bad image stops what played and plays nothing.
     player.Play(QByteArray("not a sound"));
+    EXPECT_TRUE(player.Current().samples.isEmpty());
+    player.Beep(440, 10);
     player.Stop();
-    SUCCEED();
+    EXPECT_TRUE(player.Current().samples.isEmpty());
 }
 
 TEST(ToneSamples, HasTheRequestedLength)

@@ -1,7 +1,7 @@
 #include "program_fixture.h"
 
 #include "board_ui/main_window.h"
-#include "shell/help_window.h"
+#include "resources/help_window.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
 
@@ -11,8 +11,10 @@
 
 namespace {
 
+using testsupport::Child;
+
 using board_ui::TForm1;
-using shell::GameMode;
+using resources::GameMode;
 using testsupport::ProgramDirectory;
 
 class ModeRunTest : public testing::Test {
@@ -42,7 +44,7 @@ protected:
 
     shell::ModeRunContext Context()
     {
-        return { main(), app->launcher(), app->helpWindow(), app->pack(), app->settings(), app->soundOutput(),
+        return { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(), app->soundOutput(),
             QStringLiteral("Zori_Lanx"), 0 };
     }
 
@@ -107,7 +109,7 @@ TEST_F(ModeRunTest, EachModeLaysTheMainWindowOutByTheControlTable)
             const bool expected = mode == GameMode::Analyser ? row.analyser
                 : mode == GameMode::Server                   ? row.server
                                                              : row.client;
-            EXPECT_EQ(!widget->isHidden(), expected) << row.control << " in " << shell::GameModeText(mode);
+            EXPECT_EQ(!widget->isHidden(), expected) << row.control << " in " << resources::GameModeText(mode);
         }
         shell::TearDownMode(ctx);
     }
@@ -118,25 +120,25 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Analyser);
     shell::SetUpMode(ctx);
-    const auto& s = main().state;
+    const auto& s = app->state();
     EXPECT_EQ(main().windowTitle(), QStringLiteral("Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE"));
-    EXPECT_EQ(s.WorkPhase, board_ui::PositionEditing);
+    EXPECT_EQ(s.WorkPhase, game::PositionEditing);
     ASSERT_TRUE(s.game.history);
     EXPECT_EQ(s.game.history->Size(), 1u);
     const rules::PositionNode& first = s.game.history->Current();
     EXPECT_EQ(first.sideToMove, 1);
     for (const auto piece : first.board)
         EXPECT_EQ(piece, 0);
-    EXPECT_TRUE(main().Image3->Transparent());
+    EXPECT_TRUE(Child<platform::ImageControl>(main(), "Image3")->Transparent());
     EXPECT_EQ(main().sounds().SoundOn(), 0);
     const auto* bytes = reinterpret_cast<const char*>(&s.game.gameHeader);
     EXPECT_EQ(std::string(bytes, 56), "StartPoz_SERVER     StartPoz_KLIENS     00:00:0000:00:00");
     EXPECT_TRUE(s.ScratchStream.has_value());
     // a1 is dark and bottom-left: board pixel (25, 425 - 50 + 1).
-    EXPECT_EQ(main().Image1->canvas().Pixel(30, 420), platform::colors::BtnShadow.rgb());
-    EXPECT_EQ(main().Image1->canvas().Pixel(80, 420), platform::colors::Cream.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(30, 420), platform::colors::BtnShadow.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(80, 420), platform::colors::Cream.rgb());
     shell::TearDownMode(ctx);
-    EXPECT_FALSE(main().state.ScratchStream.has_value());
+    EXPECT_FALSE(app->state().ScratchStream.has_value());
 }
 
 TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
@@ -144,12 +146,12 @@ TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
     bool listening = false;
     quint16 port = 0;
     RunAndClose(GameMode::Server, [&](TForm1& w) {
-        listening = w.ServerSocket1->Active();
-        port = w.ServerSocket1->ListeningPort();
+        listening = Child<platform::ServerSocket>(w, "ServerSocket1")->Active();
+        port = Child<platform::ServerSocket>(w, "ServerSocket1")->ListeningPort();
     });
     EXPECT_TRUE(listening);
     EXPECT_NE(port, 0);
-    EXPECT_FALSE(main().ServerSocket1->Active());
+    EXPECT_FALSE(Child<platform::ServerSocket>(main(), "ServerSocket1")->Active());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("Zori_Lanx /server"));
     const std::string log = dir.Read("Zori_server.log");
     const std::string date = platform::ShortDateText(QDate(2026, 12, 14)).toStdString();
@@ -158,7 +160,7 @@ TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
         time + " Log started " + date + "\r\n" + time + " Nem v\xE1rt le\xE1ll\xEDt\xE1s az X gombbal\r\n" + time
             + " Log ended " + date + "\r\n");
     EXPECT_FALSE(dir.Exists("Zori_kliens.log"));
-    EXPECT_EQ(main().Log->Line(1), QStringLiteral("Nem várt leállítás az X gombbal"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Line(1), QStringLiteral("Nem várt leállítás az X gombbal"));
 }
 
 TEST_F(ModeRunTest, SecondServerRunReplacesTheLogAndClientWritesItsOwn)
@@ -173,43 +175,43 @@ TEST_F(ModeRunTest, SecondServerRunReplacesTheLogAndClientWritesItsOwn)
 TEST_F(ModeRunTest, ClientReadsItsAddressAndNameFromTheSettings)
 {
     RunAndClose(GameMode::Client, [](TForm1& w) {
-        EXPECT_EQ(w.ServerAddress->text(), QStringLiteral("localhost"));
-        EXPECT_EQ(w.Edit1->text(), QStringLiteral("Kliens"));
+        EXPECT_EQ(Child<QLineEdit>(w, "ServerAddress")->text(), QStringLiteral("localhost"));
+        EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Kliens"));
     });
     dir.Write("Zori_Lanx.ini", "Ip_c\xEDm:=192.168.0.7;\r\nKliensN\xE9v:=\xC9va;\r\nServerN\xE9v:=Ott\xF3;");
     RunAndClose(GameMode::Client, [](TForm1& w) {
-        EXPECT_EQ(w.ServerAddress->text(), QStringLiteral("192.168.0.7"));
-        EXPECT_EQ(w.Edit1->text(), QStringLiteral("Éva"));
-        EXPECT_EQ(w.ClientSocket1->Port(), 0);
+        EXPECT_EQ(Child<QLineEdit>(w, "ServerAddress")->text(), QStringLiteral("192.168.0.7"));
+        EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Éva"));
+        EXPECT_EQ(Child<platform::ClientSocket>(w, "ClientSocket1")->Port(), 0);
     });
-    RunAndClose(GameMode::Server, [](TForm1& w) { EXPECT_EQ(w.Edit1->text(), QStringLiteral("Ottó")); });
+    RunAndClose(GameMode::Server, [](TForm1& w) { EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Ottó")); });
 }
 
 TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
 {
-    RunAndClose(GameMode::Server, [](TForm1& w) {
-        w.state.ExitState = board_ui::ClosingExpected;
-        w.state.board.WhiteAtBottom = 0;
-        w.Label4->setText(QStringLiteral("régi üzenet"));
-        w.Start->setEnabled(true);
+    RunAndClose(GameMode::Server, [this](TForm1& w) {
+        app->state().ExitState = game::ClosingExpected;
+        app->state().board.WhiteAtBottom = 0;
+        Child<QLabel>(w, "Label4")->setText(QStringLiteral("régi üzenet"));
+        Child<QPushButton>(w, "Start")->setEnabled(true);
         w.sounds().RaiseSoundEvent(3);
     });
     EXPECT_EQ(dir.Read("Zori_server.log").find("Nem v"), std::string::npos);
-    RunAndClose(GameMode::Analyser, [](TForm1& w) {
-        EXPECT_EQ(w.state.board.WhiteAtBottom, 1);
-        EXPECT_EQ(w.state.ExitState, 0);
-        EXPECT_TRUE(w.Label4->text().isEmpty());
+    RunAndClose(GameMode::Analyser, [this](TForm1& w) {
+        EXPECT_EQ(app->state().board.WhiteAtBottom, 1);
+        EXPECT_EQ(app->state().ExitState, 0);
+        EXPECT_TRUE(Child<QLabel>(w, "Label4")->text().isEmpty());
         EXPECT_EQ(w.sounds().PendingSoundLevel(), 0);
-        EXPECT_EQ(w.Button3->pos(), QPoint(384, 595));
-        EXPECT_EQ(w.Button6->pos(), QPoint(303, 522));
-        EXPECT_EQ(w.Button6->text(), QStringLiteral("Betöltés"));
-        EXPECT_FALSE(w.state.log.has_value());
+        EXPECT_EQ(Child<QPushButton>(w, "Button3")->pos(), QPoint(384, 595));
+        EXPECT_EQ(Child<QPushButton>(w, "Button6")->pos(), QPoint(303, 522));
+        EXPECT_EQ(Child<QPushButton>(w, "Button6")->text(), QStringLiteral("Betöltés"));
+        EXPECT_FALSE(app->state().log.has_value());
     });
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Server);
-    EXPECT_TRUE(main().Start->isEnabled());
-    EXPECT_EQ(main().state.net.serverColourLetter, QStringLiteral("V"));
-    EXPECT_EQ(main().state.net.clockText, QStringLiteral("00:00:00"));
+    EXPECT_TRUE(Child<QPushButton>(main(), "Start")->isEnabled());
+    EXPECT_EQ(app->state().net.serverColourLetter, "V");
+    EXPECT_EQ(app->state().net.clockText, "00:00:00");
 }
 
 TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
@@ -218,7 +220,7 @@ TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
     shell::ResetForMode(ctx, GameMode::Analyser);
     shell::SetUpMode(ctx);
     main().Button9Click();
-    EXPECT_TRUE(app->pack().SectionLoaded(shell::AnalyserHelpSection));
+    EXPECT_TRUE(app->pack().SectionLoaded(resources::AnalyserHelpSection));
     const QString text = app->helpWindow().Text();
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(app->helpWindow().windowTitle(), QStringLiteral("Zori_Lanx_elemző.exe   -  HELP"));
@@ -227,7 +229,7 @@ TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
     EXPECT_TRUE(app->helpWindow().Text().isEmpty());
     shell::TearDownMode(ctx);
     shell::ResetForMode(ctx, GameMode::Client);
-    EXPECT_FALSE(app->pack().SectionLoaded(shell::AnalyserHelpSection));
+    EXPECT_FALSE(app->pack().SectionLoaded(resources::AnalyserHelpSection));
     shell::SetUpMode(ctx);
     main().Button9Click();
     EXPECT_NE(app->helpWindow().Text(), text);
@@ -239,13 +241,13 @@ TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
 TEST_F(ModeRunTest, FrameInfoMenuItemSwitchesTheSetting)
 {
     RunAndClose(GameMode::Analyser, [](TForm1& w) {
-        EXPECT_EQ(w.KInfo->text(), QStringLiteral("&Keret-Info          BEkapcsolva"));
+        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          BEkapcsolva"));
         w.KinfoClick();
-        EXPECT_EQ(w.KInfo->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
+        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
     });
     EXPECT_EQ(dir.Read("Zori_Lanx.ini"), "Trg_Kinfo:=False;");
     RunAndClose(GameMode::Server, [](TForm1& w) {
-        EXPECT_EQ(w.KInfo->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
+        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
         w.KinfoClick();
     });
     EXPECT_EQ(dir.Read("Zori_Lanx.ini"), "Trg_Kinfo:=True;\r\n");
@@ -255,19 +257,19 @@ TEST_F(ModeRunTest, ExitEndsTheProgramOnlyDuringAPuzzleAndDemoEndLeavesDemoMode)
 {
     bool ended = false;
     main().services().endProgram = [&ended] { ended = true; };
-    RunAndClose(GameMode::Analyser, [&ended](TForm1& w) {
-        w.Button4->show();
+    RunAndClose(GameMode::Analyser, [this, &ended](TForm1& w) {
+        Child<QPushButton>(w, "Button4")->show();
         w.Button4Click();
         EXPECT_FALSE(ended);
-        w.state.puzzle.ProblemMoveCount = 2;
+        app->state().puzzle.ProblemMoveCount = 2;
         w.Button4Click();
         EXPECT_TRUE(ended);
-        w.Button4->setText(QStringLiteral("Demo-End"));
+        app->state().demo.On = true;
         w.setWindowTitle(QStringLiteral("DEMO - Zori_Lanx /elemzo"));
     });
     // Closing during demo mode leaves demo mode before the tear-down.
-    EXPECT_EQ(main().Button4->text(), QStringLiteral("Exit"));
-    EXPECT_TRUE(main().Button4->isHidden());
+    EXPECT_EQ(Child<QPushButton>(main(), "Button4")->text(), QStringLiteral("Exit"));
+    EXPECT_TRUE(Child<QPushButton>(main(), "Button4")->isHidden());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
 }
 
@@ -277,7 +279,7 @@ TEST_F(ModeRunTest, UnwritableLogFileIsReportedAndTheRunStillEnds)
     RunAndClose(GameMode::Client);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Zori_kliens.log")));
-    EXPECT_FALSE(main().state.log.has_value());
+    EXPECT_FALSE(app->state().log.has_value());
     RunAndClose(GameMode::Analyser);
 }
 

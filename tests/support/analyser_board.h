@@ -33,9 +33,9 @@ protected:
         QString error;
         ASSERT_TRUE(app->Create(error)) << error.toStdString();
         main().services().stopProgram = [this](const std::string& m) { stops.push_back(m); };
-        shell::ModeRunContext ctx { main(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
+        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
             app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
-        shell::ResetForMode(ctx, shell::GameMode::Analyser);
+        shell::ResetForMode(ctx, resources::GameMode::Analyser);
         shell::SetUpMode(ctx);
         main().show();
     }
@@ -44,26 +44,26 @@ protected:
     // Enters analysis of a position as loading or "Tovább" would.
     void Analyse(const char* fen)
     {
-        auto& s = main().state;
-        s.WorkPhase = board_ui::Analysis;
+        auto& s = app->state();
+        s.WorkPhase = game::Analysis;
         s.game.history.emplace(*rules::NodeFromFen(fen).node);
-        main().Image3->hide();
+        Child<platform::ImageControl>(main(), "Image3")->hide();
         main().RedrawBoard();
         main().ShowPosition(1, s.game.history->Current());
     }
 
     void Drag(const char* from, const char* to)
     {
-        const QPoint a = Centre(from, main().state.board.WhiteAtBottom);
-        const QPoint b = Centre(to, main().state.board.WhiteAtBottom);
+        const QPoint a = Centre(from, app->state().board.WhiteAtBottom);
+        const QPoint b = Centre(to, app->state().board.WhiteAtBottom);
         main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
         main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
     }
 
     void TwoClicks(const char* from, const char* to)
     {
-        const QPoint a = Centre(from, main().state.board.WhiteAtBottom);
-        const QPoint b = Centre(to, main().state.board.WhiteAtBottom);
+        const QPoint a = Centre(from, app->state().board.WhiteAtBottom);
+        const QPoint b = Centre(to, app->state().board.WhiteAtBottom);
         main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
         main().Image1MouseUp(Qt::LeftButton, a.x(), a.y());
         main().Image1MouseDown(Qt::LeftButton, b.x(), b.y());
@@ -72,13 +72,13 @@ protected:
 
     int PieceOn(const char* square) const
     {
-        return rules::PieceAt(app->mainWindow().state.game.history->Current(),
+        return rules::PieceAt(app->state().game.history->Current(),
             rules::MakeSquare(square[0] - 'a', square[1] - '1'));
     }
 
-    QStringList Lines() { return main().Memo1->Lines(); }
+    QStringList Lines() { return Child<platform::Memo>(main(), "Memo1")->Lines(); }
     board_ui::TForm1& main() { return app->mainWindow(); }
-    QRgb BoardPixel(QPoint p) { return main().Image1->canvas().Pixel(p.x(), p.y()); }
+    QRgb BoardPixel(QPoint p) { return Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(p.x(), p.y()); }
 
     testsupport::ProgramDirectory dir;
     QStringList errors;

@@ -1,0 +1,171 @@
+// The controls of each mode run: the layout every run starts from, the mode's own layout,
+// and what the board shows when a mode starts or the editor hands over to analysis.
+
+#include "board_ui/dialogs.h"
+#include "board_ui/main_window.h"
+#include "files/game_header.h"
+
+namespace board_ui {
+
+namespace colors = platform::colors;
+
+namespace {
+
+void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(visible);
+}
+
+} // namespace
+
+void TForm1::ResetControls()
+{
+    QFont plain = Label_info->font();
+    plain.setBold(false);
+    Label_info->setFont(plain);
+    for (QLabel* label : { Label_info, Label3, Label4 })
+        label->clear();
+    SetShown({ Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3, Button5, Button6,
+                 Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
+        true);
+    SetShown({ Label10, Button4, Demo_img }, false);
+    for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
+        on->setEnabled(true);
+    Button6->move(303, 522);
+    Button6->setText(QStringLiteral("Betöltés"));
+    // The server moves "Mentés"; put it back so no mode inherits another's layout.
+    Button3->move(384, 595);
+    Label11->setText(QStringLiteral("Saját név"));
+    Online->setChecked(false);
+    Uzenet->clear();
+    Image3->SetTransparent(false);
+    for (QTimer* timer : { Timer1, TimerLepjel, TimerPartner, TimerSajat })
+        timer->stop();
+    FejlcmdostsAltF1->setEnabled(false);
+    Matt3->setText(QStringLiteral("&Matt3-vizsgálat  KIkapcsolva"));
+    Matt3->setEnabled(false);
+    if (m_services.yesNoPopup)
+        m_services.yesNoPopup->ResetTail();
+}
+
+void TForm1::ApplyModeLayout(resources::GameMode mode)
+{
+    switch (mode) {
+    case resources::GameMode::Analyser:
+        SetShown({ Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10, Uzenet, Image4 }, false);
+        break;
+    case resources::GameMode::Server:
+        SetShown({ Label9, ServerAddress, Online }, false);
+        Button3->setEnabled(false);
+        Button3->move(333, 595);
+        Button1->setEnabled(false);
+        Button6->setEnabled(false);
+        Button6->move(249, 595);
+        Button6->setText(QStringLiteral("Visszatöltés"));
+        break;
+    case resources::GameMode::Client:
+        SetShown({ Login, Start, Button1, Button3, Button6 }, false);
+        break;
+    case resources::GameMode::None:
+        break;
+    }
+    auto& bar = Image4->canvas();
+    bar.penColor = colors::BtnFace;
+    bar.brushColor = colors::BtnFace;
+    bar.Rectangle(0, 0, 446, 22);
+    Memo1->Clear();
+    RefreshFlagControls();
+}
+
+bool TForm1::OpenServerSocket(quint16 port, QString& error)
+{
+    ServerSocket1->SetPort(port);
+    if (ServerSocket1->Open(&error))
+        return true;
+    Label_info->setText(QStringLiteral("A %1-es port nem nyitható meg: %2").arg(port).arg(error));
+    return false;
+}
+
+void TForm1::CloseConnections()
+{
+    ServerSocket1->Close();
+    if (ClientSocket1->Active())
+        ClientSocket1->SetActive(false);
+}
+
+void TForm1::SetOwnName(const QString& name)
+{
+    Edit1->setText(name);
+}
+
+void TForm1::SetServerAddress(const QString& address)
+{
+    ServerAddress->setText(address);
+}
+
+QString TForm1::ServerAddressText() const
+{
+    return ServerAddress->text();
+}
+
+void TForm1::SetClientPort(quint16 port)
+{
+    ClientSocket1->SetPort(port);
+}
+
+void TForm1::ShowEditorStart()
+{
+    RedrawBoard();
+    ShowPosition(2, m_state.game.history->Current());
+    Image3->SetTransparent(true);
+    auto& overlay = Image3->canvas();
+    overlay.penColor = colors::White;
+    overlay.brushColor = colors::White;
+    overlay.Rectangle(0, 0, 450, 580);
+    SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, false);
+    DrawPalette();
+    SetShown({ Button3, Button5, Button11 }, false);
+    Label3->clear();
+}
+
+void TForm1::ShowNetworkStart()
+{
+    Log->Clear();
+    RedrawBoard();
+    Label3->clear();
+    SetShown({ Button5, Button11, Button7, Image3 }, false);
+    SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, true);
+    DrawCapturedTables();
+}
+
+void TForm1::ShowAnalysisStart()
+{
+    RenderMoveList();
+    Image3->hide();
+    const bool puzzle = m_state.puzzle.ProblemMoveCount != 0;
+    setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - ")) + windowTitle());
+    Button3->setVisible(!puzzle);
+    Button5->setVisible(puzzle);
+    if (puzzle)
+        DrawCommentBox(files::CommentLineWidth - 1);
+    SetShown({ Button6, Button7 }, false);
+    Button11->show();
+    m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
+    RedrawBoard();
+    ShowPosition(2, m_state.game.history->Current());
+}
+
+QRect TForm1::AnchorRect(Anchor anchor) const
+{
+    return anchor == Anchor::Save ? Button3->geometry() : Button7->geometry();
+}
+
+void TForm1::MarkCaptionEdited()
+{
+    const QString caption = windowTitle();
+    if (!caption.endsWith(QLatin1Char('*')))
+        setWindowTitle(QStringLiteral("*") + caption + QStringLiteral("*"));
+}
+
+} // namespace board_ui

@@ -1,0 +1,249 @@
+#include "game/game_operations.h"
+
+#include "game/captured_pieces.h"
+#include "game/clock_text.h"
+#include "game/demo_list.h"
+#include "game/move_list.h"
+#include "rules/attacks.h"
+
+namespace game {
+
+TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop)
+{
+    if (state.input.PieceLifted || !state.game.history)
+        return TakeBackReport::Ignored;
+    rules::GameHistory& history = *state.game.history;
+    if (!history.HasPrev()) {
+        state.game.moveList = { "Nincs BACKpoz" };
+        history.Current().result = 0;
+        return TakeBackReport::NoEarlierPosition;
+    }
+    const bool blackMoveTakenBack = history.Current().sideToMove == rules::White;
+    TakeBackMoveLine(state.game.moveList, blackMoveTakenBack);
+    if (history.CurrentIndex() == 1)
+        state.game.MoveWasMade = false;
+    const std::size_t back = history.CurrentIndex() - 1;
+    history.SetCurrent(back);
+    std::string longText;
+    std::string compact;
+    rules::DiffNotation(history.Current(), &history.At(back + 1), longText, compact, stop);
+    UncountMoveCapture(state.game.capturedPieceTable, history.Current(), longText, stop);
+    history.DropAfterCurrent();
+    state.game.MoveText.clear();
+    state.input.ownLastMove.kind = 0;
+    return TakeBackReport::TookBack;
+}
+
+bool MayDeclareResult(const ModeRunState& state)
+{
+    return state.game.history && state.game.history->Current().result == 0;
+}
+
+bool OnlyResignationAllowed(const ModeRunState& state)
+{
+    return state.game.history && rules::IsInCheck(state.game.history->Current());
+}
+
+void DeclareResult(ModeRunState& state, Declaration declaration)
+{
+    if (!state.game.history)
+        return;
+    state.game.history->DropAfterCurrent();
+    rules::PositionNode& ended = state.game.history->Current();
+    const bool white = ended.sideToMove == rules::White;
+    if (declaration == Declaration::Resign) {
+        ended.result = white ? rules::ResultCode::WhiteResigned : rules::ResultCode::BlackResigned;
+        state.game.ResultText = white ? " Világos feladta" : " Sötét feladta";
+    } else {
+        ended.result = white ? rules::ResultCode::DrawWhiteToMove : rules::ResultCode::DrawBlackToMove;
+        state.game.ResultText = " Döntetlen";
+    }
+    state.game.moveList.push_back(state.game.ResultText);
+}
+
+ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop)
+{
+    if (!state.game.history)
+        return {};
+    const ReplayOutcome outcome = ReplayMoveList(*state.game.history, state.game.moveList, stop);
+    state.game.MoveText = outcome.moveText;
+    state.game.ResultText = outcome.resultText;
+    return outcome;
+}
+
+DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
+{
+    DemoStart start;
+    if (state.demo.On || !state.game.history)
+        return start;
+    start.started = true;
+    state.demo.On = true;
+    state.input.MayMove = 0;
+    state.demo.AtDemoEnd = 0;
+    state.demo.AtDemoStart = 0;
+    state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
+    state.game.moveList = { "      DEMO mód", "      ========" };
+    state.game.history->SetCurrent(0);
+    start.replay = ReplayHistory(state, stop);
+    const rules::GameHistory& history = *state.game.history;
+    start.hasMoves = history.HasPrev();
+    if (start.hasMoves)
+        state.demo.list = BuildDemoList(state.game.moveList, history.Current());
+    return start;
+}
+
+bool ShowDemoNode(ModeRunState& state, std::size_t index)
+{
+    const rules::GameHistory& history = *state.game.history;
+    state.demo.DemoNode = index;
+    DemoPage page = ShowDemoList(state.demo.list, history.At(index), index + 1 == history.Size());
+    state.game.moveList = std::move(page.lines);
+    return page.noMove;
+}
+
+DemoStep DemoStepForward(ModeRunState& state)
+{
+    state.demo.AtDemoStart = 0;
+    if (state.demo.AtDemoEnd || !state.game.history)
+        return DemoStep::Ignored;
+    if (state.demo.DemoNode + 1 >= state.game.history->Size()) {
+        state.demo.AtDemoEnd = 1;
+        return DemoStep::AtEnd;
+    }
+    state.demo.DemoNode += 1;
+    return DemoStep::Shown;
+}
+
+DemoStep DemoStepBack(ModeRunState& state)
+{
+    state.demo.AtDemoEnd = 0;
+    if (state.demo.AtDemoStart || !state.game.history)
+        return DemoStep::Ignored;
+    if (state.demo.DemoNode == 0) {
+        state.demo.AtDemoStart = 1;
+        return DemoStep::AtStart;
+    }
+    state.demo.DemoNode -= 1;
+    return DemoStep::Shown;
+}
+
+void EndDemo(ModeRunState& state)
+{
+    state.demo.On = false;
+    state.input.MayMove = 1;
+    state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
+}
+
+const rules::PositionNode& ShownNode(const ModeRunState& state)
+{
+    const rules::GameHistory& history = *state.game.history;
+    return state.demo.On ? history.At(state.demo.DemoNode) : history.Current();
+}
+
+int PrepareSetUpPosition(ModeRunState& state, rules::LegalityReport& report)
+{
+    rules::PositionNode& p = state.game.history->Current();
+    report = rules::LegalityCheck(p);
+    state.game.capturedPieceTable = report.captured;
+    state.game.MoveText.clear();
+    state.game.ResultText.clear();
+    if (report.forced) {
+        p.sideToMove = static_cast<std::int8_t>(report.forcedSide);
+        p.moveNumber = report.forcedSide == rules::Black ? 1 : 0;
+    }
+    for (int index = 0; index < 64; ++index) {
+        if (p.board[index] == rules::King)
+            p.whiteKing = rules::SquareOfIndex(index);
+        else if (p.board[index] == -rules::King)
+            p.blackKing = rules::SquareOfIndex(index);
+    }
+    p.castleWhiteShort = p.castleWhiteLong = p.castleBlackShort = p.castleBlackLong = 0;
+    p.epSquare = 0;
+    p.result = 0;
+    return report.code;
+}
+
+void EnterAnalysis(ModeRunState& state)
+{
+    state.WorkPhase = Analysis;
+    state.game.moveList.clear();
+    if (state.puzzle.ProblemMoveCount != 0) {
+        state.puzzle.AttackerSide = state.game.history->Current().sideToMove == rules::White ? rules::White : rules::Black;
+        state.puzzle.solverLevelCount = state.puzzle.ProblemMoveCount;
+    }
+    state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
+}
+
+void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read)
+{
+    const files::GameFile& file = read.file;
+    files::TakeQuickReadHeader(state.game.gameHeader, file);
+    state.game.loadedInfo = file.info;
+    state.board.WhiteAtBottom = file.info.whiteAtBottom == 0 ? 0 : 1;
+    state.game.capturedPieceTable = file.captured;
+    state.game.PendingCapture = TableReplaced;
+    if (read.content == files::FileContent::Puzzle) {
+        state.puzzle.ProblemMoveCount = file.problemMoveCount;
+        state.puzzle.description = file.descriptionUtf8;
+    }
+    state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
+    state.game.moveList.clear();
+    if (read.content == files::FileContent::Game) {
+        state.WorkPhase = Analysis;
+        state.game.MoveWasMade = true;
+        state.game.history.emplace(files::HistoryOf(file));
+    } else {
+        state.game.history.emplace(file.positions.front());
+        state.editor.PositionEdited = 0;
+    }
+    state.input.FirstMovePending = 1;
+    state.input.ownLastMove.kind = 0;
+}
+
+void SetColourLetters(ModeRunState& state)
+{
+    const bool white = state.board.WhiteAtBottom == 1;
+    state.net.serverColourLetter = white ? "V" : "S";
+    state.net.clientColourLetter = white ? "S" : "V";
+}
+
+void TakeContinuationGame(ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game)
+{
+    files::TakeNamesAndClocks(state.game.gameHeader, info);
+    files::TakeCommentRecords(state.game.gameHeader, game);
+    state.game.loadedInfo = info;
+    state.board.WhiteAtBottom = info.whiteAtBottom == 0 ? 0 : 1;
+    state.game.history.emplace(files::HistoryOf(game));
+    state.game.capturedPieceTable = game.captured;
+    state.game.moveList.clear();
+}
+
+void CancelContinuation(ModeRunState& state)
+{
+    state.game.history.reset();
+    state.game.moveList.clear();
+    if (state.net.StartSnapshot) {
+        state.game.history.emplace(*state.net.StartSnapshot);
+        state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
+    }
+    state.net.ContinuationState = 0;
+    state.game.gameHeader = {};
+    SetColourLetters(state);
+    state.game.ResultText.clear();
+    state.game.capturedPieceTable = {};
+    state.net.serverClockSeconds = 0;
+}
+
+std::string ByteLetterCode(std::uint8_t value)
+{
+    return { static_cast<char>(0x40 + (value >> 4)), static_cast<char>(0x40 + (value & 15)) };
+}
+
+std::string SaveNoticeMessage(const ModeRunState& state)
+{
+    const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
+    return "Z3" + state.net.serverColourLetter + ByteLetterCode(result) + FormatClock(state.net.serverClockSeconds)
+        + state.net.SavedFileName;
+}
+
+} // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+
+// The game's commands besides moves: take-back, resignation and draw, replaying the list,
+// demo mode, and taking over a loaded game. Each changes the mode run's state and tells what
+// happened; the window draws the result.
+
+#include "files/game_file_reader.h"
+#include "game/mode_run_state.h"
+#include "rules/notation.h"
+#include "rules/validation.h"
+
+#include <string>
+
+namespace game {
+
+// What a take-back did.
+enum class TakeBackReport {
+    Ignored, // a piece is lifted or there is no game
+    NoEarlierPosition, // the list says "Nincs BACKpoz"; the first position is open again
+    TookBack,
+};
+
+// Takes the last move back: its list line, its capture, the positions after it.
+TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop);
+
+// A result the side to move declares.
+enum class Declaration { Resign, Draw };
+
+// Whether the side to move can declare a result now (the game is running).
+bool MayDeclareResult(const ModeRunState& state);
+// Whether the side to move, being in check, may only resign.
+bool OnlyResignationAllowed(const ModeRunState& state);
+// Ends the game at the current position: whatever followed it is gone, the result code and
+// text are set and the result line ends the list.
+void DeclareResult(ModeRunState& state, Declaration declaration);
+
+// Rebuilds the list from the first position; the last position becomes current.
+ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop);
+
+// What starting demo mode did.
+struct DemoStart {
+    bool started = false;
+    ReplayOutcome replay;
+    // The game has moves: its first page is shown at the last position.
+    bool hasMoves = false;
+};
+// Enters demo mode: the game is replayed under the demo heading, sound off, no moves by hand.
+DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop);
+
+// What a demo step did.
+enum class DemoStep {
+    Ignored,
+    AtEnd, // " Nincs továbblépés"
+    AtStart, // " Nincs visszalépés"
+    Shown,
+};
+DemoStep DemoStepForward(ModeRunState& state);
+DemoStep DemoStepBack(ModeRunState& state);
+// Shows the node at `index` in demo mode: the list holds its page; true when the page says
+// there is no move.
+bool ShowDemoNode(ModeRunState& state, std::size_t index);
+// Leaves demo mode: moves by hand again, the orientation from before the demo.
+void EndDemo(ModeRunState& state);
+// The node the board shows: the demo's node in demo mode, else the current one.
+const rules::PositionNode& ShownNode(const ModeRunState& state);
+
+// Prepares the edited position for the legality check: the check's report and captured
+// pieces, the forced side, the king squares; rights, en-passant square and result cleared.
+// The check's code (0 legal).
+int PrepareSetUpPosition(ModeRunState& state, rules::LegalityReport& report);
+// The editor hands its position over to analysis (or to puzzle solving).
+void EnterAnalysis(ModeRunState& state);
+
+// Takes over a file the analyser loaded: a game enters analysis, a start position or a
+// puzzle waits in the editor.
+void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read);
+
+// Takes over a game the server loaded to continue it.
+void TakeContinuationGame(ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game);
+// Drops a continuation: the prepared new game returns.
+void CancelContinuation(ModeRunState& state);
+// The colour letters of server and client from the orientation ("V" white, "S" black).
+void SetColourLetters(ModeRunState& state);
+
+// The server's save notice to the client: "Z3", the server's colour letter, the result code
+// as two letters, the server's clock and the saved file's name.
+std::string SaveNoticeMessage(const ModeRunState& state);
+
+// The two characters 0x40 + high nibble, 0x40 + low nibble of a byte.
+std::string ByteLetterCode(std::uint8_t value);
+
+} // namespace game

@@ -1,0 +1,152 @@
+#pragma once
+
+// Everything one mode run changes, grouped by subsystem. Default member values are the
+// values every mode run starts from, so a reset is an assignment of fresh structs.
+
+#include "game/demo_list.h"
+#include "game/move_list.h"
+#include "rules/game_history.h"
+#include "rules/move_buffer.h"
+#include "files/game_header.h"
+#include "rules/validation.h"
+#include "resources/event_log.h"
+#include "resources/game_mode.h"
+#include "resources/sound_events.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+// Work phases of a mode run.
+enum WorkPhaseCode : std::uint8_t { NoPhase = 0, PositionEditing = 1, Analysis = 2, NetworkPlay = 3 };
+
+// How the end of a network game stands for closing the window.
+enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };
+
+struct BoardState {
+    std::uint8_t WhiteAtBottom = 1;
+    std::uint8_t MoveHintsOn = 0;
+    std::uint8_t AnalysisMode = 0;
+};
+
+// Where a piece was picked up.
+struct PressPoint {
+    int x = 0;
+    int y = 0;
+    int file = 0;
+    int rank = 0;
+};
+
+// A move as it must be undone on the board to show it again: kind 0 none, 1 ordinary or
+// capture, 2 castling, 3 en passant.
+struct LastMoveRecord {
+    int kind = 0;
+    int mover = 0;
+    rules::SquareCode from = 0;
+    int fromPiece = 0;
+    // Castling: the rook's corner; en passant: the captured pawn's square.
+    rules::SquareCode extraSquare = 0;
+    // Ordinary: the piece captured on `to` (0 none).
+    int capturedPiece = 0;
+    rules::SquareCode rookTarget = 0;
+    rules::SquareCode to = 0;
+    int piece = 0;
+};
+
+struct InputState {
+    std::uint8_t MayMove = 1;
+    std::uint8_t FirstMovePending = 1;
+    std::uint8_t PieceLifted = 0;
+    // Show the partner's arriving move with an arrow.
+    std::uint8_t MoveArrowOption = 1;
+    std::uint8_t KeepMessageOnce = 0;
+    std::uint8_t SolutionRunning = 0;
+    std::uint8_t ResultCommandAllowed = 0;
+    PressPoint pressPoint;
+    int MovingPiece = 0;
+    rules::MoveBuffer moveBuffer {};
+    LastMoveRecord ownLastMove;
+    LastMoveRecord partnerLastMove;
+};
+
+struct DemoState {
+    bool On = false;
+    std::size_t DemoNode = 0;
+    DemoList list;
+    std::uint8_t AtDemoEnd = 0;
+    std::uint8_t AtDemoStart = 0;
+    std::uint8_t DemoSavedOrientation = 1;
+};
+
+struct GameState {
+    std::optional<rules::GameHistory> history;
+    files::GameHeader gameHeader {};
+    files::LoadedGameInfo loadedInfo {};
+    rules::CapturedPieceTable capturedPieceTable {};
+    int PendingCapture = 0;
+    std::string MoveText;
+    std::string ResultText;
+    // What the move list shows, one entry a line.
+    MoveLines moveList;
+    // A move was made or a game was loaded in analysis: demo mode and the game save are offered.
+    bool MoveWasMade = false;
+};
+
+struct PuzzleState {
+    int ProblemMoveCount = 0;
+    int AttackerSide = 1;
+    int ProblemLevel = 0;
+    std::string description;
+    int solverLevelCount = 0;
+};
+
+struct EditorState {
+    std::uint8_t PositionEdited = 0;
+    std::int8_t PieceInHand = 0;
+    std::int8_t forcedSideToMove = 0;
+};
+
+struct NetworkState {
+    std::string serverColourLetter = "V";
+    std::string clientColourLetter = "S";
+    std::string clockText = "00:00:00";
+    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
+    int clockExtentX = 0;
+    int clockExtentY = 0;
+    std::string serverName;
+    std::string clientName;
+    bool GameStarted = false;
+    // 0 new game prepared, 1 a loaded game will be continued, 2 the loaded game cannot be.
+    std::uint8_t ContinuationState = 0;
+    bool TransferDone = false;
+    std::string SavedFileName;
+    int serverClockSeconds = 0;
+    int clientClockSeconds = 0;
+    // The prepared new game's first position and its orientation, kept until Start.
+    std::optional<rules::PositionNode> StartSnapshot;
+    std::uint8_t startSnapshotWhiteAtBottom = 1;
+};
+
+struct ModeRunState {
+    resources::GameMode GameMode = resources::GameMode::None;
+    std::uint8_t WorkPhase = NoPhase;
+    std::uint8_t ExitState = GameRunning;
+    std::uint8_t frameInfo = 1;
+    resources::ModeSoundFlags ModeSoundFlags;
+    BoardState board;
+    InputState input;
+    DemoState demo;
+    GameState game;
+    PuzzleState puzzle;
+    EditorState editor;
+    NetworkState net;
+    // The network modes' event log; absent in the analyser.
+    std::optional<resources::EventLogBuffer> log;
+    // The analyser's scratch stream (demo mode, solver); absent in the network modes.
+    std::optional<std::string> ScratchStream;
+};
+
+} // namespace game

@@ -1,0 +1,174 @@
+#include "game/move_attempt.h"
+
+#include "game/captured_pieces.h"
+#include "game/move_list.h"
+#include "rules/legal_targets.h"
+#include "rules/make_move.h"
+#include "rules/verdict.h"
+
+namespace game {
+
+namespace {
+
+// Whether the generated moves of the lifted piece hold from→to, and whether it promotes.
+struct BufferMatch {
+    bool listed = false;
+    bool promotes = false;
+};
+
+BufferMatch FindInBuffer(const rules::MoveBuffer& buffer, rules::SquareCode from, rules::SquareCode to)
+{
+    BufferMatch match;
+    for (int i = 0; i < buffer.count && i < rules::MoveBufferCapacity; ++i) {
+        if (buffer.from[i] != from || buffer.to[i] != to || buffer.piece[i] == 0)
+            continue;
+        match.listed = true;
+        match.promotes = match.promotes
+            || (buffer.kind[i] == static_cast<std::uint8_t>(rules::MoveKind::Promotion)
+                && rules::KindOf(buffer.piece[i]) == rules::Rook);
+    }
+    return match;
+}
+
+bool IsPuzzleRun(const ModeRunState& state)
+{
+    return state.GameMode == resources::GameMode::Analyser && state.puzzle.ProblemMoveCount > 0;
+}
+
+// A puzzle attempt fails on stalemate, or when the defender is to move after the last
+// attacking move and is not mated; the latter closes the puzzle.
+bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
+{
+    bool failed = verdictCode == rules::VerdictCode::Stalemate;
+    const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
+    if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount && made.result == 0) {
+        failed = true;
+        made.result = rules::ResultCode::ProblemClosed;
+    }
+    return failed;
+}
+
+} // namespace
+
+PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square)
+{
+    PickUpReport report;
+    InputState& in = state.input;
+    if (in.MayMove == 0 || !state.game.history || in.PieceLifted)
+        return report;
+    in.pressPoint.x = x;
+    in.pressPoint.y = y;
+    if (!square)
+        return report;
+    in.pressPoint.file = square->first;
+    in.pressPoint.rank = square->second;
+    const rules::GameHistory& history = *state.game.history;
+    const rules::PositionNode& current = history.Current();
+    const rules::SquareCode picked = rules::MakeSquare(square->first, square->second);
+    report.square = picked;
+    report.kind = PickUpReport::Refused;
+    if (rules::PieceAt(current, picked) * current.sideToMove <= 0)
+        return report;
+    report.clearMessage = state.puzzle.ProblemMoveCount == 0;
+    if (current.result >= 1 && current.result <= 239)
+        return report;
+    if (current.result == rules::ResultCode::ProblemClosed && history.Size() == 1)
+        return report;
+    if (!rules::MayPickUp(current, picked))
+        return report;
+    in.PieceLifted = 1;
+    report.kind = PickUpReport::Lifted;
+    report.targets = rules::MarkLegalTargets(current, square->first, square->second, in.moveBuffer);
+    return report;
+}
+
+MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
+    std::optional<int> promotion)
+{
+    MoveReport report;
+    InputState& in = state.input;
+    if (in.PieceLifted != 1 || !state.game.history || (x == in.pressPoint.x && y == in.pressPoint.y) || !square)
+        return report;
+    rules::GameHistory& history = *state.game.history;
+    report.from = rules::MakeSquare(in.pressPoint.file, in.pressPoint.rank);
+    report.to = rules::MakeSquare(square->first, square->second);
+    // A closed puzzle takes no more moves: whatever the target, the piece goes back.
+    if (history.Current().result == rules::ResultCode::ProblemClosed && state.puzzle.ProblemMoveCount > 0)
+        report.to = report.from;
+    auto finish = [&](MoveReport::Kind kind) {
+        report.kind = kind;
+        if (kind != MoveReport::NeedsPromotion)
+            in.PieceLifted = 0;
+        // The refusal's message survives the redisplay that follows it.
+        if (kind == MoveReport::Refused)
+            in.KeepMessageOnce = 1;
+        return report;
+    };
+    if (report.from == report.to)
+        return finish(MoveReport::Cancelled);
+    const BufferMatch match = FindInBuffer(in.moveBuffer, report.from, report.to);
+    if (!match.listed)
+        return finish(MoveReport::Refused);
+    report.before = history.Current();
+    in.MovingPiece = rules::PieceAt(report.before, report.from);
+    if (rules::KindOf(in.MovingPiece) == rules::Pawn && match.promotes) {
+        if (!promotion)
+            return finish(MoveReport::NeedsPromotion);
+        if (*promotion < 1 || *promotion > 4) {
+            report.redisplayMode = 1;
+            return finish(MoveReport::Cancelled);
+        }
+        in.MovingPiece = in.MovingPiece < 0 ? -*promotion : *promotion;
+    }
+    rules::MoveOutcome outcome = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
+    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+        return finish(MoveReport::Refused);
+    std::string moveText = outcome.text;
+    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
+    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
+    state.game.MoveText = moveText;
+    state.game.ResultText = verdict.resultText;
+    report.soundLevel = verdict.soundLevel;
+    history.StepNext();
+    rules::PositionNode& made = history.Current();
+    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
+    report.ended = made.result != 0;
+    if (report.ended)
+        state.game.moveList.push_back(state.game.ResultText);
+    if (state.GameMode == resources::GameMode::Analyser) {
+        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0 && made.moveNumber == 1)
+            state.game.MoveWasMade = true;
+        in.FirstMovePending = 0;
+        state.game.loadedInfo.resultCode = made.result;
+        CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
+    }
+    in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
+    if (IsPuzzleRun(state))
+        report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
+    return finish(MoveReport::Made);
+}
+
+LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece)
+{
+    LastMoveRecord r;
+    r.mover = before.sideToMove == rules::White ? rules::White : rules::Black;
+    r.from = from;
+    r.to = to;
+    r.piece = piece;
+    r.fromPiece = rules::PieceAt(before, from);
+    r.capturedPiece = rules::PieceAt(before, to);
+    r.kind = 1;
+    const int kind = rules::KindOf(r.fromPiece);
+    const int df = rules::FileOf(to) - rules::FileOf(from);
+    if (kind == rules::King && (df == 2 || df == -2)) {
+        r.kind = 2;
+        r.extraSquare = rules::MakeSquare(df > 0 ? 7 : 0, rules::RankOf(from));
+        r.rookTarget = rules::MakeSquare((rules::FileOf(from) + rules::FileOf(to)) / 2, rules::RankOf(from));
+    } else if (kind == rules::Pawn && df != 0 && r.capturedPiece == 0) {
+        r.kind = 3;
+        r.extraSquare = rules::MakeSquare(rules::FileOf(to), rules::RankOf(from));
+    }
+    return r;
+}
+
+} // namespace game

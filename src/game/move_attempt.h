@@ -1,0 +1,62 @@
+#pragma once
+
+// A player's move as the board, the network and the solver driver hand it to the game: picking
+// a piece up, then putting it down on a square, with the promotion piece when one is due.
+
+#include "game/mode_run_state.h"
+#include "rules/position.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// What picking a piece up led to.
+struct PickUpReport {
+    enum Kind { Ignored, Refused, Lifted } kind = Ignored;
+    // The message line is cleared (analyser without a puzzle, on a piece of the side to move).
+    bool clearMessage = false;
+    rules::SquareCode square = 0;
+    // Legal targets of the lifted piece, for the hints.
+    std::vector<rules::SquareCode> targets;
+};
+
+// Picks the piece on `square` (nothing: outside the playing area) up at press point (x, y),
+// when the player may move and the position allows it.
+PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square);
+
+// What putting the lifted piece down led to.
+struct MoveReport {
+    enum Kind {
+        Ignored, // nothing lifted, the press point again, or outside the playing area
+        Cancelled, // put back on its square, or the promotion was cancelled
+        Refused, // not a legal move of the piece
+        NeedsPromotion, // ask for the promotion piece and try again with it
+        Made,
+    } kind = Ignored;
+    rules::SquareCode from = 0;
+    rules::SquareCode to = 0;
+    // Cancelled: the position display mode the board is shown again with.
+    int redisplayMode = 2;
+    // Made: the sound level the verdict raises (0 none).
+    int soundLevel = 0;
+    // Made: the game ended with this move (mate or stalemate).
+    bool ended = false;
+    // Made: a puzzle attempt failed ("Próbálkozás sikertelen").
+    bool puzzleFailed = false;
+    // Made: the position before the move.
+    rules::PositionNode before {};
+};
+
+// Puts the lifted piece down on `square` at release point (x, y). `promotion` is the chosen
+// kind (1 rook, 2 bishop, 3 queen, 4 knight, 5 cancel) when the move asks for one; without it
+// a promotion comes back as NeedsPromotion and nothing changes. A made move steps the history,
+// writes its notation and result into the list, counts its capture and judges a puzzle attempt.
+MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
+    std::optional<int> promotion = std::nullopt);
+
+// The record that lets the list show a move again: what stood where before it.
+LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece);
+
+} // namespace game

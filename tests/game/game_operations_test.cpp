@@ -1,0 +1,254 @@
+// The game core as the board, the network and the solver drive it: moves, take-back,
+// declared results, demo mode and the save notice, without any window.
+
+#include "game/game_operations.h"
+#include "game/move_attempt.h"
+
+#include "rules/fen.h"
+#include "rules/verdict.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::MoveReport;
+
+const char* const Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+rules::SquareCode Sq(const char* name)
+{
+    return rules::MakeSquare(name[0] - 'a', name[1] - '1');
+}
+
+// A press point per square, as the board's pixels would give: never the same for two squares.
+int PressX(const char* name)
+{
+    return 50 * (name[0] - 'a') + 30;
+}
+int PressY(const char* name)
+{
+    return 50 * (name[1] - '1') + 30;
+}
+std::pair<int, int> Square(const char* name)
+{
+    return { name[0] - 'a', name[1] - '1' };
+}
+
+class GameCore : public testing::Test {
+protected:
+    // Analysis of a position, as the editor or a load leaves it.
+    void Analyse(const char* fen, int problemMoveCount = 0)
+    {
+        state = {};
+        state.GameMode = resources::GameMode::Analyser;
+        state.WorkPhase = game::Analysis;
+        state.puzzle.ProblemMoveCount = problemMoveCount;
+        state.game.history.emplace(*rules::NodeFromFen(fen).node);
+        game::EnterAnalysis(state);
+    }
+
+    MoveReport Move(const char* from, const char* to, std::optional<int> promotion = std::nullopt)
+    {
+        const game::PickUpReport up = game::PickUp(state, PressX(from), PressY(from), Square(from));
+        if (up.kind != game::PickUpReport::Lifted)
+            return {};
+        MoveReport report = game::PutDown(state, PressX(to), PressY(to), Square(to));
+        if (report.kind == MoveReport::NeedsPromotion && promotion)
+            report = game::PutDown(state, PressX(to), PressY(to), Square(to), promotion);
+        return report;
+    }
+
+    int PieceOn(const char* square) const { return rules::PieceAt(state.game.history->Current(), Sq(square)); }
+
+    rules::StopProgram stop = [this](const std::string& message) { stops.push_back(message); };
+    std::vector<std::string> stops;
+    game::ModeRunState state;
+};
+
+TEST_F(GameCore, AMadeMoveStepsTheHistoryAndWritesTheList)
+{
+    Analyse(Start);
+    EXPECT_EQ(Move("e2", "e4").kind, MoveReport::Made);
+    EXPECT_EQ(Move("e7", "e5").kind, MoveReport::Made);
+    EXPECT_EQ(state.game.moveList, game::MoveLines { "  1. e2-e4   e7-e5  " });
+    EXPECT_EQ(PieceOn("e5"), -5);
+    EXPECT_EQ(state.game.history->Size(), 3u);
+    EXPECT_EQ(state.input.PieceLifted, 0);
+    EXPECT_EQ(state.input.FirstMovePending, 0);
+    EXPECT_TRUE(state.game.MoveWasMade);
+    EXPECT_EQ(state.input.ownLastMove.kind, 1);
+}
+
+TEST_F(GameCore, PickingUpIsRefusedForTheWrongSideAndAnUnansweredCheck)
+{
+    Analyse("4k3/8/8/8/8/8/3P4/r3K3 w - - 0 1"); // white in check from a1
+    struct Case {
+        const char* square;
+        game::PickUpReport::Kind kind;
+    };
+    for (const Case c : { Case { "e8", game::PickUpReport::Refused }, { "d2", game::PickUpReport::Refused },
+             { "e4", game::PickUpReport::Refused }, { "e1", game::PickUpReport::Lifted } }) {
+        state.input.PieceLifted = 0;
+        EXPECT_EQ(game::PickUp(state, PressX(c.square), PressY(c.square), Square(c.square)).kind, c.kind) << c.square;
+    }
+    EXPECT_EQ(state.input.PieceLifted, 1);
+    // Outside the playing area nothing is picked up.
+    state.input.PieceLifted = 0;
+    EXPECT_EQ(game::PickUp(state, 1, 1, std::nullopt).kind, game::PickUpReport::Ignored);
+    EXPECT_EQ(state.input.PieceLifted, 0);
+}
+
+TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
+{
+    Analyse(Start);
+    const MoveReport refused = Move("e2", "e5");
+    EXPECT_EQ(refused.kind, MoveReport::Refused);
+    EXPECT_EQ(refused.from, Sq("e2"));
+    EXPECT_EQ(state.input.KeepMessageOnce, 1);
+    EXPECT_EQ(Move("e2", "e2").kind, MoveReport::Ignored); // the press point again: two-click mode
+    EXPECT_EQ(state.input.PieceLifted, 1);
+    EXPECT_EQ(game::PutDown(state, PressX("e2") + 1, PressY("e2"), Square("e2")).kind, MoveReport::Cancelled);
+    game::PickUp(state, PressX("g1"), PressY("g1"), Square("g1"));
+    EXPECT_EQ(game::PutDown(state, PressX("g1") + 1, PressY("g1"), Square("g1")).kind, MoveReport::Cancelled);
+    EXPECT_EQ(state.input.PieceLifted, 0);
+    EXPECT_EQ(state.game.history->Size(), 1u);
+}
+
+TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
+{
+    Analyse("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    game::PickUp(state, PressX("b7"), PressY("b7"), Square("b7"));
+    EXPECT_EQ(game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8")).kind, MoveReport::NeedsPromotion);
+    EXPECT_EQ(state.input.PieceLifted, 1);
+    const MoveReport cancelled = game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8"), 5);
+    EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
+    EXPECT_EQ(cancelled.redisplayMode, 1);
+    EXPECT_EQ(PieceOn("b7"), 5);
+
+    const MoveReport knight = Move("b7", "b8", 4);
+    EXPECT_EQ(knight.kind, MoveReport::Made);
+    EXPECT_EQ(PieceOn("b8"), 4);
+    EXPECT_EQ(state.game.moveList, game::MoveLines { "  1. b7-b8H " });
+}
+
+TEST_F(GameCore, MateEndsTheGameWithItsLineAndSound)
+{
+    Analyse(Start);
+    for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" } })
+        ASSERT_EQ(Move(from, to).kind, MoveReport::Made);
+    const MoveReport mate = Move("d8", "h4");
+    EXPECT_TRUE(mate.ended);
+    EXPECT_EQ(mate.soundLevel, rules::SoundGameEnd);
+    EXPECT_EQ(state.game.moveList.back(), " MATT");
+    EXPECT_EQ(Move("e1", "e2").kind, MoveReport::Ignored); // nothing moves after the end
+}
+
+TEST_F(GameCore, ACaptureIsCountedAndTakingItBackUncountsIt)
+{
+    Analyse("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
+    ASSERT_EQ(Move("e4", "d5").kind, MoveReport::Made);
+    const auto counted = state.game.capturedPieceTable;
+    EXPECT_NE(counted, rules::CapturedPieceTable {});
+    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::TookBack);
+    EXPECT_EQ(state.game.capturedPieceTable, rules::CapturedPieceTable {});
+    EXPECT_TRUE(state.game.moveList.empty());
+    EXPECT_FALSE(state.game.MoveWasMade);
+    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::NoEarlierPosition);
+    EXPECT_EQ(state.game.moveList, game::MoveLines { "Nincs BACKpoz" });
+    EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(GameCore, TakingBackBlacksMoveKeepsWhitesHalfOfTheLine)
+{
+    Analyse(Start);
+    Move("e2", "e4");
+    Move("e7", "e5");
+    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::TookBack);
+    EXPECT_EQ(state.game.moveList, game::MoveLines { "  1. e2-e4  " });
+    EXPECT_EQ(PieceOn("e7"), -5);
+    EXPECT_TRUE(state.game.MoveWasMade);
+}
+
+TEST_F(GameCore, ADeclaredResultEndsTheGameAtTheCurrentPosition)
+{
+    struct Case {
+        const char* fen;
+        game::Declaration declaration;
+        std::uint8_t result;
+        const char* text;
+    };
+    for (const Case c : { Case { Start, game::Declaration::Resign, rules::ResultCode::WhiteResigned, " Világos feladta" },
+             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Resign, rules::ResultCode::BlackResigned,
+                 " Sötét feladta" },
+             { Start, game::Declaration::Draw, rules::ResultCode::DrawWhiteToMove, " Döntetlen" },
+             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Draw, rules::ResultCode::DrawBlackToMove,
+                 " Döntetlen" } }) {
+        Analyse(c.fen);
+        ASSERT_TRUE(game::MayDeclareResult(state));
+        game::DeclareResult(state, c.declaration);
+        EXPECT_EQ(state.game.history->Current().result, c.result) << c.text;
+        EXPECT_EQ(state.game.moveList.back(), c.text);
+        EXPECT_FALSE(game::MayDeclareResult(state));
+    }
+    Analyse("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
+    EXPECT_TRUE(game::OnlyResignationAllowed(state));
+}
+
+TEST_F(GameCore, PuzzleAttemptsFailWhenTheLastMoveDoesNotMate)
+{
+    // Mate in one: Qh7-b7 mates; a quiet move fails and closes the puzzle.
+    Analyse("k7/7Q/1K6/8/8/8/8/8 w - - 0 1", 1);
+    const MoveReport quiet = Move("h7", "h6");
+    ASSERT_EQ(quiet.kind, MoveReport::Made);
+    EXPECT_TRUE(quiet.puzzleFailed);
+    EXPECT_EQ(state.game.history->Current().result, rules::ResultCode::ProblemClosed);
+    // A closed puzzle puts every piece back.
+    EXPECT_EQ(Move("a8", "b8").kind, MoveReport::Cancelled);
+
+    Analyse("k7/7Q/1K6/8/8/8/8/8 w - - 0 1", 1);
+    const MoveReport mate = Move("h7", "b7");
+    EXPECT_FALSE(mate.puzzleFailed);
+    EXPECT_TRUE(mate.ended);
+}
+
+TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
+{
+    Analyse(Start);
+    Move("e2", "e4");
+    Move("e7", "e5");
+    state.board.WhiteAtBottom = 0;
+    const game::DemoStart start = game::StartDemo(state, stop);
+    ASSERT_TRUE(start.started);
+    EXPECT_TRUE(start.hasMoves);
+    EXPECT_TRUE(state.demo.On);
+    EXPECT_EQ(state.input.MayMove, 0);
+    game::ShowDemoNode(state, state.game.history->CurrentIndex());
+    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::AtEnd);
+    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::Ignored);
+    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
+    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
+    EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(0));
+    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::AtStart);
+    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Ignored);
+    state.board.WhiteAtBottom = 1;
+    game::EndDemo(state);
+    EXPECT_FALSE(state.demo.On);
+    EXPECT_EQ(state.input.MayMove, 1);
+    EXPECT_EQ(state.board.WhiteAtBottom, 0);
+    game::ModeRunState empty;
+    EXPECT_FALSE(game::StartDemo(empty, stop).started);
+}
+
+TEST_F(GameCore, TheSaveNoticeCarriesResultClockAndFileName)
+{
+    Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    state.game.history->Current().result = 0x4B;
+    state.net.serverColourLetter = "S";
+    state.net.serverClockSeconds = 3723;
+    state.net.SavedFileName = "Játszma.Lanx";
+    EXPECT_EQ(game::SaveNoticeMessage(state), "Z3SDK01:02:03Játszma.Lanx");
+    EXPECT_EQ(game::ByteLetterCode(0), "@@");
+    EXPECT_EQ(game::ByteLetterCode(0xF0), "O@");
+}
+
+} // namespace

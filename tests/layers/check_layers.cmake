@@ -1,0 +1,60 @@
+# Checks the include graph of src/ against the layer order: no file includes a module above
+# its own, and the pure modules include no Qt. Run with -DSOURCE_DIR=<src>.
+
+# Rank of each module; a file may include modules of its own rank or below (modules of one
+# rank may use each other only where the list below allows it).
+set(rank_platform 0)
+set(rank_rules 1)
+set(rank_files 2)
+set(rank_resources 3)
+set(rank_game 4)
+set(rank_net 5)
+set(rank_solver 5)
+set(rank_cli 6)
+set(rank_board_ui 6)
+set(rank_editor 7)
+set(rank_shell 8)
+
+# Modules, and files of mixed modules, that must not include Qt.
+set(pure_modules rules files game net solver cli)
+set(pure_files
+    platform/codepage1250.h platform/codepage1250.cpp platform/single_instance.h platform/single_instance.cpp
+    resources/settings_file.h resources/settings_file.cpp resources/resource_pack.h resources/resource_pack.cpp
+    resources/event_log.h resources/event_log.cpp resources/sound_events.h resources/sound_events.cpp
+    resources/game_mode.h
+    editor/header_checks.h editor/header_checks.cpp editor/setup_questions.h editor/setup_questions.cpp)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(problems "")
+foreach(source IN LISTS sources)
+    string(REGEX MATCH "^[a-z_]+" module "${source}")
+    if(NOT DEFINED rank_${module})
+        string(APPEND problems "${source}: module ${module} has no place in the layer order\n")
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "^#include \"([a-z_]+)/")
+            set(target ${CMAKE_MATCH_1})
+            if(NOT DEFINED rank_${target})
+                string(APPEND problems "${source}: includes unknown module ${target}\n")
+            elseif(rank_${target} GREATER rank_${module})
+                string(APPEND problems "${source}: includes ${target}, which lies above ${module}\n")
+            elseif(rank_${target} EQUAL rank_${module} AND NOT target STREQUAL module)
+                string(APPEND problems "${source}: includes ${target}, which lies beside ${module}\n")
+            endif()
+        elseif(line MATCHES "^#include <Q")
+            list(FIND pure_modules ${module} pure_module)
+            list(FIND pure_files ${source} pure_file)
+            if(pure_module GREATER -1 OR pure_file GREATER -1)
+                string(APPEND problems "${source}: pure code includes Qt (${line})\n")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "Layer violations:\n${problems}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files keep to the layer order")
