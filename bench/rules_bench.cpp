@@ -4,9 +4,9 @@
 #include "rules/legal_moves.h"
 #include "rules/perft.h"
 
-#include <benchmark/benchmark.h>
-
 #include <stdexcept>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ rules::PositionNode Position(const char* fen)
 void LegalMovesInitial(benchmark::State& state)
 {
     const rules::PositionNode node = rules::InitialPosition();
-    rules::MoveList list{};
+    rules::MoveList list {};
     for (auto _ : state)
         benchmark::DoNotOptimize(rules::LegalMoves(node, list));
 }
@@ -35,7 +35,7 @@ void LegalMovesInitial(benchmark::State& state)
 void LegalMovesKiwipete(benchmark::State& state)
 {
     const rules::PositionNode node = Position(Kiwipete);
-    rules::MoveList list{};
+    rules::MoveList list {};
     for (auto _ : state)
         benchmark::DoNotOptimize(rules::LegalMoves(node, list));
 }
@@ -47,7 +47,8 @@ void PerftInitial(benchmark::State& state)
     std::uint64_t leaves = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(leaves = rules::Perft(node, static_cast<int>(state.range(0))));
-    state.counters["leaves/s"] = benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves/s"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Perft of Kiwipete at the given depth.
@@ -57,7 +58,8 @@ void PerftKiwipete(benchmark::State& state)
     std::uint64_t leaves = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(leaves = rules::Perft(node, static_cast<int>(state.range(0))));
-    state.counters["leaves/s"] = benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["leaves/s"] = benchmark::Counter(
+        static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

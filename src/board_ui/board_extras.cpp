@@ -1,17 +1,16 @@
 // What the network modes add to the board: player panels, the move arrow, captured pieces.
 
 #include "board_ui/arrow_geometry.h"
-#include "game/captured_pieces.h"
 #include "board_ui/main_window.h"
+#include "game/captured_pieces.h"
 #include "resources/piece_images.h"
-
 
 namespace board_ui {
 
 namespace colors = platform::colors;
 
-void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active,
-    const QString& clock)
+void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
+    int active, const QString& clock)
 {
     auto& c = Image4->canvas();
     const bool white = letter == QStringLiteral("V");
@@ -25,12 +24,14 @@ void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const
     c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
 }
 
-void TForm1::DrawLeftPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock)
+void TForm1::DrawLeftPlayerPanel(
+    const QString& colourLetter, const QString& name, int active, const QString& clock)
 {
     DrawPlayerPanel(0, 131, colourLetter, name, active, clock);
 }
 
-void TForm1::DrawRightPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock)
+void TForm1::DrawRightPlayerPanel(
+    const QString& colourLetter, const QString& name, int active, const QString& clock)
 {
     DrawPlayerPanel(210, 340, colourLetter, name, active, clock);
 }
@@ -48,7 +49,8 @@ void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
     for (const ArrowPoint& p : shape.polygon)
         points.emplace_back(p.x, p.y);
     arrow.Polygon(points);
-    Image1->canvas().Draw(shape.left + 25, shape.top + 25, platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
+    Image1->canvas().Draw(shape.left + 25, shape.top + 25,
+        platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
 }
 
 void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
@@ -61,7 +63,8 @@ void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
         const int kind = t[base + i];
         if (m_services.images)
             c.Draw(2, 25 * static_cast<int>(i),
-                half == 0 ? m_services.images->CapturedWhite(kind) : m_services.images->CapturedBlack(kind));
+                half == 0 ? m_services.images->CapturedWhite(kind)
+                          : m_services.images->CapturedBlack(kind));
         c.TextOut(26, 25 * static_cast<int>(i) + 5, QString::number(t[base + i + 5]));
     }
 }
@@ -72,8 +75,10 @@ void TForm1::ShowCapturedTables()
     if (pending != 0) {
         if (pending != game::TableReplaced)
             game::AddCapture(m_state.game.capturedPieceTable, pending);
-        const bool localWhite = (m_state.GameMode == resources::GameMode::Server && m_state.net.serverColourLetter == "V")
-            || (m_state.GameMode == resources::GameMode::Client && m_state.net.clientColourLetter == "V");
+        const bool localWhite = (m_state.GameMode == resources::GameMode::Server
+                                    && m_state.net.serverColourLetter == "V")
+            || (m_state.GameMode == resources::GameMode::Client
+                && m_state.net.clientColourLetter == "V");
         DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
         DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
     }

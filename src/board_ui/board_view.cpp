@@ -9,16 +9,13 @@ namespace colors = platform::colors;
 
 namespace {
 
-bool IsLight(int file, int rank)
-{
-    return (file + rank) % 2 == 1;
-}
+    bool IsLight(int file, int rank) { return (file + rank) % 2 == 1; }
 
-void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
-{
-    c.MoveTo(x0, y0);
-    c.LineTo(x1, y1);
-}
+    void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
+    {
+        c.MoveTo(x0, y0);
+        c.LineTo(x1, y1);
+    }
 
 } // namespace
 
@@ -72,7 +69,8 @@ void BoardView::DrawSquare(int file, int rank, int whiteAtBottom)
     const QColor color = IsLight(file, rank) ? colors::Cream : colors::BtnShadow;
     m_board.penColor = color;
     m_board.brushColor = color;
-    m_board.FillRect(25 + 50 * cell.column, 25 + 50 * cell.row, 75 + 50 * cell.column, 75 + 50 * cell.row);
+    m_board.FillRect(
+        25 + 50 * cell.column, 25 + 50 * cell.row, 75 + 50 * cell.column, 75 + 50 * cell.row);
 }
 
 void BoardView::DrawRankDigits(int whiteAtBottom)
@@ -204,7 +202,8 @@ void BoardView::DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom
         m_images->Board(BoardPictureNumber(pieceCode, IsLight(file, rank))));
 }
 
-int BoardView::DrawPositionSquare(const rules::PositionNode& position, int file, int rank, int whiteAtBottom)
+int BoardView::DrawPositionSquare(
+    const rules::PositionNode& position, int file, int rank, int whiteAtBottom)
 {
     const int piece = position.board[rules::BoardIndex(file, rank)];
     DrawSquare(file, rank, whiteAtBottom);

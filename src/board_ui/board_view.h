@@ -59,7 +59,8 @@ public:
     void DrawRankDigits(int whiteAtBottom);
     void DrawFileLetters(int whiteAtBottom);
     // Paints a square with the piece the position holds there; returns that piece code.
-    int DrawPositionSquare(const rules::PositionNode& position, int file, int rank, int whiteAtBottom);
+    int DrawPositionSquare(
+        const rules::PositionNode& position, int file, int rank, int whiteAtBottom);
     // Paints a square with the given piece (0: empty).
     void DrawPieceOnSquare(int pieceCode, rules::SquareCode square, int whiteAtBottom);
     // All 64 squares of a position.

@@ -3,15 +3,11 @@
 #include "game/move_list.h"
 #include "resources/piece_images.h"
 
-
 namespace board_ui {
 
 namespace colors = platform::colors;
 
-QPoint ClientOrigin(const QWidget& mainWindow)
-{
-    return mainWindow.mapToGlobal(QPoint(0, 0));
-}
+QPoint ClientOrigin(const QWidget& mainWindow) { return mainWindow.mapToGlobal(QPoint(0, 0)); }
 
 PickerPlacement PromotionPlacement(int column, bool topRow)
 {
@@ -19,11 +15,13 @@ PickerPlacement PromotionPlacement(int column, bool topRow)
     const bool left = column <= 3;
     p.window = QPoint(left ? 21 + 50 * column : 286 - 50 * (7 - column), topRow ? 71 : 336);
     if (topRow)
-        p.triangle = left ? std::array<QPoint, 3> { QPoint(37, 25), QPoint(25, 5), QPoint(50, 25) }
-                          : std::array<QPoint, 3> { QPoint(75, 25), QPoint(100, 5), QPoint(88, 25) };
+        p.triangle = left
+            ? std::array<QPoint, 3> { QPoint(37, 25), QPoint(25, 5), QPoint(50, 25) }
+            : std::array<QPoint, 3> { QPoint(75, 25), QPoint(100, 5), QPoint(88, 25) };
     else
-        p.triangle = left ? std::array<QPoint, 3> { QPoint(37, 49), QPoint(25, 70), QPoint(50, 49) }
-                          : std::array<QPoint, 3> { QPoint(75, 49), QPoint(100, 70), QPoint(88, 49) };
+        p.triangle = left
+            ? std::array<QPoint, 3> { QPoint(37, 49), QPoint(25, 70), QPoint(50, 49) }
+            : std::array<QPoint, 3> { QPoint(75, 49), QPoint(100, 70), QPoint(88, 49) };
     return p;
 }
 
@@ -40,11 +38,12 @@ TForm2::TForm2(QWidget* parent)
     Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
 }
 
-int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images, bool white, int column,
-    bool topRow)
+int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images,
+    bool white, int column, bool topRow)
 {
     const PickerPlacement place = PromotionPlacement(column, topRow);
-    SetPlace(ClientOrigin(mainWindow).x() + place.window.x(), ClientOrigin(mainWindow).y() + place.window.y());
+    SetPlace(ClientOrigin(mainWindow).x() + place.window.x(),
+        ClientOrigin(mainWindow).y() + place.window.y());
     auto& c = Image1->canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
@@ -77,7 +76,8 @@ TForm3::TForm3(QWidget* parent)
     : platform::Form(parent)
 {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetClientSize(251, 105);
     Button1 = new QPushButton(QStringLiteral("Feladom"), this);
     Button1->setGeometry(32, 24, 75, 25);
@@ -94,19 +94,14 @@ int TForm3::AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove)
 {
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
-    setWindowTitle(QString::fromStdString(game::SideToMoveText(whiteToMove ? rules::White : rules::Black)));
+    setWindowTitle(
+        QString::fromStdString(game::SideToMoveText(whiteToMove ? rules::White : rules::Black)));
     return ShowModal();
 }
 
-void TForm3::Button1Click()
-{
-    SetModalResult(10);
-}
+void TForm3::Button1Click() { SetModalResult(10); }
 
-void TForm3::Button2Click()
-{
-    SetModalResult(Label1->text().isEmpty() ? 20 : 2);
-}
+void TForm3::Button2Click() { SetModalResult(Label1->text().isEmpty() ? 20 : 2); }
 
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
 {
@@ -120,7 +115,8 @@ BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
     l.noOrigin = QPoint(o + l.h + 5, 3);
     l.tail[0] = QPoint(l.width - 2 * l.h - 10, l.height - 2 * l.h - 1);
     l.tail[1] = QPoint(l.width - l.h - 6, l.height - 2 * l.h - 1);
-    l.tail[2] = tailToggle == 0 ? QPoint(l.width - 1, l.height - l.h - 1) : QPoint(l.width - 100, l.height - 1);
+    l.tail[2] = tailToggle == 0 ? QPoint(l.width - 1, l.height - l.h - 1)
+                                : QPoint(l.width - 100, l.height - 1);
     return l;
 }
 
@@ -182,7 +178,8 @@ bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int to
 void TForm4::Image1MouseDown(int x, int y)
 {
     const int h = m_layout.h;
-    auto inside = [h, x, y](QPoint o) { return o.x() < x && x < o.x() + h && o.y() < y && y < o.y() + h; };
+    auto inside
+        = [h, x, y](QPoint o) { return o.x() < x && x < o.x() + h && o.y() < y && y < o.y() + h; };
     SetModalResult(inside(m_layout.yesOrigin) ? 10 : inside(m_layout.noOrigin) ? 20 : 2);
 }
 

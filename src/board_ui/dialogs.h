@@ -33,8 +33,8 @@ public:
 
     // Shows the strip for a promotion on display column c / top or bottom row; returns the chosen
     // kind (1 rook, 2 bishop, 3 queen, 4 knight) or 5 for cancel.
-    int PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images, bool white, int column,
-        bool topRow);
+    int PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images, bool white,
+        int column, bool topRow);
     // The picker's release at image x.
     void Image1MouseUp(int x);
 

@@ -1,23 +1,22 @@
 // The save and load commands of the analyser and the server.
 
-#include "game/captured_pieces.h"
-#include "game/clock_text.h"
-#include "game/game_operations.h"
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
 #include "files/safe_write.h"
-
+#include "game/captured_pieces.h"
+#include "game/clock_text.h"
+#include "game/game_operations.h"
 
 namespace board_ui {
 
 namespace {
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+    QString FromUtf8(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
 
 } // namespace
 
@@ -45,7 +44,8 @@ void TForm1::AnalyserSave()
     const files::GameHeader backup = header;
     if (m_state.game.MoveWasMade) {
         const bool comment = m_services.yesNoPopup
-            && m_services.yesNoPopup->AskYesNo(*this, FromUtf8(files::AddCommentQuestion), Button3->y(), Button3->x());
+            && m_services.yesNoPopup->AskYesNo(
+                *this, FromUtf8(files::AddCommentQuestion), Button3->y(), Button3->x());
         if (comment && m_services.gameHeaderDialog)
             m_services.gameHeaderDialog(header);
         else if (!comment)
@@ -61,7 +61,8 @@ void TForm1::AnalyserSave()
     fields.captured = m_state.game.capturedPieceTable;
     const std::string bytes = files::BuildAnalysedGameFile(fields, history);
     header = backup;
-    const auto path = m_services.fileDialog(files::AnalyserSaveDialog(m_services.programDirectory, history.Size()), true);
+    const auto path = m_services.fileDialog(
+        files::AnalyserSaveDialog(m_services.programDirectory, history.Size()), true);
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
@@ -77,7 +78,8 @@ void TForm1::AnalyserLoad()
 {
     if (!m_services.fileDialog)
         return;
-    const auto path = m_services.fileDialog(files::AnalyserOpenDialog(m_services.programDirectory), false);
+    const auto path
+        = m_services.fileDialog(files::AnalyserOpenDialog(m_services.programDirectory), false);
     if (!path)
         return;
     auto read = files::QuickReadAnalyserFileByName(*path);
@@ -92,7 +94,8 @@ void TForm1::AnalyserLoad()
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
     if (read->content == files::FileContent::Game) {
-        for (QWidget* hidden : std::initializer_list<QWidget*> { Image3, Button6, Button7, Button5 })
+        for (QWidget* hidden :
+            std::initializer_list<QWidget*> { Image3, Button6, Button7, Button5 })
             hidden->hide();
         Button3->show();
         Button11->show();
@@ -107,17 +110,20 @@ bool TForm1::WriteNetworkGame(std::uint8_t resultCode)
     if (!m_state.game.history || !m_services.fileDialog)
         return false;
     const rules::GameHistory& history = *m_state.game.history;
-    const auto path = m_services.fileDialog(files::NetworkSaveDialog(m_services.programDirectory, history.Size()), true);
+    const auto path = m_services.fileDialog(
+        files::NetworkSaveDialog(m_services.programDirectory, history.Size()), true);
     if (!path)
         return false;
     files::SaveFields fields;
     fields.header = m_state.game.gameHeader;
     files::PrepareNetworkHeader(fields.header, m_state.net.serverName, m_state.net.clientName,
-        game::FormatClock(m_state.net.serverClockSeconds), game::FormatClock(m_state.net.clientClockSeconds), history.Size() == 1);
+        game::FormatClock(m_state.net.serverClockSeconds),
+        game::FormatClock(m_state.net.clientClockSeconds), history.Size() == 1);
     fields.whiteAtBottom = m_state.board.WhiteAtBottom;
     fields.resultCode = resultCode;
     fields.captured = m_state.game.capturedPieceTable;
-    if (const auto failure = files::WriteFileSafely(*path, files::BuildNetworkGameFile(fields, history))) {
+    if (const auto failure
+        = files::WriteFileSafely(*path, files::BuildNetworkGameFile(fields, history))) {
         WriteLogLine(FromUtf8(files::HungarianMessage(failure->code)) + QStringLiteral(": ")
             + QString::fromStdString(*path));
         return false;
@@ -160,7 +166,8 @@ void TForm1::ServerSave()
         return;
     }
     // A declared draw is stored as a game that can be continued later.
-    if (current.result == rules::ResultCode::DrawWhiteToMove || current.result == rules::ResultCode::DrawBlackToMove)
+    if (current.result == rules::ResultCode::DrawWhiteToMove
+        || current.result == rules::ResultCode::DrawBlackToMove)
         current.result = 0;
     if (WriteNetworkGame(current.result))
         return saved();
@@ -188,8 +195,10 @@ void TForm1::CancelContinuation()
     m_state.game.ResultText.clear();
     const QString server = QString::fromStdString(m_state.net.serverColourLetter);
     const QString client = QString::fromStdString(m_state.net.clientColourLetter);
-    DrawLeftPlayerPanel(server, QString::fromStdString(m_state.net.serverName), 0, QStringLiteral("00:00:00"));
-    DrawRightPlayerPanel(client, QString::fromStdString(m_state.net.clientName), 0, QStringLiteral("00:00:00"));
+    DrawLeftPlayerPanel(
+        server, QString::fromStdString(m_state.net.serverName), 0, QStringLiteral("00:00:00"));
+    DrawRightPlayerPanel(
+        client, QString::fromStdString(m_state.net.clientName), 0, QStringLiteral("00:00:00"));
     DrawCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltés ignorálva"));
     if (sendToPartner)
@@ -207,7 +216,8 @@ void TForm1::ServerContinuationLoad()
     if (!path)
         return CancelContinuation();
     auto bytes = files::LoadFileBytes(*path);
-    auto leading = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
+    auto leading
+        = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
     m_state.game.capturedPieceTable = {};
     DrawCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltve: ") + QString::fromStdString(*path));
@@ -240,7 +250,10 @@ void TForm1::ServerContinuationLoad()
         transferGame(*bytes);
         // The transfer is paced by the client's acknowledgements; it ends with the last one,
         // when the client goes, or after a minute without an end.
-        PumpUntil([this] { return m_state.net.TransferDone || (partnerConnected && !partnerConnected()); },
+        PumpUntil(
+            [this] {
+                return m_state.net.TransferDone || (partnerConnected && !partnerConnected());
+            },
             std::chrono::minutes(1));
         m_state.net.TransferDone = false;
     }
@@ -252,9 +265,11 @@ void TForm1::ServerContinuationLoad()
     }
     game::SetColourLetters(m_state);
     DrawLeftPlayerPanel(QString::fromStdString(m_state.net.serverColourLetter),
-        QString::fromStdString(m_state.net.serverName), 0, QString::fromStdString(files::TextFieldReader(info.serverClock)));
+        QString::fromStdString(m_state.net.serverName), 0,
+        QString::fromStdString(files::TextFieldReader(info.serverClock)));
     DrawRightPlayerPanel(QString::fromStdString(m_state.net.clientColourLetter),
-        QString::fromStdString(m_state.net.clientName), 0, QString::fromStdString(files::TextFieldReader(info.clientClock)));
+        QString::fromStdString(m_state.net.clientName), 0,
+        QString::fromStdString(files::TextFieldReader(info.clientClock)));
     m_state.game.PendingCapture = game::TableReplaced;
     ShowCapturedTables();
 }

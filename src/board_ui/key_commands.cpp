@@ -10,12 +10,12 @@ namespace board_ui {
 
 namespace {
 
-struct KeyCommand {
-    int key;
-    // The command fires only when this holds; otherwise the key goes on to the focused field.
-    bool (TForm1::*enabled)() const;
-    void (TForm1::*run)();
-};
+    struct KeyCommand {
+        int key;
+        // The command fires only when this holds; otherwise the key goes on to the focused field.
+        bool (TForm1::*enabled)() const;
+        void (TForm1::*run)();
+    };
 
 } // namespace
 
@@ -24,10 +24,7 @@ bool TForm1::Analysing() const
     return m_state.GameMode == resources::GameMode::Analyser && m_state.WorkPhase == game::Analysis;
 }
 
-bool TForm1::AnalysingGame() const
-{
-    return Analysing() && m_state.puzzle.ProblemMoveCount == 0;
-}
+bool TForm1::AnalysingGame() const { return Analysing() && m_state.puzzle.ProblemMoveCount == 0; }
 
 bool TForm1::MayResign() const
 {
@@ -46,10 +43,7 @@ bool TForm1::MayShowFlags() const
         && m_services.showPositionFlags;
 }
 
-bool TForm1::MayRefreshList() const
-{
-    return m_state.input.MayMove != 0;
-}
+bool TForm1::MayRefreshList() const { return m_state.input.MayMove != 0; }
 
 bool TForm1::MayShowHeader() const
 {
@@ -57,15 +51,9 @@ bool TForm1::MayShowHeader() const
     return AnalysingGame() && m_services.headerInfo;
 }
 
-void TForm1::ShowHeaderInfo()
-{
-    m_services.headerInfo(m_state.game.gameHeader);
-}
+void TForm1::ShowHeaderInfo() { m_services.headerInfo(m_state.game.gameHeader); }
 
-void TForm1::ShowPositionFlags()
-{
-    m_services.showPositionFlags();
-}
+void TForm1::ShowPositionFlags() { m_services.showPositionFlags(); }
 
 void TForm1::RefreshMoveList()
 {
@@ -100,24 +88,24 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool TForm1::MayStartDemo() const
-{
-    return AnalysingGame() && m_state.game.MoveWasMade;
-}
+bool TForm1::MayStartDemo() const { return AnalysingGame() && m_state.game.MoveWasMade; }
 
 void TForm1::ResignOrDraw()
 {
     if (!m_state.game.history || !m_services.scoreDialog)
         return;
     TForm3& dialog = *m_services.scoreDialog;
-    dialog.Label1->setText(game::OnlyResignationAllowed(m_state) ? QStringLiteral("Csak a Feladás választható") : QString());
+    dialog.Label1->setText(game::OnlyResignationAllowed(m_state)
+            ? QStringLiteral("Csak a Feladás választható")
+            : QString());
     if (!game::MayDeclareResult(m_state))
         return;
     const bool white = m_state.game.history->Current().sideToMove == rules::White;
     const int answer = dialog.AskResignOrDraw(*this, white);
     if (answer != 10 && answer != 20)
         return;
-    game::DeclareResult(m_state, answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
+    game::DeclareResult(
+        m_state, answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
     if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)

@@ -20,49 +20,46 @@ namespace colors = platform::colors;
 
 namespace {
 
-// Silence for a window created without a sound output.
-class NoSound : public resources::SoundOutput {
-public:
-    void Play(resources::Sound) override { }
-};
+    // Silence for a window created without a sound output.
+    class NoSound : public resources::SoundOutput {
+    public:
+        void Play(resources::Sound) override { }
+    };
 
-// The window's controls as the form lays them out: member, name, caption, place and size.
-struct ButtonSpec {
-    QPushButton* TForm1::*member;
-    const char* name;
-    const char16_t* caption;
-    int left, top;
-};
-struct LabelSpec {
-    QLabel* TForm1::*member;
-    const char* name;
-    const char16_t* caption;
-    int left, top, width;
-};
-struct ImageSpec {
-    platform::ImageControl* TForm1::*member;
-    const char* name;
-    int left, top, width, height;
-};
-struct EditSpec {
-    QLineEdit* TForm1::*member;
-    const char* name;
-    int left, top;
-};
+    // The window's controls as the form lays them out: member, name, caption, place and size.
+    struct ButtonSpec {
+        QPushButton* TForm1::*member;
+        const char* name;
+        const char16_t* caption;
+        int left, top;
+    };
+    struct LabelSpec {
+        QLabel* TForm1::*member;
+        const char* name;
+        const char16_t* caption;
+        int left, top, width;
+    };
+    struct ImageSpec {
+        platform::ImageControl* TForm1::*member;
+        const char* name;
+        int left, top, width, height;
+    };
+    struct EditSpec {
+        QLineEdit* TForm1::*member;
+        const char* name;
+        int left, top;
+    };
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
+    template <typename W>
+    W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
+    {
+        auto* widget = new W(parent);
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setGeometry(left, top, width, height);
+        return widget;
+    }
 
-QString Text(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+    QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 } // namespace
 
@@ -79,8 +76,8 @@ TForm1::TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* 
     , m_silence(std::make_unique<NoSound>())
 {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SetClientSize(674, 666);
     CreateControls();
     CreateMenu();
@@ -187,9 +184,10 @@ void TForm1::CreateControls()
     TimerLepjel->setSingleShot(true);
     ServerSocket1 = new platform::ServerSocket(this);
     ClientSocket1 = new platform::ClientSocket(this);
-    const std::pair<QObject*, const char*> named[] = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" },
-        { TimerPartner, "TimerPartner" }, { TimerLepjel, "TimerLepjel" }, { ServerSocket1, "ServerSocket1" },
-        { ClientSocket1, "ClientSocket1" } };
+    const std::pair<QObject*, const char*> named[]
+        = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
+              { TimerLepjel, "TimerLepjel" }, { ServerSocket1, "ServerSocket1" },
+              { ClientSocket1, "ClientSocket1" } };
     for (const auto& [object, name] : named)
         object->setObjectName(QString::fromLatin1(name));
 }
@@ -237,7 +235,8 @@ void TForm1::ConnectHandlers()
     };
     Memo1->viewport()->installEventFilter(this);
     // The window sees every key before its controls do.
-    for (QWidget* control : std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
         control->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
@@ -384,8 +383,9 @@ void TForm1::Button9Click()
     help->SetPlace(x() + 470, y() + 70);
     help->setWindowTitle(m_state.GameMode == resources::GameMode::Analyser
             ? QStringLiteral("Zori_Lanx_elemző.exe   -  HELP")
-            : m_state.GameMode == resources::GameMode::Server ? QStringLiteral("Zori_Lanx_server.exe   -  HELP")
-                                                              : QStringLiteral("Zori_Lanx_kliens.exe   -  HELP"));
+            : m_state.GameMode == resources::GameMode::Server
+            ? QStringLiteral("Zori_Lanx_server.exe   -  HELP")
+            : QStringLiteral("Zori_Lanx_kliens.exe   -  HELP"));
     help->show();
     help->raise();
 }

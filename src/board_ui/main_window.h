@@ -168,8 +168,10 @@ public:
     void ToggleAnalysisMode();
 
     // Network panels and markers.
-    void DrawLeftPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock);
-    void DrawRightPlayerPanel(const QString& colourLetter, const QString& name, int active, const QString& clock);
+    void DrawLeftPlayerPanel(
+        const QString& colourLetter, const QString& name, int active, const QString& clock);
+    void DrawRightPlayerPanel(
+        const QString& colourLetter, const QString& name, int active, const QString& clock);
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
     // Counts the pending capture and draws both captured-piece tables.
     void ShowCapturedTables();
@@ -227,8 +229,8 @@ private:
     // Offers the network save dialog and writes the game; true when written.
     bool WriteNetworkGame(std::uint8_t resultCode);
     void CancelContinuation();
-    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name, int active,
-        const QString& clock);
+    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
+        int active, const QString& clock);
     // Keyboard command conditions.
     bool Analysing() const;
     bool AnalysingGame() const;

@@ -11,11 +11,11 @@ namespace colors = platform::colors;
 
 namespace {
 
-void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
-{
-    for (QWidget* widget : widgets)
-        widget->setVisible(visible);
-}
+    void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
+    {
+        for (QWidget* widget : widgets)
+            widget->setVisible(visible);
+    }
 
 } // namespace
 
@@ -26,8 +26,9 @@ void TForm1::ResetControls()
     Label_info->setFont(plain);
     for (QLabel* label : { Label_info, Label3, Label4 })
         label->clear();
-    SetShown({ Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3, Button5, Button6,
-                 Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
+    SetShown(
+        { Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3,
+            Button5, Button6, Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
         true);
     SetShown({ Label10, Button4, Demo_img }, false);
     for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
@@ -53,7 +54,9 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
 {
     switch (mode) {
     case resources::GameMode::Analyser:
-        SetShown({ Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10, Uzenet, Image4 }, false);
+        SetShown({ Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10,
+                     Uzenet, Image4 },
+            false);
         break;
     case resources::GameMode::Server:
         SetShown({ Label9, ServerAddress, Online }, false);
@@ -94,25 +97,13 @@ void TForm1::CloseConnections()
         ClientSocket1->SetActive(false);
 }
 
-void TForm1::SetOwnName(const QString& name)
-{
-    Edit1->setText(name);
-}
+void TForm1::SetOwnName(const QString& name) { Edit1->setText(name); }
 
-void TForm1::SetServerAddress(const QString& address)
-{
-    ServerAddress->setText(address);
-}
+void TForm1::SetServerAddress(const QString& address) { ServerAddress->setText(address); }
 
-QString TForm1::ServerAddressText() const
-{
-    return ServerAddress->text();
-}
+QString TForm1::ServerAddressText() const { return ServerAddress->text(); }
 
-void TForm1::SetClientPort(quint16 port)
-{
-    ClientSocket1->SetPort(port);
-}
+void TForm1::SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
 
 void TForm1::ShowEditorStart()
 {
@@ -144,7 +135,8 @@ void TForm1::ShowAnalysisStart()
     RenderMoveList();
     Image3->hide();
     const bool puzzle = m_state.puzzle.ProblemMoveCount != 0;
-    setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - ")) + windowTitle());
+    setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - "))
+        + windowTitle());
     Button3->setVisible(!puzzle);
     Button5->setVisible(puzzle);
     if (puzzle)

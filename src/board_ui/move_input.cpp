@@ -93,7 +93,8 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !InputOpen())
         return;
-    if (TimerLepjel->isActive() && m_state.GameMode != resources::GameMode::Analyser && m_state.game.history) {
+    if (TimerLepjel->isActive() && m_state.GameMode != resources::GameMode::Analyser
+        && m_state.game.history) {
         TimerLepjel->stop();
         ShowPosition(2, m_state.game.history->Current());
         return;
@@ -128,8 +129,10 @@ int TForm1::PickPromotion(rules::SquareCode from, rules::SquareCode to)
         return 3;
     const rules::PositionNode& current = m_state.game.history->Current();
     const bool white = rules::PieceAt(current, from) > 0;
-    const DisplayCell cell = CellOf(rules::FileOf(to), rules::RankOf(to), m_state.board.WhiteAtBottom);
-    return m_services.promotionPicker->PickPromotion(*this, m_services.images, white, cell.column, cell.row == 0);
+    const DisplayCell cell
+        = CellOf(rules::FileOf(to), rules::RankOf(to), m_state.board.WhiteAtBottom);
+    return m_services.promotionPicker->PickPromotion(
+        *this, m_services.images, white, cell.column, cell.row == 0);
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)

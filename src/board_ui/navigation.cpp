@@ -15,13 +15,16 @@ void TForm1::Button11Click()
 {
     if (!InputOpen())
         return;
-    const game::TakeBackReport report = game::TakeBack(m_state, [this](const std::string& m) { Stop(m); });
+    const game::TakeBackReport report
+        = game::TakeBack(m_state, [this](const std::string& m) { Stop(m); });
     if (report == game::TakeBackReport::Ignored)
         return;
     Label4->clear();
     RenderMoveList();
     if (report == game::TakeBackReport::NoEarlierPosition) {
-        SetStatus(QString::fromStdString(game::SideToMoveText(m_state.game.history->Current().sideToMove)), true);
+        SetStatus(QString::fromStdString(
+                      game::SideToMoveText(m_state.game.history->Current().sideToMove)),
+            true);
         RefreshFlagControls();
         return;
     }
@@ -109,10 +112,7 @@ void TForm1::TimerLepjelTimer()
     TimerLepjel->stop();
 }
 
-bool TForm1::DemoModeOn() const
-{
-    return m_state.demo.On;
-}
+bool TForm1::DemoModeOn() const { return m_state.demo.On; }
 
 void TForm1::DrawCommentBox(std::size_t lineWidth)
 {
@@ -132,8 +132,8 @@ void TForm1::DrawCommentBox(std::size_t lineWidth)
     const int top = (97 - 16 * k) / (k + 1);
     for (int i = 0; i < k; ++i) {
         const auto& field = header.commentLines[static_cast<std::size_t>(i)];
-        QString line = QString::fromStdString(
-            files::TextFieldReader(std::span(field).first(std::min(lineWidth, files::CommentLineWidth))));
+        QString line = QString::fromStdString(files::TextFieldReader(
+            std::span(field).first(std::min(lineWidth, files::CommentLineWidth))));
         int x = 13;
         if (line.startsWith(QLatin1Char('?'))) {
             line.remove(0, 1);
@@ -146,7 +146,8 @@ void TForm1::DrawCommentBox(std::size_t lineWidth)
 
 void TForm1::StartDemoMode()
 {
-    const game::DemoStart start = game::StartDemo(m_state, [this](const std::string& m) { Stop(m); });
+    const game::DemoStart start
+        = game::StartDemo(m_state, [this](const std::string& m) { Stop(m); });
     if (!start.started)
         return;
     Button4->show();

@@ -23,10 +23,7 @@ void TForm1::SetStatus(const QString& text, bool bold)
     Label3->setText(text);
 }
 
-void TForm1::ShowMessage(const QString& text)
-{
-    Label4->setText(text);
-}
+void TForm1::ShowMessage(const QString& text) { Label4->setText(text); }
 
 void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
 {
@@ -37,7 +34,8 @@ void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
     game::InputState& in = m_state.input;
     const int result = m_state.game.history ? m_state.game.history->Current().result : 0;
     const int n = m_state.puzzle.ProblemMoveCount;
-    const bool clearMessage = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
+    const bool clearMessage
+        = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
     const bool evaluate = in.KeepMessageOnce == 0
         || (in.SolutionRunning && m_state.board.AnalysisMode && m_state.puzzle.ProblemLevel == 0);
     if (evaluate && clearMessage)
@@ -47,7 +45,9 @@ void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
     if (mode == 0)
         RenderMoveList();
     else if (mode == 1 || mode == 3)
-        SetStatus(p.result == 0 ? QString::fromStdString(game::SideToMoveText(p.sideToMove)) : Label3->text(), true);
+        SetStatus(p.result == 0 ? QString::fromStdString(game::SideToMoveText(p.sideToMove))
+                                : Label3->text(),
+            true);
     RefreshFlagControls();
 }
 
@@ -55,7 +55,8 @@ void TForm1::ReplayMoveList()
 {
     if (!m_state.game.history)
         return;
-    const game::ReplayOutcome outcome = game::ReplayHistory(m_state, [this](const std::string& m) { Stop(m); });
+    const game::ReplayOutcome outcome
+        = game::ReplayHistory(m_state, [this](const std::string& m) { Stop(m); });
     RenderMoveList();
     ShowPosition(1, m_state.game.history->Current());
     if (outcome.ended)

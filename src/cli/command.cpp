@@ -10,28 +10,25 @@ namespace cli {
 
 namespace {
 
-constexpr std::array CommandTable = {
-    Command{ "perft", "\"<FEN>\" <depth>", RunPerft },
-    Command{ "dump", "<file>", RunDump },
-    Command{ "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
-};
+    constexpr std::array CommandTable = {
+        Command { "perft", "\"<FEN>\" <depth>", RunPerft },
+        Command { "dump", "<file>", RunDump },
+        Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
+    };
 
-// Writes the one-line usage of every command.
-void PrintUsage(std::ostream& err)
-{
-    err << "usage:";
-    for (const Command& command : CommandTable)
-        err << " lanx-tool " << command.name << ' ' << command.usage << ';';
-    err << '\n';
-}
+    // Writes the one-line usage of every command.
+    void PrintUsage(std::ostream& err)
+    {
+        err << "usage:";
+        for (const Command& command : CommandTable)
+            err << " lanx-tool " << command.name << ' ' << command.usage << ';';
+        err << '\n';
+    }
 
 } // namespace
 
 // Every command the tool knows.
-std::span<const Command> Commands()
-{
-    return CommandTable;
-}
+std::span<const Command> Commands() { return CommandTable; }
 
 // Finds the named command and runs it with the remaining arguments.
 int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)

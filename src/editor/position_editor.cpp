@@ -2,13 +2,13 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
-#include "game/game_operations.h"
-#include "game/move_list.h"
 #include "editor/header_dialogs.h"
 #include "editor/problem_dialog.h"
 #include "editor/setup_questions.h"
 #include "files/game_file_writer.h"
 #include "files/safe_write.h"
+#include "game/game_operations.h"
+#include "game/move_list.h"
 
 #include <algorithm>
 
@@ -18,28 +18,28 @@ namespace colors = platform::colors;
 
 namespace {
 
-// A small notice window: a cream box with a red border and the "X" box that closes it; the
-// canvas is left with the font of the notice's text.
-platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
-{
-    w.MakeSpeechBubble();
-    w.SetClientSize(width, height);
-    w.Image1->SetBounds(0, 0, width, height);
-    w.Image1->SetTransparent(true);
-    auto& c = w.Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    c.FillRect(0, 0, width, height);
-    c.penColor = colors::Red;
-    c.brushColor = colors::Cream;
-    c.RoundRect(0, 0, width, height, 25, 25);
-    c.penColor = colors::Black;
-    c.RoundRect(145, 5, 165, 25, 10, 10);
-    c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
-    c.TextOut(150, 6, QStringLiteral("X"));
-    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
-    return c;
-}
+    // A small notice window: a cream box with a red border and the "X" box that closes it; the
+    // canvas is left with the font of the notice's text.
+    platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
+    {
+        w.MakeSpeechBubble();
+        w.SetClientSize(width, height);
+        w.Image1->SetBounds(0, 0, width, height);
+        w.Image1->SetTransparent(true);
+        auto& c = w.Image1->canvas();
+        c.penColor = colors::White;
+        c.brushColor = colors::White;
+        c.FillRect(0, 0, width, height);
+        c.penColor = colors::Red;
+        c.brushColor = colors::Cream;
+        c.RoundRect(0, 0, width, height, 25, 25);
+        c.penColor = colors::Black;
+        c.RoundRect(145, 5, 165, 25, 10, 10);
+        c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
+        c.TextOut(150, 6, QStringLiteral("X"));
+        c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+        return c;
+    }
 
 } // namespace
 
@@ -76,8 +76,9 @@ QRect PaletteCellRect(int cell)
     return { column * 39 + 2, cell <= 6 ? 480 : 519, 37, 37 };
 }
 
-PositionEditor::PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog,
-    TForm10& commentDialog, board_ui::PictureDialog& flagsWindow, board_ui::PictureDialog& errorWindow)
+PositionEditor::PositionEditor(board_ui::TForm1& main, game::ModeRunState& state,
+    TForm7& problemDialog, TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
+    board_ui::PictureDialog& errorWindow)
     : m_main(main)
     , m_state(state)
     , m_problemDialog(problemDialog)
@@ -118,8 +119,8 @@ void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
 void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
 {
     auto& in = m_state.input;
-    if (button != Qt::LeftButton || !in.PieceLifted || (x == in.pressPoint.x && y == in.pressPoint.y)
-        || !m_state.game.history)
+    if (button != Qt::LeftButton || !in.PieceLifted
+        || (x == in.pressPoint.x && y == in.pressPoint.y) || !m_state.game.history)
         return;
     const auto square = board_ui::PixelToSquare(x, y, m_state.board.WhiteAtBottom);
     if (!square)
@@ -152,7 +153,8 @@ void PositionEditor::Button7Click()
     if (s.input.PieceLifted || !s.game.history)
         return;
     const rules::PositionNode& p = s.game.history->Current();
-    const bool occupied = std::any_of(std::begin(p.board), std::end(p.board), [](auto piece) { return piece != 0; });
+    const bool occupied = std::any_of(
+        std::begin(p.board), std::end(p.board), [](auto piece) { return piece != 0; });
     if (occupied && s.editor.PositionEdited == 0)
         return FinishSetUp();
     s.game.capturedPieceTable = {};
@@ -172,7 +174,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         return false;
     if (Ask(QStringLiteral("Feladvány?"))) {
         QString description = QString::fromStdString(s.puzzle.description);
-        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue), s.puzzle.ProblemMoveCount, description);
+        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue),
+            s.puzzle.ProblemMoveCount, description);
         s.puzzle.description = description.toStdString();
     } else {
         s.puzzle.ProblemMoveCount = 0;
@@ -195,7 +198,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     if (puzzle) {
         if (Ask(QStringLiteral("KOMMENTÁRT hozzáadni? "))) {
             m_commentDialog.Fill(header);
-            while (m_commentDialog.ShowModalFor(m_main, m_main.AnchorRect(board_ui::Anchor::Continue), header)
+            while (m_commentDialog.ShowModalFor(
+                       m_main, m_main.AnchorRect(board_ui::Anchor::Continue), header)
                 == RepeatResult) { }
         } else {
             files::ClearCommentLines(header);
@@ -204,13 +208,13 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         files::SetStartPositionNames(header);
     }
     const std::string bytes = puzzle
-        ? files::BuildPuzzleFileBytes(p, s.puzzle.ProblemMoveCount, s.puzzle.description,
-              s.board.WhiteAtBottom, header)
+        ? files::BuildPuzzleFileBytes(
+            p, s.puzzle.ProblemMoveCount, s.puzzle.description, s.board.WhiteAtBottom, header)
         : files::BuildStartPositionFile(p, s.board.WhiteAtBottom, s.game.capturedPieceTable);
     const auto& services = m_main.services();
-    const auto path = services.fileDialog
-        ? services.fileDialog(files::PositionEditorSaveDialog(services.programDirectory, puzzle), true)
-        : std::nullopt;
+    const auto path = services.fileDialog ? services.fileDialog(
+                          files::PositionEditorSaveDialog(services.programDirectory, puzzle), true)
+                                          : std::nullopt;
     if (!path) {
         m_main.SetStatus(QString(), true);
         return false;
@@ -249,14 +253,16 @@ void PositionEditor::ShowPositionFlags()
     const auto& s = m_state;
     if (!s.game.history)
         return;
-    const rules::PositionNode& p = m_main.DemoModeOn() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();
+    const rules::PositionNode& p
+        = m_main.DemoModeOn() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();
     board_ui::PictureDialog& w = m_flagsWindow;
     platform::Canvas& c = PaintNoticeWindow(w, 170, 100);
     auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
     const QStringList lines { QStringLiteral("flagV0-0= %1").arg(p.castleWhiteShort),
-        QStringLiteral("flagV0-0-0= %1").arg(p.castleWhiteLong), QStringLiteral("flagS0-0= %1").arg(p.castleBlackShort),
-        QStringLiteral("flagS0-0-0= %1").arg(p.castleBlackLong), QStringLiteral("flag_enp= ") + hex(p.epSquare),
-        QStringLiteral("score= ") + hex(p.result) };
+        QStringLiteral("flagV0-0-0= %1").arg(p.castleWhiteLong),
+        QStringLiteral("flagS0-0= %1").arg(p.castleBlackShort),
+        QStringLiteral("flagS0-0-0= %1").arg(p.castleBlackLong),
+        QStringLiteral("flag_enp= ") + hex(p.epSquare), QStringLiteral("score= ") + hex(p.result) };
     for (int i = 0; i < lines.size(); ++i)
         c.TextOut(5, 5 + 15 * i, lines[i]);
     w.SetShapeFromPicture(c.Image());

@@ -32,8 +32,9 @@ QRect PaletteCellRect(int cell);
 
 class PositionEditor {
 public:
-    PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog, TForm10& commentDialog,
-        board_ui::PictureDialog& flagsWindow, board_ui::PictureDialog& errorWindow);
+    PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog,
+        TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
+        board_ui::PictureDialog& errorWindow);
 
     // Hit test of the palette; frames the hit cell in red.
     std::optional<int> HitPalette(int x, int y);

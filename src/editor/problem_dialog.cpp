@@ -8,17 +8,17 @@ namespace colors = platform::colors;
 
 namespace {
 
-QLineEdit* CreamField(QWidget* parent, const QRect& bounds)
-{
-    auto* field = new QLineEdit(parent);
-    field->setFrame(false);
-    field->setGeometry(bounds);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colors::Cream);
-    palette.setColor(QPalette::Text, colors::Black);
-    field->setPalette(palette);
-    return field;
-}
+    QLineEdit* CreamField(QWidget* parent, const QRect& bounds)
+    {
+        auto* field = new QLineEdit(parent);
+        field->setFrame(false);
+        field->setGeometry(bounds);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, colors::Cream);
+        palette.setColor(QPalette::Text, colors::Black);
+        field->setPalette(palette);
+        return field;
+    }
 
 } // namespace
 
@@ -79,7 +79,8 @@ void TForm7::Image1MouseDown(int x, int y)
 {
     int result = platform::mrCancel;
     const QString count = Edit1->text();
-    if (count.size() == 1 && count[0] >= QLatin1Char('1') && count[0] <= QLatin1Char('9') && m_n && m_description) {
+    if (count.size() == 1 && count[0] >= QLatin1Char('1') && count[0] <= QLatin1Char('9') && m_n
+        && m_description) {
         *m_n = count[0].digitValue();
         *m_description = Edit2->text().left(80);
         if (x > 80 && x < 99 && y > 80 && y < 99)

@@ -8,16 +8,18 @@ namespace editor {
 
 namespace {
 
-int At(const rules::PositionNode& p, int file, int rank)
-{
-    return p.board[rules::BoardIndex(file, rank)];
-}
+    int At(const rules::PositionNode& p, int file, int rank)
+    {
+        return p.board[rules::BoardIndex(file, rank)];
+    }
 
-SetUpQuestion Capture(int fromFile, int fromRank, int toFile, int toRank)
-{
-    return { rules::SquareName(fromFile, fromRank) + "x" + rules::SquareName(toFile, toRank) + "  en passant üthet-e?",
-        static_cast<int>(offsetof(rules::PositionNode, epSquare)), rules::MakeSquare(toFile, toRank) };
-}
+    SetUpQuestion Capture(int fromFile, int fromRank, int toFile, int toRank)
+    {
+        return { rules::SquareName(fromFile, fromRank) + "x" + rules::SquareName(toFile, toRank)
+                + "  en passant üthet-e?",
+            static_cast<int>(offsetof(rules::PositionNode, epSquare)),
+            rules::MakeSquare(toFile, toRank) };
+    }
 
 } // namespace
 
@@ -27,13 +29,17 @@ std::vector<SetUpQuestion> CastlingQuestions(const rules::PositionNode& p)
     const bool whiteKing = At(p, 4, 0) == rules::King;
     const bool blackKing = At(p, 4, 7) == -rules::King;
     if (whiteKing && At(p, 0, 0) == rules::Rook)
-        out.push_back({ "Ba1 - Ke1 sáncolhat-e?", static_cast<int>(offsetof(rules::PositionNode, castleWhiteLong)), 1 });
+        out.push_back({ "Ba1 - Ke1 sáncolhat-e?",
+            static_cast<int>(offsetof(rules::PositionNode, castleWhiteLong)), 1 });
     if (whiteKing && At(p, 7, 0) == rules::Rook)
-        out.push_back({ "Bh1 - Ke1 sáncolhat-e?", static_cast<int>(offsetof(rules::PositionNode, castleWhiteShort)), 1 });
+        out.push_back({ "Bh1 - Ke1 sáncolhat-e?",
+            static_cast<int>(offsetof(rules::PositionNode, castleWhiteShort)), 1 });
     if (blackKing && At(p, 0, 7) == -rules::Rook)
-        out.push_back({ "Ba8 - Ke8 sáncolhat-e?", static_cast<int>(offsetof(rules::PositionNode, castleBlackLong)), 1 });
+        out.push_back({ "Ba8 - Ke8 sáncolhat-e?",
+            static_cast<int>(offsetof(rules::PositionNode, castleBlackLong)), 1 });
     if (blackKing && At(p, 7, 7) == -rules::Rook)
-        out.push_back({ "Bh8 - Ke8 sáncolhat-e?", static_cast<int>(offsetof(rules::PositionNode, castleBlackShort)), 1 });
+        out.push_back({ "Bh8 - Ke8 sáncolhat-e?",
+            static_cast<int>(offsetof(rules::PositionNode, castleBlackShort)), 1 });
     return out;
 }
 

@@ -16,44 +16,47 @@ namespace files {
 
 namespace {
 
-// A name beside the target that no other writer uses at the same time.
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, int attempt)
-{
-    static std::atomic<unsigned> counter { 0 };
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string name = "." + target.filename().string() + ".tmp"
-        + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++) + "-"
-        + std::to_string(attempt);
-    return target.parent_path() / name;
-}
-
-FileFailure Failed(const std::string& what) { return FileFailure { FileError::WriteFailed, what }; }
-
-// Opens a fresh temporary file beside the target ("x": never an existing one).
-std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
-{
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        temp = TemporaryNameFor(target, attempt);
-        if (std::FILE* file = std::fopen(temp.string().c_str(), "wbx"))
-            return file;
-        if (errno != EEXIST)
-            return nullptr;
+    // A name beside the target that no other writer uses at the same time.
+    std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, int attempt)
+    {
+        static std::atomic<unsigned> counter { 0 };
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        std::string name = "." + target.filename().string() + ".tmp"
+            + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++) + "-"
+            + std::to_string(attempt);
+        return target.parent_path() / name;
     }
-    return nullptr;
-}
 
-// Writes, flushes and closes; false when any step failed (the file is closed either way).
-bool WriteAndClose(std::FILE* file, std::string_view bytes)
-{
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
+    FileFailure Failed(const std::string& what)
+    {
+        return FileFailure { FileError::WriteFailed, what };
+    }
+
+    // Opens a fresh temporary file beside the target ("x": never an existing one).
+    std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
+    {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            temp = TemporaryNameFor(target, attempt);
+            if (std::FILE* file = std::fopen(temp.string().c_str(), "wbx"))
+                return file;
+            if (errno != EEXIST)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    // Writes, flushes and closes; false when any step failed (the file is closed either way).
+    bool WriteAndClose(std::FILE* file, std::string_view bytes)
+    {
+        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        ok = std::fflush(file) == 0 && ok;
 #if defined(__unix__) || defined(__APPLE__)
-    // The rename must not reach the disk before the data does.
-    ok = ok && ::fsync(fileno(file)) == 0;
+        // The rename must not reach the disk before the data does.
+        ok = ok && ::fsync(fileno(file)) == 0;
 #endif
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
-}
+        ok = std::fclose(file) == 0 && ok;
+        return ok;
+    }
 
 } // namespace
 

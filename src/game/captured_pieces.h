@@ -36,11 +36,12 @@ std::optional<rules::SquareCode> CaptureSquareOf(std::string_view moveText);
 int CapturedPiece(const rules::PositionNode& before, std::string_view moveText);
 
 // Counts the capture of a move just made.
-void CountMoveCapture(CapturedPieceTable& table, const rules::PositionNode& before, std::string_view moveText);
+void CountMoveCapture(
+    CapturedPieceTable& table, const rules::PositionNode& before, std::string_view moveText);
 
 // Takes back the capture of a move; a table that lacks it stops the program.
-void UncountMoveCapture(CapturedPieceTable& table, const rules::PositionNode& before, std::string_view moveText,
-    const rules::StopProgram& stop);
+void UncountMoveCapture(CapturedPieceTable& table, const rules::PositionNode& before,
+    std::string_view moveText, const rules::StopProgram& stop);
 
 // Moves the highest used slot of a half into its lowest free slot below it.
 void CompactCapturedHalf(CapturedPieceTable& table, int half);

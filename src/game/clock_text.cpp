@@ -6,14 +6,14 @@ namespace game {
 
 namespace {
 
-std::optional<int> TwoDigits(std::string_view text, std::size_t at)
-{
-    const char a = text[at];
-    const char b = text[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9')
-        return std::nullopt;
-    return (a - '0') * 10 + (b - '0');
-}
+    std::optional<int> TwoDigits(std::string_view text, std::size_t at)
+    {
+        const char a = text[at];
+        const char b = text[at + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9')
+            return std::nullopt;
+        return (a - '0') * 10 + (b - '0');
+    }
 
 } // namespace
 
@@ -22,7 +22,8 @@ std::string FormatClock(int seconds)
     if (seconds < 0)
         seconds = 0;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", (seconds / 3600) % 100, (seconds % 3600) / 60, seconds % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", (seconds / 3600) % 100,
+        (seconds % 3600) / 60, seconds % 60);
     return text;
 }
 

@@ -26,7 +26,8 @@ DemoList BuildDemoList(const MoveLines& lines, const rules::PositionNode& last)
 DemoPage ShowDemoList(DemoList& list, const rules::PositionNode& position, bool isLast)
 {
     DemoPage page;
-    const int a = position.sideToMove == rules::White ? position.moveNumber : position.moveNumber - 1;
+    const int a
+        = position.sideToMove == rules::White ? position.moveNumber : position.moveNumber - 1;
     for (std::string& record : list.records)
         record[0] = ' ';
     const int markerLine = a + 2;

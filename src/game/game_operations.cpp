@@ -55,7 +55,8 @@ void DeclareResult(ModeRunState& state, Declaration declaration)
         ended.result = white ? rules::ResultCode::WhiteResigned : rules::ResultCode::BlackResigned;
         state.game.ResultText = white ? " Világos feladta" : " Sötét feladta";
     } else {
-        ended.result = white ? rules::ResultCode::DrawWhiteToMove : rules::ResultCode::DrawBlackToMove;
+        ended.result
+            = white ? rules::ResultCode::DrawWhiteToMove : rules::ResultCode::DrawBlackToMove;
         state.game.ResultText = " Döntetlen";
     }
     state.game.moveList.push_back(state.game.ResultText);
@@ -168,7 +169,9 @@ void EnterAnalysis(ModeRunState& state)
     state.WorkPhase = Analysis;
     state.game.moveList.clear();
     if (state.puzzle.ProblemMoveCount != 0) {
-        state.puzzle.AttackerSide = state.game.history->Current().sideToMove == rules::White ? rules::White : rules::Black;
+        state.puzzle.AttackerSide = state.game.history->Current().sideToMove == rules::White
+            ? rules::White
+            : rules::Black;
         state.puzzle.solverLevelCount = state.puzzle.ProblemMoveCount;
     }
     state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
@@ -207,7 +210,8 @@ void SetColourLetters(ModeRunState& state)
     state.net.clientColourLetter = white ? "S" : "V";
 }
 
-void TakeContinuationGame(ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game)
+void TakeContinuationGame(
+    ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game)
 {
     files::TakeNamesAndClocks(state.game.gameHeader, info);
     files::TakeCommentRecords(state.game.gameHeader, game);
@@ -242,8 +246,8 @@ std::string ByteLetterCode(std::uint8_t value)
 std::string SaveNoticeMessage(const ModeRunState& state)
 {
     const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
-    return "Z3" + state.net.serverColourLetter + ByteLetterCode(result) + FormatClock(state.net.serverClockSeconds)
-        + state.net.SavedFileName;
+    return "Z3" + state.net.serverColourLetter + ByteLetterCode(result)
+        + FormatClock(state.net.serverClockSeconds) + state.net.SavedFileName;
 }
 
 } // namespace game

@@ -76,7 +76,8 @@ void EnterAnalysis(ModeRunState& state);
 void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read);
 
 // Takes over a game the server loaded to continue it.
-void TakeContinuationGame(ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game);
+void TakeContinuationGame(
+    ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game);
 // Drops a continuation: the prepared new game returns.
 void CancelContinuation(ModeRunState& state);
 // The colour letters of server and client from the orientation ("V" white, "S" black).

@@ -3,15 +3,15 @@
 // Everything one mode run changes, grouped by subsystem. Default member values are the
 // values every mode run starts from, so a reset is an assignment of fresh structs.
 
+#include "files/game_header.h"
 #include "game/demo_list.h"
 #include "game/move_list.h"
-#include "rules/game_history.h"
-#include "rules/move_buffer.h"
-#include "files/game_header.h"
-#include "rules/validation.h"
 #include "resources/event_log.h"
 #include "resources/game_mode.h"
 #include "resources/sound_events.h"
+#include "rules/game_history.h"
+#include "rules/move_buffer.h"
+#include "rules/validation.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,12 @@
 namespace game {
 
 // Work phases of a mode run.
-enum WorkPhaseCode : std::uint8_t { NoPhase = 0, PositionEditing = 1, Analysis = 2, NetworkPlay = 3 };
+enum WorkPhaseCode : std::uint8_t {
+    NoPhase = 0,
+    PositionEditing = 1,
+    Analysis = 2,
+    NetworkPlay = 3
+};
 
 // How the end of a network game stands for closing the window.
 enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };

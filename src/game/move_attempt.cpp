@@ -10,43 +10,45 @@ namespace game {
 
 namespace {
 
-// Whether the generated moves of the lifted piece hold from→to, and whether it promotes.
-struct BufferMatch {
-    bool listed = false;
-    bool promotes = false;
-};
+    // Whether the generated moves of the lifted piece hold from→to, and whether it promotes.
+    struct BufferMatch {
+        bool listed = false;
+        bool promotes = false;
+    };
 
-BufferMatch FindInBuffer(const rules::MoveBuffer& buffer, rules::SquareCode from, rules::SquareCode to)
-{
-    BufferMatch match;
-    for (int i = 0; i < buffer.count && i < rules::MoveBufferCapacity; ++i) {
-        if (buffer.from[i] != from || buffer.to[i] != to || buffer.piece[i] == 0)
-            continue;
-        match.listed = true;
-        match.promotes = match.promotes
-            || (buffer.kind[i] == static_cast<std::uint8_t>(rules::MoveKind::Promotion)
-                && rules::KindOf(buffer.piece[i]) == rules::Rook);
+    BufferMatch FindInBuffer(
+        const rules::MoveBuffer& buffer, rules::SquareCode from, rules::SquareCode to)
+    {
+        BufferMatch match;
+        for (int i = 0; i < buffer.count && i < rules::MoveBufferCapacity; ++i) {
+            if (buffer.from[i] != from || buffer.to[i] != to || buffer.piece[i] == 0)
+                continue;
+            match.listed = true;
+            match.promotes = match.promotes
+                || (buffer.kind[i] == static_cast<std::uint8_t>(rules::MoveKind::Promotion)
+                    && rules::KindOf(buffer.piece[i]) == rules::Rook);
+        }
+        return match;
     }
-    return match;
-}
 
-bool IsPuzzleRun(const ModeRunState& state)
-{
-    return state.GameMode == resources::GameMode::Analyser && state.puzzle.ProblemMoveCount > 0;
-}
-
-// A puzzle attempt fails on stalemate, or when the defender is to move after the last
-// attacking move and is not mated; the latter closes the puzzle.
-bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
-{
-    bool failed = verdictCode == rules::VerdictCode::Stalemate;
-    const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
-    if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount && made.result == 0) {
-        failed = true;
-        made.result = rules::ResultCode::ProblemClosed;
+    bool IsPuzzleRun(const ModeRunState& state)
+    {
+        return state.GameMode == resources::GameMode::Analyser && state.puzzle.ProblemMoveCount > 0;
     }
-    return failed;
-}
+
+    // A puzzle attempt fails on stalemate, or when the defender is to move after the last
+    // attacking move and is not mated; the latter closes the puzzle.
+    bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
+    {
+        bool failed = verdictCode == rules::VerdictCode::Stalemate;
+        const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
+        if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount
+            && made.result == 0) {
+            failed = true;
+            made.result = rules::ResultCode::ProblemClosed;
+        }
+        return failed;
+    }
 
 } // namespace
 
@@ -87,13 +89,15 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
 {
     MoveReport report;
     InputState& in = state.input;
-    if (in.PieceLifted != 1 || !state.game.history || (x == in.pressPoint.x && y == in.pressPoint.y) || !square)
+    if (in.PieceLifted != 1 || !state.game.history || (x == in.pressPoint.x && y == in.pressPoint.y)
+        || !square)
         return report;
     rules::GameHistory& history = *state.game.history;
     report.from = rules::MakeSquare(in.pressPoint.file, in.pressPoint.rank);
     report.to = rules::MakeSquare(square->first, square->second);
     // A closed puzzle takes no more moves: whatever the target, the piece goes back.
-    if (history.Current().result == rules::ResultCode::ProblemClosed && state.puzzle.ProblemMoveCount > 0)
+    if (history.Current().result == rules::ResultCode::ProblemClosed
+        && state.puzzle.ProblemMoveCount > 0)
         report.to = report.from;
     auto finish = [&](MoveReport::Kind kind) {
         report.kind = kind;
@@ -120,7 +124,8 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
         }
         in.MovingPiece = in.MovingPiece < 0 ? -*promotion : *promotion;
     }
-    rules::MoveOutcome outcome = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
+    rules::MoveOutcome outcome
+        = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
     if (outcome.result != rules::MoveResult::Made || !outcome.linked)
         return finish(MoveReport::Refused);
     std::string moveText = outcome.text;
@@ -136,7 +141,8 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
     if (report.ended)
         state.game.moveList.push_back(state.game.ResultText);
     if (state.GameMode == resources::GameMode::Analyser) {
-        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0 && made.moveNumber == 1)
+        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
+            && made.moveNumber == 1)
             state.game.MoveWasMade = true;
         in.FirstMovePending = 0;
         state.game.loadedInfo.resultCode = made.result;
@@ -148,7 +154,8 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
     return finish(MoveReport::Made);
 }
 
-LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece)
+LastMoveRecord RecordOf(
+    const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece)
 {
     LastMoveRecord r;
     r.mover = before.sideToMove == rules::White ? rules::White : rules::Black;
@@ -163,7 +170,8 @@ LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode fro
     if (kind == rules::King && (df == 2 || df == -2)) {
         r.kind = 2;
         r.extraSquare = rules::MakeSquare(df > 0 ? 7 : 0, rules::RankOf(from));
-        r.rookTarget = rules::MakeSquare((rules::FileOf(from) + rules::FileOf(to)) / 2, rules::RankOf(from));
+        r.rookTarget
+            = rules::MakeSquare((rules::FileOf(from) + rules::FileOf(to)) / 2, rules::RankOf(from));
     } else if (kind == rules::Pawn && df != 0 && r.capturedPiece == 0) {
         r.kind = 3;
         r.extraSquare = rules::MakeSquare(rules::FileOf(to), rules::RankOf(from));

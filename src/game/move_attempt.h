@@ -34,7 +34,8 @@ struct MoveReport {
         Refused, // not a legal move of the piece
         NeedsPromotion, // ask for the promotion piece and try again with it
         Made,
-    } kind = Ignored;
+    } kind
+        = Ignored;
     rules::SquareCode from = 0;
     rules::SquareCode to = 0;
     // Cancelled: the position display mode the board is shown again with.
@@ -57,6 +58,7 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
     std::optional<int> promotion = std::nullopt);
 
 // The record that lets the list show a move again: what stood where before it.
-LastMoveRecord RecordOf(const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece);
+LastMoveRecord RecordOf(
+    const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece);
 
 } // namespace game

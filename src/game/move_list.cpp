@@ -49,7 +49,8 @@ void TakeBackMoveLine(MoveLines& lines, bool blackMoveTakenBack)
     const std::string line = lines.back();
     lines.pop_back();
     const std::string whiteHalf = line.substr(0, 12);
-    const bool whiteMoved = whiteHalf.size() == 12 && whiteHalf.substr(5).find_first_not_of(' ') != std::string::npos;
+    const bool whiteMoved
+        = whiteHalf.size() == 12 && whiteHalf.substr(5).find_first_not_of(' ') != std::string::npos;
     if (blackMoveTakenBack && whiteMoved)
         lines.push_back(whiteHalf);
 }
@@ -69,14 +70,16 @@ std::string AgreedResultText(int resultCode)
     }
 }
 
-ReplayOutcome ReplayMoveList(rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop)
+ReplayOutcome ReplayMoveList(
+    rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop)
 {
     ReplayOutcome out;
     std::size_t index = 0;
     history.SetCurrent(0);
     for (;;) {
         const rules::PositionNode& p = history.At(index);
-        const rules::PositionNode* q = index + 1 < history.Size() ? &history.At(index + 1) : nullptr;
+        const rules::PositionNode* q
+            = index + 1 < history.Size() ? &history.At(index + 1) : nullptr;
         std::string longText;
         std::string compact;
         const std::uint8_t result = rules::DiffNotation(p, q, longText, compact, stop);
@@ -106,4 +109,3 @@ ReplayOutcome ReplayMoveList(rules::GameHistory& history, MoveLines& lines, cons
 }
 
 } // namespace game
-

@@ -54,12 +54,10 @@ struct ReplayOutcome {
 // Rebuilds the list from the first position, judging every position anew (the verdict writes
 // each node's result), and makes the last position current. A stored move that does not
 // match its boards calls `stop`.
-ReplayOutcome ReplayMoveList(rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop);
+ReplayOutcome ReplayMoveList(
+    rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop);
 
 // Tells whether a result code ends the game by agreement or resignation (bit 1).
-constexpr bool IsAgreedEnd(int resultCode)
-{
-    return (resultCode & 2) != 0 && resultCode != 240;
-}
+constexpr bool IsAgreedEnd(int resultCode) { return (resultCode & 2) != 0 && resultCode != 240; }
 
 } // namespace game

@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 
-// Opens a painter with the GDI-like settings: no antialiasing anywhere.
-void Prepare(QPainter& painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-}
+    // Opens a painter with the GDI-like settings: no antialiasing anywhere.
+    void Prepare(QPainter& painter)
+    {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
 
 } // namespace
 
@@ -37,10 +37,7 @@ QFont MakeQFont(const CanvasFont& font)
     return f;
 }
 
-Canvas::Canvas(QSize size)
-{
-    SetSize(size);
-}
+Canvas::Canvas(QSize size) { SetSize(size); }
 
 void Canvas::SetSize(QSize size)
 {
@@ -49,10 +46,7 @@ void Canvas::SetSize(QSize size)
     Changed();
 }
 
-QRgb Canvas::Pixel(int x, int y) const
-{
-    return m_image.valid(x, y) ? m_image.pixel(x, y) : 0;
-}
+QRgb Canvas::Pixel(int x, int y) const { return m_image.valid(x, y) ? m_image.pixel(x, y) : 0; }
 
 void Canvas::Changed()
 {
@@ -116,7 +110,8 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    PaintOutlined([&](QPainter& p) { p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1)); });
+    PaintOutlined(
+        [&](QPainter& p) { p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1)); });
 }
 
 void Canvas::Polygon(const std::vector<QPoint>& points)
@@ -128,10 +123,7 @@ void Canvas::Polygon(const std::vector<QPoint>& points)
     });
 }
 
-void Canvas::MoveTo(int x, int y)
-{
-    m_penPos = { x, y };
-}
+void Canvas::MoveTo(int x, int y) { m_penPos = { x, y }; }
 
 void Canvas::LineTo(int x, int y)
 {

@@ -1,19 +1,16 @@
 #include "platform/clock.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace platform {
 
-QDateTime SystemNow()
-{
-    return QDateTime::currentDateTime();
-}
+QDateTime SystemNow() { return QDateTime::currentDateTime(); }
 
 QString LongTimeText(const QTime& time)
 {
@@ -30,20 +27,11 @@ QString ShortDateText(const QDate& date)
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-qint64 SecondsBetween(const QDateTime& a, const QDateTime& b)
-{
-    return a.secsTo(b);
-}
+qint64 SecondsBetween(const QDateTime& a, const QDateTime& b) { return a.secsTo(b); }
 
-qint64 MillisecondsBetween(const QDateTime& a, const QDateTime& b)
-{
-    return a.msecsTo(b);
-}
+qint64 MillisecondsBetween(const QDateTime& a, const QDateTime& b) { return a.msecsTo(b); }
 
-void ProcessMessages()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void ProcessMessagesFor(int milliseconds)
 {

@@ -9,7 +9,8 @@ namespace platform {
 QBitmap ShapeOf(const QImage& picture)
 {
     // In the mono image the white pixels are the set ones; as a bitmap, set pixels are cut away.
-    const QImage white = picture.convertToFormat(QImage::Format_RGB32).createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor);
+    const QImage white = picture.convertToFormat(QImage::Format_RGB32)
+                             .createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor);
     return QBitmap::fromImage(white);
 }
 
@@ -19,25 +20,13 @@ Form::Form(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-void Form::SetClientSize(int width, int height)
-{
-    setFixedSize(width, height);
-}
+void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
 
-void Form::SetPlace(int left, int top)
-{
-    move(left, top);
-}
+void Form::SetPlace(int left, int top) { move(left, top); }
 
-void Form::SetBorderless(bool on)
-{
-    setWindowFlag(Qt::FramelessWindowHint, on);
-}
+void Form::SetBorderless(bool on) { setWindowFlag(Qt::FramelessWindowHint, on); }
 
-void Form::SetShapeFromImage(const QImage& picture)
-{
-    setMask(ShapeOf(picture));
-}
+void Form::SetShapeFromImage(const QImage& picture) { setMask(ShapeOf(picture)); }
 
 void Form::MakeSpeechBubble()
 {
@@ -56,15 +45,9 @@ void Form::SetShapeFromPicture(const QImage& picture, QPoint offset)
     SetShapeFromImage(whole);
 }
 
-int Form::ShowModal()
-{
-    return exec();
-}
+int Form::ShowModal() { return exec(); }
 
-void Form::SetModalResult(int result)
-{
-    done(result);
-}
+void Form::SetModalResult(int result) { done(result); }
 
 void Form::closeEvent(QCloseEvent* event)
 {

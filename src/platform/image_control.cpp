@@ -51,13 +51,15 @@ void ImageControl::paintEvent(QPaintEvent*)
 void ImageControl::mousePressEvent(QMouseEvent* event)
 {
     if (onMouseDown)
-        onMouseDown(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
+        onMouseDown(
+            event->button(), event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (onMouseUp)
-        onMouseUp(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
+        onMouseUp(
+            event->button(), event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event)

@@ -21,10 +21,7 @@ void SendText(QTcpSocket* socket, const QString& text)
         socket->write(WireBytes(text));
 }
 
-QString ReceiveText(QTcpSocket* socket)
-{
-    return socket ? WireText(socket->readAll()) : QString();
-}
+QString ReceiveText(QTcpSocket* socket) { return socket ? WireText(socket->readAll()) : QString(); }
 
 ServerSocket::ServerSocket(QObject* parent)
     : QObject(parent)
@@ -78,10 +75,11 @@ void ServerSocket::Accept()
                 onClientDisconnect(socket);
             socket->deleteLater();
         });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError e) {
-            if (e != QAbstractSocket::RemoteHostClosedError && onClientError)
-                onClientError(socket, static_cast<int>(e));
-        });
+        connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError e) {
+                if (e != QAbstractSocket::RemoteHostClosedError && onClientError)
+                    onClientError(socket, static_cast<int>(e));
+            });
         if (onClientConnect)
             onClientConnect(socket);
     }
@@ -116,14 +114,8 @@ void ClientSocket::SetActive(bool on)
         m_socket.abort();
 }
 
-void ClientSocket::SendText(const QString& text)
-{
-    platform::SendText(&m_socket, text);
-}
+void ClientSocket::SendText(const QString& text) { platform::SendText(&m_socket, text); }
 
-QString ClientSocket::ReceiveText()
-{
-    return platform::ReceiveText(&m_socket);
-}
+QString ClientSocket::ReceiveText() { return platform::ReceiveText(&m_socket); }
 
 } // namespace platform

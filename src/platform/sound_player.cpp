@@ -39,8 +39,9 @@ WavImage ParseWav(const QByteArray& image)
         }
         pos = body + length + (length & 1);
     }
-    const bool usable = haveFormat && wav.channels >= 1 && wav.channels <= 2 && wav.sampleRate >= 1000
-        && wav.sampleRate <= 192000 && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16);
+    const bool usable = haveFormat && wav.channels >= 1 && wav.channels <= 2
+        && wav.sampleRate >= 1000 && wav.sampleRate <= 192000
+        && (wav.bitsPerSample == 8 || wav.bitsPerSample == 16);
     if (!usable)
         wav.samples.clear();
     return wav;
@@ -62,10 +63,7 @@ SoundPlayer::SoundPlayer(QObject* parent)
 {
 }
 
-SoundPlayer::~SoundPlayer()
-{
-    Stop();
-}
+SoundPlayer::~SoundPlayer() { Stop(); }
 
 void SoundPlayer::Stop()
 {
@@ -76,10 +74,7 @@ void SoundPlayer::Stop()
     m_current = {};
 }
 
-void SoundPlayer::Play(const QByteArray& wavImage)
-{
-    Start(ParseWav(wavImage));
-}
+void SoundPlayer::Play(const QByteArray& wavImage) { Start(ParseWav(wavImage)); }
 
 void SoundPlayer::Beep(int frequency, int milliseconds)
 {

@@ -3,7 +3,6 @@
 #include "files/safe_write.h"
 #include "platform/codepage1250.h"
 
-
 namespace resources {
 
 std::string EventLogBuffer::Append(std::string_view timeText, std::string_view message)
@@ -23,9 +22,6 @@ bool EventLogBuffer::SaveTo(const std::string& path, std::string& error) const
     return !failure;
 }
 
-std::string LogFileName(bool server)
-{
-    return server ? "Zori_server.log" : "Zori_kliens.log";
-}
+std::string LogFileName(bool server) { return server ? "Zori_server.log" : "Zori_kliens.log"; }
 
 } // namespace resources

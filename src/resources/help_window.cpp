@@ -8,17 +8,19 @@ namespace resources {
 
 namespace {
 
-// Keeps the text of a simple RTF document: groups, control words and escapes go.
-QString StripRtf(QString rtf)
-{
-    rtf.replace(QRegularExpression(QStringLiteral("\\{\\\\\\*[^{}]*\\}")), QString());
-    rtf.replace(QRegularExpression(QStringLiteral("\\{\\\\(fonttbl|colortbl|stylesheet)[^}]*(\\}[^}]*)*\\}")), QString());
-    rtf.replace(QRegularExpression(QStringLiteral("\\\\par[d]?\\b ?")), QStringLiteral("\n"));
-    rtf.replace(QRegularExpression(QStringLiteral("\\\\[a-z]+-?\\d* ?")), QString());
-    rtf.remove(QLatin1Char('{'));
-    rtf.remove(QLatin1Char('}'));
-    return rtf.trimmed();
-}
+    // Keeps the text of a simple RTF document: groups, control words and escapes go.
+    QString StripRtf(QString rtf)
+    {
+        rtf.replace(QRegularExpression(QStringLiteral("\\{\\\\\\*[^{}]*\\}")), QString());
+        rtf.replace(QRegularExpression(
+                        QStringLiteral("\\{\\\\(fonttbl|colortbl|stylesheet)[^}]*(\\}[^}]*)*\\}")),
+            QString());
+        rtf.replace(QRegularExpression(QStringLiteral("\\\\par[d]?\\b ?")), QStringLiteral("\n"));
+        rtf.replace(QRegularExpression(QStringLiteral("\\\\[a-z]+-?\\d* ?")), QString());
+        rtf.remove(QLatin1Char('{'));
+        rtf.remove(QLatin1Char('}'));
+        return rtf.trimmed();
+    }
 
 } // namespace
 
@@ -44,14 +46,8 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void HelpWindow::LoadText(const std::string& bytes)
-{
-    m_view->setPlainText(ResourceText(bytes));
-}
+void HelpWindow::LoadText(const std::string& bytes) { m_view->setPlainText(ResourceText(bytes)); }
 
-void HelpWindow::ClearText()
-{
-    m_view->clear();
-}
+void HelpWindow::ClearText() { m_view->clear(); }
 
 } // namespace resources

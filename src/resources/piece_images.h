@@ -4,11 +4,11 @@
 // and ready to draw: each sized to its display size, with its bottom-left pixel's colour
 // made fully transparent.
 
+#include <QImage>
+
 #include <array>
 #include <optional>
 #include <string_view>
-
-#include <QImage>
 
 namespace resources {
 

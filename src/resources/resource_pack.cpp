@@ -8,77 +8,77 @@ namespace resources {
 
 namespace {
 
-constexpr std::size_t BlockSize = 4096;
-constexpr std::size_t BmpFileHeaderSize = 14;
-constexpr std::size_t BmpInfoHeaderMinSize = 12; // the oldest (OS/2 core) header
+    constexpr std::size_t BlockSize = 4096;
+    constexpr std::size_t BmpFileHeaderSize = 14;
+    constexpr std::size_t BmpInfoHeaderMinSize = 12; // the oldest (OS/2 core) header
 
-enum class PackFault { None, Unreadable, Corrupt };
+    enum class PackFault { None, Unreadable, Corrupt };
 
-struct PackHeader {
-    PackFault fault = PackFault::None;
-    std::vector<std::uint32_t> offsets; // N+1 entries
-    int SectionCount() const { return static_cast<int>(offsets.size()) - 1; }
-};
-
-std::uint32_t BigEndian32(const unsigned char* p)
-{
-    return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
-        | (std::uint32_t { p[2] } << 8) | std::uint32_t { p[3] };
-}
-
-std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
-{
-    auto b = [&](std::size_t k) {
-        return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) };
+    struct PackHeader {
+        PackFault fault = PackFault::None;
+        std::vector<std::uint32_t> offsets; // N+1 entries
+        int SectionCount() const { return static_cast<int>(offsets.size()) - 1; }
     };
-    return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
-}
 
-// Reads and checks the header of an open pack: at least the sections the program uses,
-// offsets that rise (an empty section is harmless), section data after the header and
-// nothing beyond the end of the file.
-PackHeader ReadHeader(std::ifstream& file)
-{
-    PackHeader header;
-    file.seekg(0, std::ios::end);
-    const std::streamoff fileSize = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (!file || fileSize <= 0) {
-        header.fault = PackFault::Corrupt;
-        return header;
+    std::uint32_t BigEndian32(const unsigned char* p)
+    {
+        return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
+            | (std::uint32_t { p[2] } << 8) | std::uint32_t { p[3] };
     }
-    std::array<unsigned char, 1 + 4 * 256> raw {};
-    if (!file.read(reinterpret_cast<char*>(raw.data()), 1)) {
-        header.fault = PackFault::Corrupt;
-        return header;
+
+    std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
+    {
+        auto b = [&](std::size_t k) {
+            return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) };
+        };
+        return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
     }
-    const int n = raw[0];
-    const auto offsetBytes = static_cast<std::streamsize>(4 * (n + 1));
-    if (n < ResourceSectionCount
-        || !file.read(reinterpret_cast<char*>(raw.data() + 1), offsetBytes)) {
-        header.fault = PackFault::Corrupt;
-        return header;
-    }
-    const std::uint32_t headerEnd = 1 + static_cast<std::uint32_t>(offsetBytes);
-    std::uint32_t previous = headerEnd;
-    for (int k = 0; k <= n; ++k) {
-        const std::uint32_t offset = BigEndian32(raw.data() + 1 + 4 * k);
-        if (offset < previous || static_cast<std::streamoff>(offset) > fileSize) {
+
+    // Reads and checks the header of an open pack: at least the sections the program uses,
+    // offsets that rise (an empty section is harmless), section data after the header and
+    // nothing beyond the end of the file.
+    PackHeader ReadHeader(std::ifstream& file)
+    {
+        PackHeader header;
+        file.seekg(0, std::ios::end);
+        const std::streamoff fileSize = file.tellg();
+        file.seekg(0, std::ios::beg);
+        if (!file || fileSize <= 0) {
             header.fault = PackFault::Corrupt;
-            header.offsets.clear();
             return header;
         }
-        header.offsets.push_back(offset);
-        previous = offset;
+        std::array<unsigned char, 1 + 4 * 256> raw {};
+        if (!file.read(reinterpret_cast<char*>(raw.data()), 1)) {
+            header.fault = PackFault::Corrupt;
+            return header;
+        }
+        const int n = raw[0];
+        const auto offsetBytes = static_cast<std::streamsize>(4 * (n + 1));
+        if (n < ResourceSectionCount
+            || !file.read(reinterpret_cast<char*>(raw.data() + 1), offsetBytes)) {
+            header.fault = PackFault::Corrupt;
+            return header;
+        }
+        const std::uint32_t headerEnd = 1 + static_cast<std::uint32_t>(offsetBytes);
+        std::uint32_t previous = headerEnd;
+        for (int k = 0; k <= n; ++k) {
+            const std::uint32_t offset = BigEndian32(raw.data() + 1 + 4 * k);
+            if (offset < previous || static_cast<std::streamoff>(offset) > fileSize) {
+                header.fault = PackFault::Corrupt;
+                header.offsets.clear();
+                return header;
+            }
+            header.offsets.push_back(offset);
+            previous = offset;
+        }
+        return header;
     }
-    return header;
-}
 
-std::string FileName(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+    std::string FileName(const std::string& path)
+    {
+        const auto slash = path.find_last_of("/\\");
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
 
 } // namespace
 
@@ -104,9 +104,11 @@ bool ResourcePack::ReadResourceSection(int index, std::string& target)
     if (ReadSection(index, target))
         return true;
     // A section that cannot be read is named once; the program goes on without it.
-    if (index >= 1 && index <= ResourceSectionCount && !m_reported[static_cast<std::size_t>(index - 1)]) {
+    if (index >= 1 && index <= ResourceSectionCount
+        && !m_reported[static_cast<std::size_t>(index - 1)]) {
         m_reported[static_cast<std::size_t>(index - 1)] = true;
-        m_reportFailure(FileName(m_path) + ": a(z) " + std::to_string(index) + ". szakasz nem olvasható");
+        m_reportFailure(
+            FileName(m_path) + ": a(z) " + std::to_string(index) + ". szakasz nem olvasható");
     }
     return false;
 }

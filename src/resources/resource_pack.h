@@ -12,9 +12,9 @@
 // The pack is outside data: every offset is checked against the file before it is used.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iostream>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +47,10 @@ public:
     explicit ResourcePack(std::string path);
 
     // Where a section that fails to load is named, once per section (default: standard error).
-    void SetFailureReport(std::function<void(const std::string&)> report) { m_reportFailure = std::move(report); }
+    void SetFailureReport(std::function<void(const std::string&)> report)
+    {
+        m_reportFailure = std::move(report);
+    }
 
     const std::string& Path() const { return m_path; }
 
@@ -67,9 +70,8 @@ private:
     std::string m_path;
     std::array<bool, ResourceSectionCount> m_loaded {};
     std::array<bool, ResourceSectionCount> m_reported {};
-    std::function<void(const std::string&)> m_reportFailure = [](const std::string& message) {
-        std::cerr << message << '\n';
-    };
+    std::function<void(const std::string&)> m_reportFailure
+        = [](const std::string& message) { std::cerr << message << '\n'; };
 };
 
 // Splits section 1 into `count` complete BMP files, each as long as its own header says.

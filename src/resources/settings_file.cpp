@@ -42,8 +42,8 @@ std::vector<std::string> SplitSettingsLines(std::string_view bytes)
     return lines;
 }
 
-std::string RewriteSettings(std::string_view oldBytes, bool fileExists, std::string_view key,
-    std::string_view value)
+std::string RewriteSettings(
+    std::string_view oldBytes, bool fileExists, std::string_view key, std::string_view value)
 {
     std::string out;
     bool found = false;

@@ -24,8 +24,8 @@ SettingsLine DecomposeSettingsLine(std::string_view line);
 std::vector<std::string> SplitSettingsLines(std::string_view bytes);
 
 // Computes the new file bytes after setting key (CP1250) to value (CP1250).
-std::string RewriteSettings(std::string_view oldBytes, bool fileExists, std::string_view key,
-    std::string_view value);
+std::string RewriteSettings(
+    std::string_view oldBytes, bool fileExists, std::string_view key, std::string_view value);
 
 // The longest line the writer produces for a key it sets.
 inline constexpr std::size_t MaxSettingsLine = 80;
@@ -34,7 +34,8 @@ class SettingsFile {
 public:
     using ErrorSink = std::function<void(const std::string& message)>;
 
-    // path: full path of the file; onError: told when the file exists but cannot be read or written.
+    // path: full path of the file; onError: told when the file exists but cannot be read or
+    // written.
     SettingsFile(std::string path, ErrorSink onError = {});
 
     // The value of the first line with this key, or the default when the file or key is missing.

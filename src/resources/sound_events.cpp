@@ -27,10 +27,7 @@ void ModeSoundFlags::Set(GameMode mode, std::uint8_t on)
         analyser = on;
 }
 
-void ModeSoundFlags::Toggle(GameMode mode)
-{
-    Set(mode, Of(mode) ? 0 : 1);
-}
+void ModeSoundFlags::Toggle(GameMode mode) { Set(mode, Of(mode) ? 0 : 1); }
 
 SoundEvents::SoundEvents(GameMode mode, SoundOutput& output)
     : m_mode(mode)

@@ -19,7 +19,13 @@ public:
 };
 
 // Levels of a sound event, lowest to highest.
-enum SoundLevel : std::uint8_t { NoSound = 0, RefusalBeep = 1, PartnerMoved = 2, CheckGiven = 3, GameEnded = 4 };
+enum SoundLevel : std::uint8_t {
+    NoSound = 0,
+    RefusalBeep = 1,
+    PartnerMoved = 2,
+    CheckGiven = 3,
+    GameEnded = 4
+};
 
 // One sound switch per mode; a new mode run starts with server and client on, analyser off.
 struct ModeSoundFlags {

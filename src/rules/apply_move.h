@@ -50,7 +50,7 @@ private:
 void ApplyPackedMove(const PositionNode& source, PositionNode& target, PackedMove move);
 
 // The same, and counts the new position (running the counter's pump when due).
-void ApplyPackedMove(const PositionNode& source, PositionNode& target, PackedMove move,
-    PositionCounter& counter);
+void ApplyPackedMove(
+    const PositionNode& source, PositionNode& target, PackedMove move, PositionCounter& counter);
 
 } // namespace rules

@@ -25,7 +25,7 @@ bool IsInCheck(const PositionNode& node);
 // Tells whether the king of the side to move would be attacked after its move from `from`
 // to `to`, entry `index` of `moves` (a castling entry also moves the rook). Off-board
 // squares count as attacked, so such a move is never offered.
-bool KingTargetAttacked(SquareCode from, SquareCode to, const MoveBuffer& moves, int index,
-    const PositionNode& node);
+bool KingTargetAttacked(
+    SquareCode from, SquareCode to, const MoveBuffer& moves, int index, const PositionNode& node);
 
 } // namespace rules

@@ -3,10 +3,7 @@
 namespace rules {
 
 // A history of one node (its links are reset).
-GameHistory::GameHistory(const PositionNode& first)
-{
-    Reset(first);
-}
+GameHistory::GameHistory(const PositionNode& first) { Reset(first); }
 
 // Makes the node at `index` current.
 bool GameHistory::SetCurrent(std::size_t index)
@@ -18,16 +15,10 @@ bool GameHistory::SetCurrent(std::size_t index)
 }
 
 // Steps the current node forward.
-bool GameHistory::StepNext()
-{
-    return HasNext() && SetCurrent(m_current + 1);
-}
+bool GameHistory::StepNext() { return HasNext() && SetCurrent(m_current + 1); }
 
 // Steps the current node back.
-bool GameHistory::StepPrev()
-{
-    return HasPrev() && SetCurrent(m_current - 1);
-}
+bool GameHistory::StepPrev() { return HasPrev() && SetCurrent(m_current - 1); }
 
 // Successor of the current node, or nullptr.
 const PositionNode* GameHistory::NextOfCurrent() const
@@ -86,15 +77,9 @@ void GameHistory::Relink(std::size_t index)
 }
 
 // A new history holding the initial position.
-GameHistory NewGameHistory()
-{
-    return GameHistory(InitialPosition());
-}
+GameHistory NewGameHistory() { return GameHistory(InitialPosition()); }
 
 // Releases every node after the first node.
-void TruncateHistory(GameHistory& history)
-{
-    history.Truncate();
-}
+void TruncateHistory(GameHistory& history) { history.Truncate(); }
 
 } // namespace rules

@@ -14,7 +14,7 @@ namespace rules {
 // of the remaining entries in buffer order. The side to move of the node is the mover. For
 // the king: no castling while in check, no castling across an attacked f- or d-square, no
 // step onto an attacked square. Off-board or empty squares give no targets.
-std::vector<SquareCode> MarkLegalTargets(const PositionNode& node, int file, int rank,
-    MoveBuffer& buffer);
+std::vector<SquareCode> MarkLegalTargets(
+    const PositionNode& node, int file, int rank, MoveBuffer& buffer);
 
 } // namespace rules

@@ -25,7 +25,7 @@ enum class MoveResult : int {
 // What MakeMove did.
 struct MoveOutcome {
     MoveResult result = MoveResult::GameOver;
-    PositionNode node{}; // the new position when made (links zero in the pure form)
+    PositionNode node {}; // the new position when made (links zero in the pure form)
     std::string text; // the move's notation, unpadded, when made
     PositionNode* linked = nullptr; // the new node inside the history (history form only)
 };

@@ -35,8 +35,8 @@ static_assert(offsetof(MoveBuffer, piece) == 65);
 static_assert(offsetof(MoveBuffer, kind) == 97);
 
 // Appends one entry; a full buffer drops it (only malformed input could fill it).
-inline void AppendEntry(MoveBuffer& buffer, SquareCode from, SquareCode to, int piece,
-    MoveKind kind)
+inline void AppendEntry(
+    MoveBuffer& buffer, SquareCode from, SquareCode to, int piece, MoveKind kind)
 {
     const int i = buffer.count;
     if (i >= MoveBufferCapacity)
@@ -51,7 +51,7 @@ inline void AppendEntry(MoveBuffer& buffer, SquareCode from, SquareCode to, int 
 // Entry i (0-based) of a buffer as a packed move.
 inline PackedMove EntryAt(const MoveBuffer& buffer, int i)
 {
-    return PackedMove{ buffer.from[i], buffer.to[i], buffer.piece[i],
+    return PackedMove { buffer.from[i], buffer.to[i], buffer.piece[i],
         static_cast<MoveKind>(buffer.kind[i]) };
 }
 

@@ -50,8 +50,8 @@ std::uint8_t DiffNotation(const PositionNode& node, const PositionNode* successo
 // Notation of a solver move played from `before` to `after`: as above, but "x" only when
 // the target was occupied (an en-passant capture reads "-"), "+" when `after` is in check,
 // padded to MoveTextWidth.
-std::string PackedMoveNotation(const PositionNode& before, PackedMove move,
-    const PositionNode& after);
+std::string PackedMoveNotation(
+    const PositionNode& before, PackedMove move, const PositionNode& after);
 
 // The same, playing the move on a copy of `before` to see whether it gives check.
 std::string PackedMoveNotation(const PositionNode& before, PackedMove move);

@@ -38,15 +38,15 @@ static_assert(std::is_standard_layout_v<PackedMove>);
 // The move as a little-endian 32-bit word.
 constexpr std::uint32_t ToWord(PackedMove move)
 {
-    return std::uint32_t{ move.from } | std::uint32_t{ move.to } << 8
-        | std::uint32_t{ static_cast<std::uint8_t>(move.piece) } << 16
-        | std::uint32_t{ static_cast<std::uint8_t>(move.kind) } << 24;
+    return std::uint32_t { move.from } | std::uint32_t { move.to } << 8
+        | std::uint32_t { static_cast<std::uint8_t>(move.piece) } << 16
+        | std::uint32_t { static_cast<std::uint8_t>(move.kind) } << 24;
 }
 
 // The move a little-endian 32-bit word holds.
 constexpr PackedMove FromWord(std::uint32_t word)
 {
-    return PackedMove{ static_cast<SquareCode>(word & 0xFF),
+    return PackedMove { static_cast<SquareCode>(word & 0xFF),
         static_cast<SquareCode>((word >> 8) & 0xFF),
         static_cast<PieceCode>(static_cast<std::uint8_t>((word >> 16) & 0xFF)),
         static_cast<MoveKind>((word >> 24) & 0xFF) };

@@ -7,7 +7,7 @@ namespace rules {
 // Copies a node into its 88-byte image.
 NodeBytes ToBytes(const PositionNode& node)
 {
-    NodeBytes bytes{};
+    NodeBytes bytes {};
     std::memcpy(bytes.data(), &node, sizeof node);
     return bytes;
 }
@@ -15,7 +15,7 @@ NodeBytes ToBytes(const PositionNode& node)
 // Builds a node from its 88-byte image.
 PositionNode FromBytes(const NodeBytes& bytes)
 {
-    PositionNode node{};
+    PositionNode node {};
     std::memcpy(&node, bytes.data(), sizeof node);
     return node;
 }
@@ -23,7 +23,7 @@ PositionNode FromBytes(const NodeBytes& bytes)
 // Piece code on a square; 0 for a square off the board.
 PieceCode PieceAt(const PositionNode& node, SquareCode sq)
 {
-    return IsOnBoard(sq) ? node.board[BoardIndex(sq)] : PieceCode{0};
+    return IsOnBoard(sq) ? node.board[BoardIndex(sq)] : PieceCode { 0 };
 }
 
 // Puts a piece on a square; a square off the board is left alone.
@@ -52,7 +52,7 @@ void SetKingSquare(PositionNode& node, int side, SquareCode sq)
 PositionNode InitialPosition()
 {
     static constexpr int BackRank[8] = { Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook };
-    PositionNode node{};
+    PositionNode node {};
     for (int file = 0; file < 8; ++file) {
         node.board[BoardIndex(file, 0)] = static_cast<PieceCode>(BackRank[file]);
         node.board[BoardIndex(file, 1)] = Pawn;
@@ -70,7 +70,7 @@ PositionNode InitialPosition()
 // The analyser's empty first position: every byte 0 except sideToMove = +1.
 PositionNode EmptyAnalyserPosition()
 {
-    PositionNode node{};
+    PositionNode node {};
     node.sideToMove = White;
     return node;
 }
@@ -78,13 +78,13 @@ PositionNode EmptyAnalyserPosition()
 // The 72 square objects of the drawn board.
 std::array<TFeld, 72> SquareGrid()
 {
-    std::array<TFeld, 72> grid{};
+    std::array<TFeld, 72> grid {};
     for (int column = 0; column < 8; ++column) {
         for (int row = 0; row < 8; ++row)
-            grid[static_cast<std::size_t>(column * 8 + row)] = TFeld{ column, row };
+            grid[static_cast<std::size_t>(column * 8 + row)] = TFeld { column, row };
     }
     for (int label = 0; label < 8; ++label)
-        grid[static_cast<std::size_t>(64 + label)] = TFeld{ label, label };
+        grid[static_cast<std::size_t>(64 + label)] = TFeld { label, label };
     return grid;
 }
 

@@ -35,24 +35,24 @@ constexpr int Black = -1;
 
 // The `result` byte of a node. Bit 1 marks an end by agreement.
 namespace ResultCode {
-constexpr std::uint8_t Running = 0;
-constexpr std::uint8_t BlackMated = 4;
-constexpr std::uint8_t WhiteMated = 5;
-constexpr std::uint8_t WhiteResigned = 6;
-constexpr std::uint8_t BlackResigned = 7;
-constexpr std::uint8_t StalemateBlackToMove = 8;
-constexpr std::uint8_t StalemateWhiteToMove = 9;
-constexpr std::uint8_t DrawWhiteToMove = 10;
-constexpr std::uint8_t DrawBlackToMove = 11;
-constexpr std::uint8_t ProblemClosed = 240;
+    constexpr std::uint8_t Running = 0;
+    constexpr std::uint8_t BlackMated = 4;
+    constexpr std::uint8_t WhiteMated = 5;
+    constexpr std::uint8_t WhiteResigned = 6;
+    constexpr std::uint8_t BlackResigned = 7;
+    constexpr std::uint8_t StalemateBlackToMove = 8;
+    constexpr std::uint8_t StalemateWhiteToMove = 9;
+    constexpr std::uint8_t DrawWhiteToMove = 10;
+    constexpr std::uint8_t DrawBlackToMove = 11;
+    constexpr std::uint8_t ProblemClosed = 240;
 } // namespace ResultCode
 
 // Square codes the rules name often.
 namespace Sq {
-constexpr SquareCode A1 = 0x00, B1 = 0x10, C1 = 0x20, D1 = 0x30, E1 = 0x40, F1 = 0x50,
-                     G1 = 0x60, H1 = 0x70;
-constexpr SquareCode A8 = 0x07, B8 = 0x17, C8 = 0x27, D8 = 0x37, E8 = 0x47, F8 = 0x57,
-                     G8 = 0x67, H8 = 0x77;
+    constexpr SquareCode A1 = 0x00, B1 = 0x10, C1 = 0x20, D1 = 0x30, E1 = 0x40, F1 = 0x50,
+                         G1 = 0x60, H1 = 0x70;
+    constexpr SquareCode A8 = 0x07, B8 = 0x17, C8 = 0x27, D8 = 0x37, E8 = 0x47, F8 = 0x57,
+                         G8 = 0x67, H8 = 0x77;
 } // namespace Sq
 
 // Builds the code of a square from file and rank (both 0-7).
@@ -83,10 +83,7 @@ constexpr int BoardIndex(SquareCode sq) { return FileOf(sq) * 8 + RankOf(sq); }
 constexpr int BoardIndex(int file, int rank) { return file * 8 + rank; }
 
 // Square code of a board index 0-63.
-constexpr SquareCode SquareOfIndex(int index)
-{
-    return MakeSquare(index / 8, index % 8);
-}
+constexpr SquareCode SquareOfIndex(int index) { return MakeSquare(index / 8, index % 8); }
 
 // Kind 0..127 of any piece code (its absolute value).
 constexpr int KindOf(int code) { return code < 0 ? -code : code; }
@@ -102,7 +99,8 @@ constexpr int SideOf(int sideToMove) { return sideToMove == White ? White : Blac
 //  offset width field             meaning
 //       0     4 next              link to the following node (GameHistory: 1-based index, 0 none)
 //       4     4 prev              link to the preceding node (GameHistory: 1-based index, 0 none)
-//       8    64 board             PieceCode per square, index file*8+rank (8 = a1, 15 = a8, 71 = h8)
+//       8    64 board             PieceCode per square, index file*8+rank (8 = a1, 15 = a8, 71 =
+//       h8)
 //      72     1 castleWhiteShort  1 while white may castle king-side; any other value: no
 //      73     1 castleWhiteLong   the same, white queen-side
 //      74     1 castleBlackShort  the same, black king-side

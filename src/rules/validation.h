@@ -13,15 +13,15 @@ namespace rules {
 
 // Codes of LegalityCheck (4 is never produced; its text exists for the table).
 namespace LegalityCode {
-constexpr int Acceptable = 0;
-constexpr int KingCount = 1;
-constexpr int TooManyPawns = 2;
-constexpr int TooManyPieces = 3;
-constexpr int SameColouredBishops = 4;
-constexpr int PawnOnEdgeRank = 5;
-constexpr int BothKingsInCheck = 6;
-constexpr int Checkmate = 7;
-constexpr int DoubleStalemate = 8;
+    constexpr int Acceptable = 0;
+    constexpr int KingCount = 1;
+    constexpr int TooManyPawns = 2;
+    constexpr int TooManyPieces = 3;
+    constexpr int SameColouredBishops = 4;
+    constexpr int PawnOnEdgeRank = 5;
+    constexpr int BothKingsInCheck = 6;
+    constexpr int Checkmate = 7;
+    constexpr int DoubleStalemate = 8;
 } // namespace LegalityCode
 
 // Bytes 0-4 kinds and 5-9 counts of the pieces white has lost, 10-14 and 15-19 the same for
@@ -34,7 +34,7 @@ struct LegalityReport {
     int code = LegalityCode::Acceptable;
     bool forced = false; // only `forcedSide` may move
     int forcedSide = White; // +1 or -1; +1 when not forced
-    CapturedPieceTable captured{}; // filled once the check reaches the in-check tests
+    CapturedPieceTable captured {}; // filled once the check reaches the in-check tests
 };
 
 // Tests a set-up position: one king per side, at most eight pawns, no more promoted pieces

@@ -5,8 +5,8 @@
 #include "editor/header_dialogs.h"
 #include "editor/position_editor.h"
 #include "editor/problem_dialog.h"
-#include "shell/file_dialog.h"
 #include "resources/help_window.h"
+#include "shell/file_dialog.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
 
@@ -21,8 +21,8 @@ namespace shell {
 
 namespace {
 
-const char* const PackFileName = "Zori_Lanx.add";
-const char* const SettingsFileName = "Zori_Lanx.ini";
+    const char* const PackFileName = "Zori_Lanx.add";
+    const char* const SettingsFileName = "Zori_Lanx.ini";
 
 } // namespace
 
@@ -45,7 +45,8 @@ Application::Application(Environment env)
     , m_soundOutput(m_pack, m_player)
 {
     if (!m_env.random) {
-        auto generator = std::make_shared<QRandomGenerator>(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        auto generator = std::make_shared<QRandomGenerator>(
+            static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
         m_env.random = [generator] { return static_cast<int>(generator->bounded(100)); };
     }
 }
@@ -94,7 +95,8 @@ bool Application::Create(QString& error)
         m_main->services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) {
             return ShowFileDialog(m_main.get(), setup, save);
         };
-    m_main->services().launcherStatus = [this](const QString& text) { m_launcher->Label1->setText(text); };
+    m_main->services().launcherStatus
+        = [this](const QString& text) { m_launcher->Label1->setText(text); };
     m_forms.push_back(m_main.get());
     auto picker = std::make_unique<board_ui::TForm2>(m_main.get());
     auto score = std::make_unique<board_ui::TForm3>(m_main.get());
@@ -124,21 +126,27 @@ bool Application::Create(QString& error)
     auto puzzleComment = std::make_unique<editor::TForm10>(m_main.get());
     auto headerInfo = std::make_unique<editor::TForm12>(m_main.get());
     board_ui::TForm1& main = *m_main;
-    main.services().gameHeaderDialog = [&main, dialog = gameHeader.get()](files::GameHeader& header) {
-        dialog->Fill(header);
-        while (dialog->ShowModalFor(main, main.AnchorRect(board_ui::Anchor::Save), header) == editor::RepeatResult) { }
-    };
-    main.services().headerInfo = [&main, dialog = headerInfo.get()](const files::GameHeader& header) {
-        dialog->ShowHeaderInfo(main, header);
-    };
-    m_positionEditor = std::make_unique<editor::PositionEditor>(main, m_state, problemDialog, *puzzleComment, flagsWindow, errorWindow);
+    main.services().gameHeaderDialog
+        = [&main, dialog = gameHeader.get()](files::GameHeader& header) {
+              dialog->Fill(header);
+              while (dialog->ShowModalFor(main, main.AnchorRect(board_ui::Anchor::Save), header)
+                  == editor::RepeatResult) { }
+          };
+    main.services().headerInfo
+        = [&main, dialog = headerInfo.get()](
+              const files::GameHeader& header) { dialog->ShowHeaderInfo(main, header); };
+    m_positionEditor = std::make_unique<editor::PositionEditor>(
+        main, m_state, problemDialog, *puzzleComment, flagsWindow, errorWindow);
     Adopt(std::move(gameHeader));
     Adopt(std::move(puzzleComment));
     Adopt(std::move(headerInfo));
 
-    QObject::connect(m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { SERVERClick(); });
-    QObject::connect(m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { KLIENSClick(); });
-    QObject::connect(m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { ELEMZOClick(); });
+    QObject::connect(
+        m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { SERVERClick(); });
+    QObject::connect(
+        m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { KLIENSClick(); });
+    QObject::connect(
+        m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { ELEMZOClick(); });
     return true;
 }
 
@@ -148,8 +156,8 @@ void Application::FormCreate()
     const int top = 80 + m_env.random();
     const int left = 155 + m_env.random();
     form.SetPlace(left, top);
-    if (!m_env.programDirectory.empty())
-        [[maybe_unused]] const int rc = ::chdir(m_env.programDirectory.c_str());
+    if (!m_env.programDirectory.empty()) [[maybe_unused]]
+        const int rc = ::chdir(m_env.programDirectory.c_str());
     m_frameInfo = m_settings.ReadBoolSetting("Trg_Kinfo");
     std::string text;
     if (m_frameInfo && m_pack.ReadResourceSection(resources::LauncherTextSection, text))
@@ -165,7 +173,8 @@ void Application::FormCreate()
     if (m_pack.ReadResourceSection(resources::PieceBitmapsSection, bitmaps))
         m_images = resources::LoadPieceImages(bitmaps);
     if (!m_images && m_env.showError)
-        m_env.showError(QStringLiteral("A Zori_Lanx.add bábuképei sérültek; a tábla képek nélkül jelenik meg."));
+        m_env.showError(QStringLiteral(
+            "A Zori_Lanx.add bábuképei sérültek; a tábla képek nélkül jelenik meg."));
 }
 
 void Application::Run(resources::GameMode mode)

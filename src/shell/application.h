@@ -3,17 +3,17 @@
 // The program's windows and process-wide objects, created once in their fixed order, and the
 // launcher's three mode runs.
 
+#include "files/save_dialog.h"
+#include "game/mode_run_state.h"
 #include "platform/clock.h"
 #include "platform/form.h"
-#include "files/save_dialog.h"
 #include "platform/sound_player.h"
-#include "game/mode_run_state.h"
-#include "rules/position.h"
 #include "resources/game_mode.h"
 #include "resources/pack_sound_output.h"
 #include "resources/piece_images.h"
 #include "resources/resource_pack.h"
 #include "resources/settings_file.h"
+#include "rules/position.h"
 
 #include <QString>
 

@@ -11,7 +11,8 @@ std::string DialogFilter(std::string_view filter)
     int index = 0;
     while (start <= filter.size()) {
         const std::size_t bar = filter.find('|', start);
-        const std::string_view part = filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+        const std::string_view part = filter.substr(
+            start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
         if (index % 2 == 0 && !part.empty()) {
             if (!out.empty())
                 out += ";;";
@@ -25,10 +26,12 @@ std::string DialogFilter(std::string_view filter)
     return out;
 }
 
-std::optional<std::string> ShowFileDialog(QWidget* parent, const files::FileDialogSetup& setup, bool save)
+std::optional<std::string> ShowFileDialog(
+    QWidget* parent, const files::FileDialogSetup& setup, bool save)
 {
     QFileDialog dialog(parent, QString::fromStdString(setup.title),
-        QString::fromStdString(setup.initialDirectory.string()), QString::fromStdString(DialogFilter(setup.filter)));
+        QString::fromStdString(setup.initialDirectory.string()),
+        QString::fromStdString(DialogFilter(setup.filter)));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

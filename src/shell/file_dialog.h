@@ -15,6 +15,7 @@ namespace shell {
 std::string DialogFilter(std::string_view filter);
 
 // Shows the dialog; the chosen file's full path, or nothing when cancelled.
-std::optional<std::string> ShowFileDialog(QWidget* parent, const files::FileDialogSetup& setup, bool save);
+std::optional<std::string> ShowFileDialog(
+    QWidget* parent, const files::FileDialogSetup& setup, bool save);
 
 } // namespace shell

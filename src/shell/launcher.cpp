@@ -4,14 +4,14 @@ namespace shell {
 
 namespace {
 
-QPushButton* ModeButton(QWidget* parent, const char* name, const QString& caption, int left)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 8, 98, 25);
-    button->setAutoDefault(false);
-    return button;
-}
+    QPushButton* ModeButton(QWidget* parent, const char* name, const QString& caption, int left)
+    {
+        auto* button = new QPushButton(caption, parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(left, 8, 98, 25);
+        button->setAutoDefault(false);
+        return button;
+    }
 
 } // namespace
 
@@ -20,8 +20,8 @@ TForm0::TForm0(QWidget* parent)
 {
     setObjectName(QStringLiteral("TForm0"));
     setWindowTitle(QStringLiteral("Zori_Lanx"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SERVER = ModeButton(this, "SERVER", QStringLiteral("Server"), 8);
     KLIENS = ModeButton(this, "KLIENS", QStringLiteral("Kliens"), 118);
     ELEMZO = ModeButton(this, "ELEMZO", QStringLiteral("Elemző"), 228);

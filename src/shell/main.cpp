@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     };
     env.endProgram = [] { std::exit(0); };
     env.stopProgram = [](const std::string& message) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), QString::fromStdString(message));
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Zori_Lanx"), QString::fromStdString(message));
         std::exit(1);
     };
 

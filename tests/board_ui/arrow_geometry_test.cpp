@@ -1,16 +1,13 @@
 #include "board_ui/arrow_geometry.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-rules::SquareCode Sq(const char* name)
-{
-    return rules::MakeSquare(name[0] - 'a', name[1] - '1');
-}
+rules::SquareCode Sq(const char* name) { return rules::MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 struct ArrowCase {
     const char* from;

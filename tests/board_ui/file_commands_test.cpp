@@ -1,5 +1,4 @@
 #include "analyser_board.h"
-
 #include "board_ui/dialogs.h"
 #include "files/game_file_reader.h"
 #include "files/safe_write.h"
@@ -19,7 +18,8 @@ protected:
     void SetUp() override
     {
         AnalyserBoard::SetUp();
-        main().services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) -> std::optional<std::string> {
+        main().services().fileDialog
+            = [this](const files::FileDialogSetup& setup, bool save) -> std::optional<std::string> {
             dialogs.push_back(setup);
             saves.push_back(save);
             if (answer.empty())
@@ -32,7 +32,8 @@ protected:
     void AnswerBubble(bool yes)
     {
         auto* popup = main().services().yesNoPopup;
-        QTimer::singleShot(0, popup, [popup, yes] { popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10); });
+        QTimer::singleShot(0, popup,
+            [popup, yes] { popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10); });
     }
 
     std::string answer;
@@ -170,8 +171,8 @@ protected:
     void SetUp() override
     {
         FileCommands::SetUp();
-        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
-            app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
+        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(),
+            app->pack(), app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
         shell::ResetForMode(ctx, resources::GameMode::Server);
         shell::SetUpMode(ctx);
         main().sendToPartner = [this](const QString& m) { sent << m; };
@@ -193,8 +194,12 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
     EXPECT_EQ(sent[0], QStringLiteral("Z3V@@00:01:15net.Lanx"));
     EXPECT_EQ(app->state().ExitState, game::ClosingExpected);
     EXPECT_FALSE(Child<QPushButton>(main(), "Button3")->isEnabled());
-    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().contains(QStringLiteral("Elmentve: net.Lanx")));
-    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().contains(QStringLiteral("KILÉPÉS: Jobb felső X gomb")));
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")
+                    ->Lines()
+                    .contains(QStringLiteral("Elmentve: net.Lanx")));
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")
+                    ->Lines()
+                    .contains(QStringLiteral("KILÉPÉS: Jobb felső X gomb")));
     const auto loaded = files::ReadGameFile(dir.File("net.Lanx"));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->info.resultCode, 0);
@@ -206,24 +211,30 @@ TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
     main().Button3Click();
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
-    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
+        QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
     app->state().ExitState = game::ClosingExpected;
     main().Button3Click();
-    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("Várakozás a Jobb felső X-re"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
+        QStringLiteral("Várakozás a Jobb felső X-re"));
 }
 
 TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
 {
     app->state().game.history->Current().result = rules::ResultCode::DrawBlackToMove;
     int offered = 0;
-    main().services().fileDialog = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
+    main().services().fileDialog
+        = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
         if (++offered < 3)
             return std::nullopt;
         return dir.File("draw.Lanx");
     };
     main().Button3Click();
     EXPECT_EQ(offered, 3);
-    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().count(QStringLiteral("Játszma mentése KÖTELEZŐ")), 2);
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")
+                  ->Lines()
+                  .count(QStringLiteral("Játszma mentése KÖTELEZŐ")),
+        2);
     EXPECT_EQ(app->state().game.history->Current().result, 0);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("Z3V@@")));
@@ -234,7 +245,8 @@ TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
     dir.Write("x.rejt", std::string("\xF2", 1) + std::string(175, '\0'));
     answer = "x.rejt";
     main().Button6Click();
-    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(), QStringLiteral("A visszatöltött file nem .Lanx"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
+        QStringLiteral("A visszatöltött file nem .Lanx"));
     EXPECT_EQ(app->state().net.ContinuationState, 0);
 }
 
@@ -256,7 +268,10 @@ TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
     EXPECT_EQ(app->state().net.ContinuationState, 2);
     EXPECT_FALSE(Child<QPushButton>(main(), "Start")->isEnabled());
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
-    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")->Lines().last().endsWith(QStringLiteral("   IGNORÁLHATÓ")));
+    EXPECT_TRUE(Child<platform::Memo>(main(), "Log")
+                    ->Lines()
+                    .last()
+                    .endsWith(QStringLiteral("   IGNORÁLHATÓ")));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "analyser_board.h"
-
 #include "board_ui/dialogs.h"
 
 #include <QCoreApplication>
@@ -121,7 +120,8 @@ TEST_F(AnalyserBoard, TakeBackKeepsWhitesHalfThenEmptiesTheList)
 TEST_F(AnalyserBoard, TakingBackAMateReopensTheGame)
 {
     Analyse(Start);
-    for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" }, { "d8", "h4" } })
+    for (auto [from, to] :
+        { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" }, { "d8", "h4" } })
         Drag(from, to);
     EXPECT_EQ(Lines().last(), QStringLiteral(" MATT"));
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
@@ -198,7 +198,8 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     main().Button4Click();
     EXPECT_FALSE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
-    EXPECT_EQ(Lines(), (QStringList { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3 ") }));
+    EXPECT_EQ(Lines(),
+        (QStringList { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3 ") }));
     EXPECT_EQ(app->state().game.history->CurrentIndex(), 3u);
     EXPECT_EQ(app->state().input.MayMove, 1);
 }
@@ -248,7 +249,8 @@ TEST_F(AnalyserBoard, BoardFrameAndTicksFollowTheWorkPhase)
     EXPECT_EQ(BoardPixel(QPoint(449, 449)), colors::BtnShadow.rgb());
     Analyse(Start);
     EXPECT_EQ(BoardPixel(QPoint(10, 425)), colors::BtnShadow.rgb());
-    EXPECT_EQ(BoardPixel(QPoint(20, 425)), colors::White.rgb()); // the tick's last point stays unpainted
+    EXPECT_EQ(
+        BoardPixel(QPoint(20, 425)), colors::White.rgb()); // the tick's last point stays unpainted
 }
 
 TEST_F(AnalyserBoard, InconsistentHistoryStopsThroughTheInjectedAction)
@@ -285,7 +287,7 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
         else
             popup->Image1MouseDown(popup->width() - 12, 10); // inside "N"
     };
-    QObject::connect(popup, &QDialog::finished, popup, [] { });
+    QObject::connect(popup, &QDialog::finished, popup, [] {});
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, popup, [&] {
@@ -333,9 +335,12 @@ TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
     bool drawn = false;
     for (int y = 0; y < 23; ++y)
         for (int x = 2; x < 25; ++x)
-            drawn = drawn || Child<platform::ImageControl>(main(), "Del_Tab_Bal")->canvas().Pixel(x, y) != colors::White.rgb();
+            drawn = drawn
+                || Child<platform::ImageControl>(main(), "Del_Tab_Bal")->canvas().Pixel(x, y)
+                    != colors::White.rgb();
     EXPECT_TRUE(drawn);
-    EXPECT_EQ(Child<platform::ImageControl>(main(), "Del_Tab_Jobb")->canvas().Pixel(12, 12), colors::White.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Del_Tab_Jobb")->canvas().Pixel(12, 12),
+        colors::White.rgb());
 }
 
 } // namespace
@@ -365,10 +370,18 @@ namespace {
 
 TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
 {
-    app->state().net.clockExtentX = Child<platform::ImageControl>(main(), "Image4")->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).width();
-    app->state().net.clockExtentY = Child<platform::ImageControl>(main(), "Image4")->canvas().TextExtent(QStringLiteral(" 00:00:00 ")).height();
-    main().DrawLeftPlayerPanel(QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
-    main().DrawRightPlayerPanel(QStringLiteral("S"), QStringLiteral("Béla"), 0, QStringLiteral("00:00:40"));
+    app->state().net.clockExtentX = Child<platform::ImageControl>(main(), "Image4")
+                                        ->canvas()
+                                        .TextExtent(QStringLiteral(" 00:00:00 "))
+                                        .width();
+    app->state().net.clockExtentY = Child<platform::ImageControl>(main(), "Image4")
+                                        ->canvas()
+                                        .TextExtent(QStringLiteral(" 00:00:00 "))
+                                        .height();
+    main().DrawLeftPlayerPanel(
+        QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
+    main().DrawRightPlayerPanel(
+        QStringLiteral("S"), QStringLiteral("Béla"), 0, QStringLiteral("00:00:40"));
     const auto& bar = Child<platform::ImageControl>(main(), "Image4")->canvas();
     EXPECT_EQ(bar.Pixel(131, 2), colors::Black.rgb());
     EXPECT_EQ(bar.Pixel(340, 2), colors::BtnFace.rgb());
@@ -383,9 +396,12 @@ namespace {
 
 TEST_F(AnalyserBoard, ButtonsLieAboveTheEditorOverlay)
 {
-    for (QWidget* button : { static_cast<QWidget*>(Child<QPushButton>(main(), "Button6")), static_cast<QWidget*>(Child<QPushButton>(main(), "Button7")) })
-        EXPECT_EQ(main().childAt(button->geometry().center()), button) << button->objectName().toStdString();
-    EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)), Child<platform::ImageControl>(main(), "Image3"));
+    for (QWidget* button : { static_cast<QWidget*>(Child<QPushButton>(main(), "Button6")),
+             static_cast<QWidget*>(Child<QPushButton>(main(), "Button7")) })
+        EXPECT_EQ(main().childAt(button->geometry().center()), button)
+            << button->objectName().toStdString();
+    EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)),
+        Child<platform::ImageControl>(main(), "Image3"));
 }
 
 } // namespace

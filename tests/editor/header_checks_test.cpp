@@ -1,9 +1,9 @@
 #include "editor/header_checks.h"
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,15 @@
-#include "editor/header_dialogs.h"
-
 #include "board_ui/dialogs.h"
+#include "editor/header_dialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "analyser_board.h"
-
 #include "board_ui/dialogs.h"
 #include "editor/position_editor.h"
 #include "editor/problem_dialog.h"
@@ -18,7 +17,8 @@ protected:
     void SetUp() override
     {
         AnalyserBoard::SetUp();
-        main().services().fileDialog = [this](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
+        main().services().fileDialog
+            = [this](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
             if (saveAs.empty())
                 return std::nullopt;
             return dir.File(saveAs);
@@ -91,7 +91,8 @@ TEST_F(PositionEditing, PaletteDropsPlaceReplaceAndEmptySquaresAndFrameTheCaptio
     EXPECT_EQ(PieceOn("e8"), 1);
     Place(0, "e8");
     EXPECT_EQ(PieceOn("e8"), 0);
-    EXPECT_EQ(main().windowTitle(), QStringLiteral("*Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE*"));
+    EXPECT_EQ(
+        main().windowTitle(), QStringLiteral("*Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE*"));
     EXPECT_EQ(app->state().editor.PositionEdited, 1);
 }
 
@@ -113,8 +114,9 @@ TEST_F(PositionEditing, FinishedSetUpIsSavedAndAnalysedWithItsAnswers)
     answers[QStringLiteral("Ba1 - Ke1 sáncolhat-e?")] = true;
     saveAs = "SavedPoz.Lanx";
     app->positionEditor().Button7Click();
-    EXPECT_EQ(asked, (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
-                         QStringLiteral("Ba1 - Ke1 sáncolhat-e?"), QStringLiteral("Bh1 - Ke1 sáncolhat-e?") }));
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
+            QStringLiteral("Ba1 - Ke1 sáncolhat-e?"), QStringLiteral("Bh1 - Ke1 sáncolhat-e?") }));
     EXPECT_EQ(dir.Read("SavedPoz.Lanx").size(), 176u);
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
@@ -125,7 +127,8 @@ TEST_F(PositionEditing, FinishedSetUpIsSavedAndAnalysedWithItsAnswers)
     // The analysis takes moves now: castling long is allowed.
     Drag("e1", "c1");
     EXPECT_EQ(PieceOn("d1"), 1);
-    EXPECT_EQ(Child<platform::Memo>(main(), "Memo1")->Lines(), QStringList { QStringLiteral("  1. 0-0-0  ") });
+    EXPECT_EQ(Child<platform::Memo>(main(), "Memo1")->Lines(),
+        QStringList { QStringLiteral("  1. 0-0-0  ") });
 }
 
 TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)

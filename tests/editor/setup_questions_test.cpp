@@ -1,15 +1,11 @@
 #include "editor/setup_questions.h"
-
 #include "rules/fen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-rules::PositionNode Fen(const char* fen)
-{
-    return *rules::NodeFromFen(fen).node;
-}
+rules::PositionNode Fen(const char* fen) { return *rules::NodeFromFen(fen).node; }
 
 std::vector<std::string> Texts(const std::vector<editor::SetUpQuestion>& questions)
 {

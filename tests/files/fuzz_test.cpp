@@ -7,8 +7,9 @@
 #include "files/position_check.h"
 #include "test_files.h"
 
-#include <gtest/gtest.h>
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {

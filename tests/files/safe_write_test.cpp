@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+
 #include <gtest/gtest.h>
 
 #if defined(__unix__)

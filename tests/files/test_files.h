@@ -10,10 +10,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace files_test {
 

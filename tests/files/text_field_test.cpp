@@ -2,9 +2,10 @@
 
 #include "files/game_header.h"
 
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "game/captured_pieces.h"
-
 #include "rules/fen.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +7,7 @@ namespace {
 
 using game::CapturedPieceTable;
 
-rules::PositionNode Fen(const char* fen)
-{
-    return *rules::NodeFromFen(fen).node;
-}
+rules::PositionNode Fen(const char* fen) { return *rules::NodeFromFen(fen).node; }
 
 TEST(CapturedPieces, KindsTakeTheFirstFreeSlotAndCountUp)
 {

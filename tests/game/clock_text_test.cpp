@@ -18,8 +18,9 @@ TEST_P(ClockText, FormatsAndParsesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ClockText,
-    testing::Values(ClockCase { 0, "00:00:00" }, ClockCase { 3661, "01:01:01" }, ClockCase { 59, "00:00:59" },
-        ClockCase { 100 * 3600 - 1, "99:59:59" }, ClockCase { 100 * 3600, "00:00:00" }));
+    testing::Values(ClockCase { 0, "00:00:00" }, ClockCase { 3661, "01:01:01" },
+        ClockCase { 59, "00:00:59" }, ClockCase { 100 * 3600 - 1, "99:59:59" },
+        ClockCase { 100 * 3600, "00:00:00" }));
 
 TEST(ClockText, ParsesFromAPositionInsideAMessage)
 {

@@ -1,5 +1,4 @@
 #include "game/demo_list.h"
-
 #include "rules/fen.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
-
 #include "rules/fen.h"
 #include "rules/verdict.h"
 
@@ -15,24 +14,12 @@ using game::MoveReport;
 
 const char* const Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-rules::SquareCode Sq(const char* name)
-{
-    return rules::MakeSquare(name[0] - 'a', name[1] - '1');
-}
+rules::SquareCode Sq(const char* name) { return rules::MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // A press point per square, as the board's pixels would give: never the same for two squares.
-int PressX(const char* name)
-{
-    return 50 * (name[0] - 'a') + 30;
-}
-int PressY(const char* name)
-{
-    return 50 * (name[1] - '1') + 30;
-}
-std::pair<int, int> Square(const char* name)
-{
-    return { name[0] - 'a', name[1] - '1' };
-}
+int PressX(const char* name) { return 50 * (name[0] - 'a') + 30; }
+int PressY(const char* name) { return 50 * (name[1] - '1') + 30; }
+std::pair<int, int> Square(const char* name) { return { name[0] - 'a', name[1] - '1' }; }
 
 class GameCore : public testing::Test {
 protected:
@@ -58,7 +45,10 @@ protected:
         return report;
     }
 
-    int PieceOn(const char* square) const { return rules::PieceAt(state.game.history->Current(), Sq(square)); }
+    int PieceOn(const char* square) const
+    {
+        return rules::PieceAt(state.game.history->Current(), Sq(square));
+    }
 
     rules::StopProgram stop = [this](const std::string& message) { stops.push_back(message); };
     std::vector<std::string> stops;
@@ -86,10 +76,13 @@ TEST_F(GameCore, PickingUpIsRefusedForTheWrongSideAndAnUnansweredCheck)
         const char* square;
         game::PickUpReport::Kind kind;
     };
-    for (const Case c : { Case { "e8", game::PickUpReport::Refused }, { "d2", game::PickUpReport::Refused },
-             { "e4", game::PickUpReport::Refused }, { "e1", game::PickUpReport::Lifted } }) {
+    for (const Case c :
+        { Case { "e8", game::PickUpReport::Refused }, { "d2", game::PickUpReport::Refused },
+            { "e4", game::PickUpReport::Refused }, { "e1", game::PickUpReport::Lifted } }) {
         state.input.PieceLifted = 0;
-        EXPECT_EQ(game::PickUp(state, PressX(c.square), PressY(c.square), Square(c.square)).kind, c.kind) << c.square;
+        EXPECT_EQ(
+            game::PickUp(state, PressX(c.square), PressY(c.square), Square(c.square)).kind, c.kind)
+            << c.square;
     }
     EXPECT_EQ(state.input.PieceLifted, 1);
     // Outside the playing area nothing is picked up.
@@ -107,9 +100,11 @@ TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
     EXPECT_EQ(state.input.KeepMessageOnce, 1);
     EXPECT_EQ(Move("e2", "e2").kind, MoveReport::Ignored); // the press point again: two-click mode
     EXPECT_EQ(state.input.PieceLifted, 1);
-    EXPECT_EQ(game::PutDown(state, PressX("e2") + 1, PressY("e2"), Square("e2")).kind, MoveReport::Cancelled);
+    EXPECT_EQ(game::PutDown(state, PressX("e2") + 1, PressY("e2"), Square("e2")).kind,
+        MoveReport::Cancelled);
     game::PickUp(state, PressX("g1"), PressY("g1"), Square("g1"));
-    EXPECT_EQ(game::PutDown(state, PressX("g1") + 1, PressY("g1"), Square("g1")).kind, MoveReport::Cancelled);
+    EXPECT_EQ(game::PutDown(state, PressX("g1") + 1, PressY("g1"), Square("g1")).kind,
+        MoveReport::Cancelled);
     EXPECT_EQ(state.input.PieceLifted, 0);
     EXPECT_EQ(state.game.history->Size(), 1u);
 }
@@ -118,7 +113,8 @@ TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
 {
     Analyse("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     game::PickUp(state, PressX("b7"), PressY("b7"), Square("b7"));
-    EXPECT_EQ(game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8")).kind, MoveReport::NeedsPromotion);
+    EXPECT_EQ(game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8")).kind,
+        MoveReport::NeedsPromotion);
     EXPECT_EQ(state.input.PieceLifted, 1);
     const MoveReport cancelled = game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8"), 5);
     EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
@@ -177,12 +173,13 @@ TEST_F(GameCore, ADeclaredResultEndsTheGameAtTheCurrentPosition)
         std::uint8_t result;
         const char* text;
     };
-    for (const Case c : { Case { Start, game::Declaration::Resign, rules::ResultCode::WhiteResigned, " Világos feladta" },
-             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Resign, rules::ResultCode::BlackResigned,
-                 " Sötét feladta" },
+    for (const Case c : { Case { Start, game::Declaration::Resign, rules::ResultCode::WhiteResigned,
+                              " Világos feladta" },
+             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Resign,
+                 rules::ResultCode::BlackResigned, " Sötét feladta" },
              { Start, game::Declaration::Draw, rules::ResultCode::DrawWhiteToMove, " Döntetlen" },
-             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Draw, rules::ResultCode::DrawBlackToMove,
-                 " Döntetlen" } }) {
+             { "4k3/8/8/8/8/8/8/4K3 b - - 0 1", game::Declaration::Draw,
+                 rules::ResultCode::DrawBlackToMove, " Döntetlen" } }) {
         Analyse(c.fen);
         ASSERT_TRUE(game::MayDeclareResult(state));
         game::DeclareResult(state, c.declaration);

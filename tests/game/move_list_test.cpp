@@ -1,5 +1,4 @@
 #include "game/move_list.h"
-
 #include "rules/fen.h"
 #include "rules/make_move.h"
 #include "rules/verdict.h"
@@ -10,15 +9,9 @@ namespace {
 
 using game::MoveLines;
 
-rules::PositionNode Fen(const char* fen)
-{
-    return *rules::NodeFromFen(fen).node;
-}
+rules::PositionNode Fen(const char* fen) { return *rules::NodeFromFen(fen).node; }
 
-rules::SquareCode Sq(const char* name)
-{
-    return rules::MakeSquare(name[0] - 'a', name[1] - '1');
-}
+rules::SquareCode Sq(const char* name) { return rules::MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // Plays moves through the history as the move input does: make, judge, step on.
 void Play(rules::GameHistory& history, std::initializer_list<const char*> moves)

@@ -8,10 +8,7 @@ namespace {
 using platform::Canvas;
 namespace colors = platform::colors;
 
-bool Is(const Canvas& c, int x, int y, const QColor& color)
-{
-    return c.Pixel(x, y) == color.rgb();
-}
+bool Is(const Canvas& c, int x, int y, const QColor& color) { return c.Pixel(x, y) == color.rgb(); }
 
 TEST(Canvas, RectangleRightAndBottomEdgesAreExclusive)
 {

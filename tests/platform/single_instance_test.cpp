@@ -1,10 +1,10 @@
 #include "platform/single_instance.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace {
 

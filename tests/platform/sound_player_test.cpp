@@ -2,9 +2,9 @@
 
 #include <QtEndian>
 
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace {
 

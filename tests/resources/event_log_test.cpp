@@ -1,17 +1,18 @@
 #include "resources/event_log.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(EventLogBuffer, StoresTimeStampedCp1250LinesWithCrLf)
 {
     resources::EventLogBuffer log;
-    EXPECT_EQ(log.Append("10:02:03", "Log started 2026. 12. 14."), "10:02:03 Log started 2026. 12. 14.");
+    EXPECT_EQ(
+        log.Append("10:02:03", "Log started 2026. 12. 14."), "10:02:03 Log started 2026. 12. 14.");
     log.Append("10:02:09", "Nem várt leállítás az X gombbal");
     EXPECT_EQ(log.Bytes(),
         "10:02:03 Log started 2026. 12. 14.\r\n"

@@ -1,5 +1,4 @@
 #include "program_directory.h"
-
 #include "resources/pack_sound_output.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +13,8 @@ TEST(PackSoundOutput, ReadsEachSoundFromThePackOnlyWhenFirstPlayedInAModeRun)
     resources::PackSoundOutput output(pack, player);
     output.CreateBuffers();
     output.Play(resources::Sound::Beep);
-    for (int section = resources::CheckSoundSection; section <= resources::ChatSoundSection; ++section)
+    for (int section = resources::CheckSoundSection; section <= resources::ChatSoundSection;
+         ++section)
         EXPECT_FALSE(pack.SectionLoaded(section));
 
     output.Play(resources::Sound::Check);

@@ -1,14 +1,14 @@
 #include "resources/piece_images.h"
 #include "resources/resource_pack.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
-
-#include <QBuffer>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ class GeneratedPiecePair : public testing::TestWithParam<PairCase> { };
 
 TEST_P(GeneratedPiecePair, WhitePieceIsLightAndBlackPieceDark)
 {
-    static const auto set = resources::LoadPieceImages(GeneratedSection(resources::PieceBitmapsSection));
+    static const auto set
+        = resources::LoadPieceImages(GeneratedSection(resources::PieceBitmapsSection));
     ASSERT_TRUE(set.has_value());
     const QImage& white = GetParam().white(*set);
     const QImage& black = GetParam().black(*set);
@@ -162,8 +163,8 @@ TEST(PieceImages, MutatedHeadersNeverCrash)
 
 TEST(GeneratedPack, TextsAreCodePage1250WithCrLfLines)
 {
-    for (const int index :
-        { resources::AnalyserHelpSection, resources::NetworkHelpSection, resources::LauncherTextSection }) {
+    for (const int index : { resources::AnalyserHelpSection, resources::NetworkHelpSection,
+             resources::LauncherTextSection }) {
         const std::string text = GeneratedSection(index);
         ASSERT_GT(text.size(), 20u) << index;
         for (std::size_t k = 0; k < text.size(); ++k) {

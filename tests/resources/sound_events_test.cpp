@@ -1,8 +1,8 @@
 #include "resources/sound_events.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -11,10 +11,7 @@
 namespace rules::test {
 
 // Square code of a name such as "e4".
-constexpr SquareCode S(const char* name)
-{
-    return MakeSquare(name[0] - 'a', name[1] - '1');
-}
+constexpr SquareCode S(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // Piece code on a named square.
 inline int At(const PositionNode& node, const char* name)

@@ -1,5 +1,4 @@
 #include "program_fixture.h"
-
 #include "shell/launcher.h"
 
 #include <QProcess>
@@ -56,7 +55,8 @@ TEST(Launcher, UnusablePackIsNamedAndNothingIsCreated)
         dir.Write("Zori_Lanx.add", bytes);
         const Launched result = Launch(dir);
         EXPECT_FALSE(result.created);
-        EXPECT_TRUE(result.error.contains(QStringLiteral("Zori_Lanx.add"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("Zori_Lanx.add")))
+            << result.error.toStdString();
     }
     std::filesystem::remove(dir.File("Zori_Lanx.add"));
     EXPECT_FALSE(Launch(dir).created);
@@ -65,7 +65,8 @@ TEST(Launcher, UnusablePackIsNamedAndNothingIsCreated)
 TEST(SingleInstance, SecondCopyEndsAtOnceWithoutAWindow)
 {
     ProgramDirectory dir;
-    const QString program = QString::fromStdString((testsupport::BinaryDirectory() / "Zori_Lanx").string());
+    const QString program
+        = QString::fromStdString((testsupport::BinaryDirectory() / "Zori_Lanx").string());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir.Path()));

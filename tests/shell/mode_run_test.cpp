@@ -1,6 +1,5 @@
-#include "program_fixture.h"
-
 #include "board_ui/main_window.h"
+#include "program_fixture.h"
 #include "resources/help_window.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
@@ -44,8 +43,8 @@ protected:
 
     shell::ModeRunContext Context()
     {
-        return { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(), app->soundOutput(),
-            QStringLiteral("Zori_Lanx"), 0 };
+        return { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(),
+            app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
     }
 
     TForm1& main() { return app->mainWindow(); }
@@ -61,7 +60,8 @@ TEST_F(ModeRunTest, WindowsAreCreatedInTheirFixedOrder)
     for (const platform::Form* form : app->forms())
         names << form->objectName();
     EXPECT_EQ(names.join(QLatin1Char(' ')),
-        QStringLiteral("TForm0 TForm1 TForm2 TForm3 TForm4 TForm5 TForm6 TForm7 TForm8 TForm9 TForm11 TForm10 TForm12"));
+        QStringLiteral("TForm0 TForm1 TForm2 TForm3 TForm4 TForm5 TForm6 TForm7 TForm8 TForm9 "
+                       "TForm11 TForm10 TForm12"));
     EXPECT_EQ(app->launcher().Label_ver->text(), QStringLiteral("  v4.52"));
     EXPECT_EQ(app->launcher().pos(), QPoint(155 + 42, 80 + 42));
 }
@@ -109,7 +109,8 @@ TEST_F(ModeRunTest, EachModeLaysTheMainWindowOutByTheControlTable)
             const bool expected = mode == GameMode::Analyser ? row.analyser
                 : mode == GameMode::Server                   ? row.server
                                                              : row.client;
-            EXPECT_EQ(!widget->isHidden(), expected) << row.control << " in " << resources::GameModeText(mode);
+            EXPECT_EQ(!widget->isHidden(), expected)
+                << row.control << " in " << resources::GameModeText(mode);
         }
         shell::TearDownMode(ctx);
     }
@@ -121,7 +122,8 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
     shell::ResetForMode(ctx, GameMode::Analyser);
     shell::SetUpMode(ctx);
     const auto& s = app->state();
-    EXPECT_EQ(main().windowTitle(), QStringLiteral("Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE"));
+    EXPECT_EQ(
+        main().windowTitle(), QStringLiteral("Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE"));
     EXPECT_EQ(s.WorkPhase, game::PositionEditing);
     ASSERT_TRUE(s.game.history);
     EXPECT_EQ(s.game.history->Size(), 1u);
@@ -135,8 +137,10 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
     EXPECT_EQ(std::string(bytes, 56), "StartPoz_SERVER     StartPoz_KLIENS     00:00:0000:00:00");
     EXPECT_TRUE(s.ScratchStream.has_value());
     // a1 is dark and bottom-left: board pixel (25, 425 - 50 + 1).
-    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(30, 420), platform::colors::BtnShadow.rgb());
-    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(80, 420), platform::colors::Cream.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(30, 420),
+        platform::colors::BtnShadow.rgb());
+    EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(80, 420),
+        platform::colors::Cream.rgb());
     shell::TearDownMode(ctx);
     EXPECT_FALSE(app->state().ScratchStream.has_value());
 }
@@ -157,15 +161,18 @@ TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
     const std::string date = platform::ShortDateText(QDate(2026, 12, 14)).toStdString();
     const std::string time = platform::LongTimeText(QTime(10, 2, 3)).toStdString();
     EXPECT_EQ(log,
-        time + " Log started " + date + "\r\n" + time + " Nem v\xE1rt le\xE1ll\xEDt\xE1s az X gombbal\r\n" + time
-            + " Log ended " + date + "\r\n");
+        time + " Log started " + date + "\r\n" + time
+            + " Nem v\xE1rt le\xE1ll\xEDt\xE1s az X gombbal\r\n" + time + " Log ended " + date
+            + "\r\n");
     EXPECT_FALSE(dir.Exists("Zori_kliens.log"));
-    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Line(1), QStringLiteral("Nem várt leállítás az X gombbal"));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Line(1),
+        QStringLiteral("Nem várt leállítás az X gombbal"));
 }
 
 TEST_F(ModeRunTest, SecondServerRunReplacesTheLogAndClientWritesItsOwn)
 {
-    RunAndClose(GameMode::Server, [](TForm1& w) { w.WriteLogLine(QStringLiteral("first run only")); });
+    RunAndClose(
+        GameMode::Server, [](TForm1& w) { w.WriteLogLine(QStringLiteral("first run only")); });
     RunAndClose(GameMode::Client);
     RunAndClose(GameMode::Server);
     EXPECT_EQ(dir.Read("Zori_server.log").find("first run only"), std::string::npos);
@@ -178,13 +185,15 @@ TEST_F(ModeRunTest, ClientReadsItsAddressAndNameFromTheSettings)
         EXPECT_EQ(Child<QLineEdit>(w, "ServerAddress")->text(), QStringLiteral("localhost"));
         EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Kliens"));
     });
-    dir.Write("Zori_Lanx.ini", "Ip_c\xEDm:=192.168.0.7;\r\nKliensN\xE9v:=\xC9va;\r\nServerN\xE9v:=Ott\xF3;");
+    dir.Write("Zori_Lanx.ini",
+        "Ip_c\xEDm:=192.168.0.7;\r\nKliensN\xE9v:=\xC9va;\r\nServerN\xE9v:=Ott\xF3;");
     RunAndClose(GameMode::Client, [](TForm1& w) {
         EXPECT_EQ(Child<QLineEdit>(w, "ServerAddress")->text(), QStringLiteral("192.168.0.7"));
         EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Éva"));
         EXPECT_EQ(Child<platform::ClientSocket>(w, "ClientSocket1")->Port(), 0);
     });
-    RunAndClose(GameMode::Server, [](TForm1& w) { EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Ottó")); });
+    RunAndClose(GameMode::Server,
+        [](TForm1& w) { EXPECT_EQ(Child<QLineEdit>(w, "Edit1")->text(), QStringLiteral("Ottó")); });
 }
 
 TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
@@ -241,13 +250,16 @@ TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
 TEST_F(ModeRunTest, FrameInfoMenuItemSwitchesTheSetting)
 {
     RunAndClose(GameMode::Analyser, [](TForm1& w) {
-        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          BEkapcsolva"));
+        EXPECT_EQ(
+            Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          BEkapcsolva"));
         w.KinfoClick();
-        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
+        EXPECT_EQ(
+            Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
     });
     EXPECT_EQ(dir.Read("Zori_Lanx.ini"), "Trg_Kinfo:=False;");
     RunAndClose(GameMode::Server, [](TForm1& w) {
-        EXPECT_EQ(Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
+        EXPECT_EQ(
+            Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
         w.KinfoClick();
     });
     EXPECT_EQ(dir.Read("Zori_Lanx.ini"), "Trg_Kinfo:=True;\r\n");
@@ -275,7 +287,8 @@ TEST_F(ModeRunTest, ExitEndsTheProgramOnlyDuringAPuzzleAndDemoEndLeavesDemoMode)
 
 TEST_F(ModeRunTest, UnwritableLogFileIsReportedAndTheRunStillEnds)
 {
-    std::filesystem::create_directory(dir.File("Zori_kliens.log")); // stands where the file should go
+    std::filesystem::create_directory(
+        dir.File("Zori_kliens.log")); // stands where the file should go
     RunAndClose(GameMode::Client);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Zori_kliens.log")));

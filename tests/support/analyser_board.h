@@ -3,9 +3,8 @@
 // An analyser mode run on a program directory of its own, with helpers that play moves with
 // the mouse handlers of the board.
 
-#include "program_fixture.h"
-
 #include "board_ui/main_window.h"
+#include "program_fixture.h"
 #include "rules/fen.h"
 #include "shell/launcher.h"
 #include "shell/mode_run.h"
@@ -33,8 +32,8 @@ protected:
         QString error;
         ASSERT_TRUE(app->Create(error)) << error.toStdString();
         main().services().stopProgram = [this](const std::string& m) { stops.push_back(m); };
-        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(), app->settings(),
-            app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
+        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(),
+            app->pack(), app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
         shell::ResetForMode(ctx, resources::GameMode::Analyser);
         shell::SetUpMode(ctx);
         main().show();
@@ -78,13 +77,15 @@ protected:
 
     QStringList Lines() { return Child<platform::Memo>(main(), "Memo1")->Lines(); }
     board_ui::TForm1& main() { return app->mainWindow(); }
-    QRgb BoardPixel(QPoint p) { return Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(p.x(), p.y()); }
+    QRgb BoardPixel(QPoint p)
+    {
+        return Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(p.x(), p.y());
+    }
 
     testsupport::ProgramDirectory dir;
     QStringList errors;
     std::vector<std::string> stops;
     std::unique_ptr<shell::Application> app;
 };
-
 
 } // namespace testsupport

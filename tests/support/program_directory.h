@@ -2,14 +2,13 @@
 
 // A program directory of its own for each test, holding a copy of the generated resource pack.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -24,7 +23,8 @@ public:
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         m_dir = std::filesystem::temp_directory_path()
-            / (std::string("lanx_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+            / (std::string("lanx_") + info->test_suite_name() + "_" + info->name() + "_"
+                + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         std::filesystem::copy_file(BinaryDirectory() / "Zori_Lanx.add", m_dir / "Zori_Lanx.add");

@@ -4,7 +4,6 @@
 // error messages.
 
 #include "program_directory.h"
-
 #include "shell/application.h"
 
 #include <QDateTime>
@@ -13,8 +12,7 @@
 namespace testsupport {
 
 // A control of a window, found by its object name.
-template <typename W>
-W* Child(QObject& window, const char* name)
+template <typename W> W* Child(QObject& window, const char* name)
 {
     W* child = window.findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;

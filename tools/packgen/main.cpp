@@ -6,16 +6,16 @@
 #include "platform/codepage1250.h"
 #include "sounds.h"
 
-#include <cstdio>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QSaveFile>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // The pictures of the pack's first section, rendered from a font's chess glyphs.
 
 #include <QImage>
+
 #include <vector>
 
 class QRawFont;
