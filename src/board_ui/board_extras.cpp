@@ -3,6 +3,7 @@
 #include "board_ui/arrow_geometry.h"
 #include "board_ui/main_window.h"
 #include "game/captured_pieces.h"
+#include "game/game_operations.h"
 #include "resources/piece_images.h"
 
 namespace board_ui {
@@ -71,18 +72,11 @@ void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
 
 void TForm1::ShowCapturedTables()
 {
-    int& pending = m_state.game.PendingCapture;
-    if (pending != 0) {
-        if (pending != game::TableReplaced)
-            game::AddCapture(m_state.game.capturedPieceTable, pending);
-        const bool localWhite = (m_state.GameMode == resources::GameMode::Server
-                                    && m_state.net.serverColourLetter == "V")
-            || (m_state.GameMode == resources::GameMode::Client
-                && m_state.net.clientColourLetter == "V");
-        DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
-        DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
-    }
-    pending = 0;
+    bool localWhite = false;
+    if (!game::TakePendingCapture(m_state, localWhite))
+        return;
+    DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
+    DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
 }
 
 } // namespace board_ui

@@ -8,6 +8,7 @@
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
 #include "game/game_operations.h"
+#include "game/save_rules.h"
 
 namespace board_ui {
 
@@ -40,27 +41,21 @@ void TForm1::AnalyserSave()
 {
     if (!m_state.game.history || !m_services.fileDialog)
         return;
+    // The header dialog's changes go into the file only; the game keeps its header.
     files::GameHeader& header = m_state.game.gameHeader;
     const files::GameHeader backup = header;
+    bool comment = false;
     if (m_state.game.MoveWasMade) {
-        const bool comment = m_services.yesNoPopup
+        const QRect anchor = AnchorRect(Anchor::Save);
+        comment = m_services.yesNoPopup
             && m_services.yesNoPopup->AskYesNo(
-                *this, FromUtf8(files::AddCommentQuestion), Button3->y(), Button3->x());
+                *this, FromUtf8(files::AddCommentQuestion), anchor.y(), anchor.x());
         if (comment && m_services.gameHeaderDialog)
             m_services.gameHeaderDialog(header);
-        else if (!comment)
-            files::ClearCommentLines(header);
-    } else {
-        files::PrepareStartPositionHeader(header);
     }
-    const rules::GameHistory& history = *m_state.game.history;
-    files::SaveFields fields;
-    fields.header = header;
-    fields.whiteAtBottom = m_state.board.WhiteAtBottom;
-    fields.resultCode = history.Current().result;
-    fields.captured = m_state.game.capturedPieceTable;
-    const std::string bytes = files::BuildAnalysedGameFile(fields, history);
+    const std::string bytes = game::AnalyserSaveBytes(m_state, comment);
     header = backup;
+    const rules::GameHistory& history = *m_state.game.history;
     const auto path = m_services.fileDialog(
         files::AnalyserSaveDialog(m_services.programDirectory, history.Size()), true);
     if (!path)
@@ -109,21 +104,12 @@ bool TForm1::WriteNetworkGame(std::uint8_t resultCode)
 {
     if (!m_state.game.history || !m_services.fileDialog)
         return false;
-    const rules::GameHistory& history = *m_state.game.history;
     const auto path = m_services.fileDialog(
-        files::NetworkSaveDialog(m_services.programDirectory, history.Size()), true);
+        files::NetworkSaveDialog(m_services.programDirectory, m_state.game.history->Size()), true);
     if (!path)
         return false;
-    files::SaveFields fields;
-    fields.header = m_state.game.gameHeader;
-    files::PrepareNetworkHeader(fields.header, m_state.net.serverName, m_state.net.clientName,
-        game::FormatClock(m_state.net.serverClockSeconds),
-        game::FormatClock(m_state.net.clientClockSeconds), history.Size() == 1);
-    fields.whiteAtBottom = m_state.board.WhiteAtBottom;
-    fields.resultCode = resultCode;
-    fields.captured = m_state.game.capturedPieceTable;
     if (const auto failure
-        = files::WriteFileSafely(*path, files::BuildNetworkGameFile(fields, history))) {
+        = files::WriteFileSafely(*path, game::NetworkGameBytes(m_state, resultCode))) {
         WriteLogLine(FromUtf8(files::HungarianMessage(failure->code)) + QStringLiteral(": ")
             + QString::fromStdString(*path));
         return false;
@@ -149,14 +135,14 @@ void TForm1::ServerSave()
     if (m_state.game.history)
         ShowPosition(2, m_state.game.history->Current());
     TimerLepjel->stop();
-    if (!m_state.net.GameStarted || !m_state.game.history)
-        return;
-    rules::PositionNode& current = m_state.game.history->Current();
     auto saved = [this] {
         SendSaveNotice();
         SetModalResult(platform::mrCancel);
     };
-    if (current.result == 0) {
+    switch (game::BeginServerSave(m_state)) {
+    case game::ServerSaveCase::NotStarted:
+        return;
+    case game::ServerSaveCase::RunningGame:
         if (WriteNetworkGame(0)) {
             TimerSajat->stop();
             TimerPartner->stop();
@@ -164,26 +150,20 @@ void TForm1::ServerSave()
             saved();
         }
         return;
-    }
-    // A declared draw is stored as a game that can be continued later.
-    if (current.result == rules::ResultCode::DrawWhiteToMove
-        || current.result == rules::ResultCode::DrawBlackToMove)
-        current.result = 0;
-    if (WriteNetworkGame(current.result))
-        return saved();
-    if (current.result != 0) {
-        if (m_state.ExitState == game::ClosingExpected) {
-            WriteLogLine(QStringLiteral("Várakozás a Jobb felső X-re"));
-        } else {
-            m_state.ExitState = game::ServerMaySave;
-            WriteLogLine(QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
-        }
+    case game::ServerSaveCase::EndedGame:
+        if (WriteNetworkGame(m_state.game.history->Current().result))
+            return saved();
+        WriteLogLine(QString::fromStdString(game::DeclinedEndedGameSave(m_state)));
         return;
+    case game::ServerSaveCase::DrawnGame:
+        // A drawn game must be saved: the dialog comes back until the file is written.
+        if (!WriteNetworkGame(0)) {
+            do
+                WriteLogLine(QStringLiteral("Játszma mentése KÖTELEZŐ"));
+            while (!WriteNetworkGame(0));
+        }
+        return saved();
     }
-    do
-        WriteLogLine(QStringLiteral("Játszma mentése KÖTELEZŐ"));
-    while (!WriteNetworkGame(0));
-    saved();
 }
 
 void TForm1::CancelContinuation()

@@ -400,7 +400,7 @@ void TForm1::KinfoClick()
 
 bool TForm1::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
 {
-    ++m_pumpDepth;
+    const InputGuard closed(*this);
     QElapsedTimer clock;
     clock.start();
     bool reached = done();
@@ -409,7 +409,6 @@ bool TForm1::PumpUntil(const std::function<bool()>& done, std::chrono::milliseco
         platform::ProcessMessagesFor(static_cast<int>(std::min<qint64>(left, 20)));
         reached = done();
     }
-    --m_pumpDepth;
     return reached;
 }
 

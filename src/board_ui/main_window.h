@@ -182,7 +182,22 @@ public:
     // Waits while the window keeps handling events.
     void Wait(int milliseconds);
     // Whether the board takes a move now: no wait, search or transfer is running.
-    bool InputOpen() const { return m_pumpDepth == 0; }
+    bool InputOpen() const { return m_inputClosed == 0; }
+    // Keeps the board closed to moves and commands while it lives (a search, a transfer).
+    class InputGuard {
+    public:
+        explicit InputGuard(TForm1& window)
+            : m_window(window)
+        {
+            ++m_window.m_inputClosed;
+        }
+        ~InputGuard() { --m_window.m_inputClosed; }
+        InputGuard(const InputGuard&) = delete;
+        InputGuard& operator=(const InputGuard&) = delete;
+
+    private:
+        TForm1& m_window;
+    };
 
     // File commands.
     void Button3Click();
@@ -249,7 +264,8 @@ private:
     std::unique_ptr<BoardView> m_boardView;
     std::unique_ptr<resources::SoundEvents> m_sounds;
     std::unique_ptr<resources::SoundOutput> m_silence;
-    int m_pumpDepth = 0;
+    // How many waits, searches and transfers keep the board closed.
+    int m_inputClosed = 0;
 
     // Controls.
     platform::ImageControl* Image1;

@@ -78,28 +78,15 @@ void TForm1::Memo1MouseDown(Qt::MouseButton button)
     if (m_state.demo.On)
         return;
     TimerLepjel->stop();
-    if (button != Qt::LeftButton || !m_state.game.history)
+    if (button != Qt::LeftButton)
         return;
-    const game::InputState& in = m_state.input;
-    if (m_state.GameMode == resources::GameMode::Analyser) {
-        if (m_state.WorkPhase == game::Analysis && in.ownLastMove.kind != 0)
-            ShowLastMove(in.ownLastMove);
-        return;
-    }
-    if (in.ownLastMove.kind == 0 && in.partnerLastMove.kind == 0)
-        return;
-    ShowLastMove(in.MayMove != in.PieceLifted ? in.partnerLastMove : in.ownLastMove);
+    if (const game::LastMoveRecord* shown = game::LastMoveToShow(m_state))
+        ShowLastMove(*shown);
 }
 
 void TForm1::Memo1MouseUp(Qt::MouseButton)
 {
-    if (m_state.demo.On || !m_state.game.history)
-        return;
-    const game::InputState& in = m_state.input;
-    const bool shown = m_state.GameMode == resources::GameMode::Analyser
-        ? m_state.WorkPhase == game::Analysis && in.ownLastMove.kind != 0
-        : in.ownLastMove.kind != 0 || in.partnerLastMove.kind != 0;
-    if (!shown)
+    if (m_state.demo.On || !game::LastMoveToShow(m_state))
         return;
     ShowPosition(2, m_state.game.history->Current());
     TimerLepjel->stop();

@@ -31,16 +31,8 @@ void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
     if (std::all_of(std::begin(p.board), std::end(p.board), [](auto piece) { return piece == 0; }))
         Label3->clear();
 
-    game::InputState& in = m_state.input;
-    const int result = m_state.game.history ? m_state.game.history->Current().result : 0;
-    const int n = m_state.puzzle.ProblemMoveCount;
-    const bool clearMessage
-        = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
-    const bool evaluate = in.KeepMessageOnce == 0
-        || (in.SolutionRunning && m_state.board.AnalysisMode && m_state.puzzle.ProblemLevel == 0);
-    if (evaluate && clearMessage)
+    if (game::ConsumeMessageClearing(m_state))
         Label4->clear();
-    in.KeepMessageOnce = 0;
 
     if (mode == 0)
         RenderMoveList();

@@ -238,6 +238,45 @@ void CancelContinuation(ModeRunState& state)
     state.net.serverClockSeconds = 0;
 }
 
+bool ConsumeMessageClearing(ModeRunState& state)
+{
+    InputState& in = state.input;
+    const int result = state.game.history ? state.game.history->Current().result : 0;
+    const int n = state.puzzle.ProblemMoveCount;
+    const bool clearMessage
+        = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
+    const bool evaluate = in.KeepMessageOnce == 0
+        || (in.SolutionRunning && state.board.AnalysisMode && state.puzzle.ProblemLevel == 0);
+    in.KeepMessageOnce = 0;
+    return evaluate && clearMessage;
+}
+
+const LastMoveRecord* LastMoveToShow(const ModeRunState& state)
+{
+    const InputState& in = state.input;
+    if (!state.game.history)
+        return nullptr;
+    if (state.GameMode == resources::GameMode::Analyser)
+        return state.WorkPhase == Analysis && in.ownLastMove.kind != 0 ? &in.ownLastMove : nullptr;
+    if (in.ownLastMove.kind == 0 && in.partnerLastMove.kind == 0)
+        return nullptr;
+    return in.MayMove != in.PieceLifted ? &in.partnerLastMove : &in.ownLastMove;
+}
+
+bool TakePendingCapture(ModeRunState& state, bool& localWhite)
+{
+    int& pending = state.game.PendingCapture;
+    if (pending == 0)
+        return false;
+    if (pending != TableReplaced)
+        AddCapture(state.game.capturedPieceTable, pending);
+    pending = 0;
+    localWhite
+        = (state.GameMode == resources::GameMode::Server && state.net.serverColourLetter == "V")
+        || (state.GameMode == resources::GameMode::Client && state.net.clientColourLetter == "V");
+    return true;
+}
+
 std::string ByteLetterCode(std::uint8_t value)
 {
     return { static_cast<char>(0x40 + (value >> 4)), static_cast<char>(0x40 + (value & 15)) };

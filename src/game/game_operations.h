@@ -83,6 +83,18 @@ void CancelContinuation(ModeRunState& state);
 // The colour letters of server and client from the orientation ("V" white, "S" black).
 void SetColourLetters(ModeRunState& state);
 
+// Whether showing a position clears the message line; a message kept once survives one
+// showing (the flag is used up here).
+bool ConsumeMessageClearing(ModeRunState& state);
+
+// The move a press on the move list shows again: the analyser's own last move, or in the
+// network modes the partner's while it is his turn to wait, else the own; nothing when none.
+const LastMoveRecord* LastMoveToShow(const ModeRunState& state);
+
+// Counts the pending capture into the table; true when the tables must be drawn again, with
+// `localWhite` telling whether the local player plays white (his captures go left).
+bool TakePendingCapture(ModeRunState& state, bool& localWhite);
+
 // The server's save notice to the client: "Z3", the server's colour letter, the result code
 // as two letters, the server's clock and the saved file's name.
 std::string SaveNoticeMessage(const ModeRunState& state);

@@ -310,13 +310,26 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
 
 namespace {
 
-TEST_F(AnalyserBoard, WaitKeepsHandlingEventsUntilItsTimeIsUp)
+TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMeanwhile)
 {
+    Analyse(Start);
     bool handled = false;
-    QTimer::singleShot(10, &main(), [&handled] { handled = true; });
+    bool openDuringWait = true;
+    QTimer::singleShot(10, &main(), [&] {
+        handled = true;
+        openDuringWait = main().InputOpen();
+        Drag("e2", "e4"); // a move arriving during the wait is not taken
+    });
     main().Wait(60);
     EXPECT_TRUE(handled);
-    EXPECT_FALSE(Child<QTimer>(main(), "Timer1")->isActive());
+    EXPECT_FALSE(openDuringWait);
+    EXPECT_TRUE(main().InputOpen());
+    EXPECT_EQ(PieceOn("e2"), 5);
+
+    bool flag = false;
+    QTimer::singleShot(5, &main(), [&flag] { flag = true; });
+    EXPECT_TRUE(main().PumpUntil([&flag] { return flag; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(main().PumpUntil([] { return false; }, std::chrono::milliseconds(20)));
 }
 
 TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)

@@ -3,6 +3,7 @@
 
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
+#include "game/save_rules.h"
 #include "rules/fen.h"
 #include "rules/verdict.h"
 
@@ -246,6 +247,57 @@ TEST_F(GameCore, TheSaveNoticeCarriesResultClockAndFileName)
     EXPECT_EQ(game::SaveNoticeMessage(state), "Z3SDK01:02:03Játszma.Lanx");
     EXPECT_EQ(game::ByteLetterCode(0), "@@");
     EXPECT_EQ(game::ByteLetterCode(0xF0), "O@");
+}
+
+TEST_F(GameCore, TheServersSaveTellsOptionalFromCompulsoryAndKeepsADrawOpen)
+{
+    struct Case {
+        std::uint8_t result;
+        bool started;
+        game::ServerSaveCase expected;
+        std::uint8_t resultAfter;
+    };
+    for (const Case c : { Case { 0, false, game::ServerSaveCase::NotStarted, 0 },
+             { 0, true, game::ServerSaveCase::RunningGame, 0 },
+             { rules::ResultCode::WhiteResigned, true, game::ServerSaveCase::EndedGame,
+                 rules::ResultCode::WhiteResigned },
+             { rules::ResultCode::DrawBlackToMove, true, game::ServerSaveCase::DrawnGame, 0 } }) {
+        Analyse(Start);
+        state.net.GameStarted = c.started;
+        state.game.history->Current().result = c.result;
+        EXPECT_EQ(game::BeginServerSave(state), c.expected) << int(c.result);
+        EXPECT_EQ(state.game.history->Current().result, c.resultAfter);
+    }
+    // Declining to save an ended game leaves the save to later, unless closing is expected.
+    EXPECT_EQ(game::DeclinedEndedGameSave(state), "VÉGE - SERVER elmentheti a játszmát");
+    EXPECT_EQ(state.ExitState, game::ServerMaySave);
+    state.ExitState = game::ClosingExpected;
+    EXPECT_EQ(game::DeclinedEndedGameSave(state), "Várakozás a Jobb felső X-re");
+    EXPECT_EQ(state.ExitState, game::ClosingExpected);
+}
+
+TEST_F(GameCore, ARefusalsMessageSurvivesOneShowingInAPuzzle)
+{
+    Analyse(Start, 2);
+    state.input.KeepMessageOnce = 1;
+    EXPECT_FALSE(game::ConsumeMessageClearing(state));
+    EXPECT_TRUE(game::ConsumeMessageClearing(state));
+    Analyse(Start);
+    EXPECT_FALSE(game::ConsumeMessageClearing(state)); // a running game without a puzzle keeps it
+}
+
+TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
+{
+    Analyse(Start);
+    state.GameMode = resources::GameMode::Client;
+    state.net.clientColourLetter = "V";
+    bool localWhite = false;
+    EXPECT_FALSE(game::TakePendingCapture(state, localWhite));
+    state.game.PendingCapture = -4;
+    ASSERT_TRUE(game::TakePendingCapture(state, localWhite));
+    EXPECT_TRUE(localWhite);
+    EXPECT_EQ(state.game.PendingCapture, 0);
+    EXPECT_NE(state.game.capturedPieceTable, rules::CapturedPieceTable {});
 }
 
 } // namespace
