@@ -61,6 +61,8 @@ int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImage
         for (int i = 0; i < 4; ++i)
             c.Draw(25 * i, 25, images->Promotion(i + 1 + (white ? 0 : 6)));
     SetShapeFromPicture(c.Image(), QPoint(25, 0));
+    // Every cell of the strip takes a release, also where a picture's white shows through.
+    setMask(mask().united(QRect(25, 25, 125, 25)));
     m_choice = 5;
     ShowModal();
     return m_choice;

@@ -8,6 +8,7 @@
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
 #include "game/game_operations.h"
+#include "game/position_export.h"
 #include "game/save_rules.h"
 
 namespace board_ui {
@@ -84,6 +85,7 @@ void TForm1::AnalyserLoad()
             Label4->setText(FromUtf8(files::HungarianMessage(read.failure.code)));
         return;
     }
+    Label4->clear();
     game::TakeLoadedAnalyserFile(m_state, *read);
     setWindowTitle(QString::fromStdString(*path));
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
@@ -98,6 +100,32 @@ void TForm1::AnalyserLoad()
     }
     RedrawBoard();
     ReplayMoveList();
+}
+
+void TForm1::PozcimentseAltS1Click()
+{
+    if (!m_state.demo.On || !m_state.game.history)
+        return;
+    const game::ExportCheck check = game::CheckShownPositionForExport(m_state);
+    if (!check.selectable) {
+        Label4->setText(QStringLiteral("Nem szelektálható állás"));
+        return;
+    }
+    const QRect anchor = AnchorRect(Anchor::Exit);
+    const bool carryFlags = m_services.yesNoPopup
+        && m_services.yesNoPopup->AskYesNo(
+            *this, QStringLiteral("Flageket átörökíteni? "), anchor.y(), anchor.x());
+    const std::string bytes = game::ExportedPositionBytes(m_state, check, carryFlags);
+    const auto path = m_services.fileDialog ? m_services.fileDialog(
+                          files::SelectedPositionSaveDialog(m_services.programDirectory), true)
+                                            : std::nullopt;
+    if (!path)
+        return;
+    if (const auto failure = files::WriteFileSafely(*path, bytes)) {
+        Label4->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        return;
+    }
+    Label_info->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
 }
 
 bool TForm1::WriteNetworkGame(std::uint8_t resultCode)

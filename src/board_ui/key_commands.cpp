@@ -72,6 +72,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_I, &TForm1::MayShowHeader, &TForm1::ShowHeaderInfo },
         { Qt::Key_M, &TForm1::MayShowFlags, &TForm1::ShowPositionFlags },
         { Qt::Key_R, &TForm1::MayRefreshList, &TForm1::RefreshMoveList },
+        { Qt::Key_S, &TForm1::DemoModeOn, &TForm1::PozcimentseAltS1Click },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;

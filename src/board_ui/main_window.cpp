@@ -1,14 +1,18 @@
 #include "board_ui/main_window.h"
 
+#include "game/game_operations.h"
 #include "platform/codepage1250.h"
 #include "resources/help_window.h"
 #include "resources/piece_images.h"
 #include "resources/resource_pack.h"
 #include "resources/settings_file.h"
+#include "rules/fen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -34,7 +38,7 @@ namespace {
         int left, top;
     };
     struct LabelSpec {
-        QLabel* TForm1::*member;
+        platform::Label* TForm1::*member;
         const char* name;
         const char16_t* caption;
         int left, top, width;
@@ -144,7 +148,8 @@ void TForm1::CreateControls()
         this->*spec.member = button;
     }
     for (const LabelSpec& spec : Labels) {
-        this->*spec.member = Make<QLabel>(this, spec.name, spec.left, spec.top, spec.width, 16);
+        this->*spec.member
+            = Make<platform::Label>(this, spec.name, spec.left, spec.top, spec.width, 16);
         (this->*spec.member)->setText(Text(spec.caption));
     }
     for (const EditSpec& spec : Edits)
@@ -253,6 +258,7 @@ void TForm1::ConnectHandlers()
     });
     connect(LpselreAltDown1, &QAction::triggered, this, [this] { DemoStepForward(); });
     connect(LpshtraAltUp1, &QAction::triggered, this, [this] { DemoStepBack(); });
+    connect(PozcimentseAltS1, &QAction::triggered, this, [this] { PozcimentseAltS1Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
     connect(KInfo, &QAction::triggered, this, [this] { KinfoClick(); });
@@ -419,8 +425,28 @@ void TForm1::Wait(int milliseconds)
     QApplication::restoreOverrideCursor();
 }
 
+void TForm1::CopyPositionAsFen()
+{
+    if (!m_state.game.history)
+        return;
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(rules::FenFromNode(game::ShownNode(m_state))));
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+C reaches the window only when no text field took it for itself.
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_C) {
+        CopyPositionAsFen();
+        event->accept();
+        return;
+    }
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_V) {
+        if (m_services.pasteText && InputOpen())
+            m_services.pasteText(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     // Escape must not close the main window; every key goes to the window's own handler.
     FormKeyDown(event->key(), event->modifiers());
     event->accept();

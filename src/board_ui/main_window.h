@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
+#include "platform/label.h"
 #include "platform/memo.h"
 #include "platform/sockets.h"
 
@@ -72,13 +73,15 @@ struct MainWindowServices {
     std::function<void(int x, int y)> paletteMouseUp;
     // "Tovább" of the position editor.
     std::function<void()> continueSetUp;
+    // Ctrl+V with the clipboard's text (the position editor takes a FEN).
+    std::function<void(const QString& text)> pasteText;
     TForm2* promotionPicker = nullptr;
     TForm3* scoreDialog = nullptr;
     TForm4* yesNoPopup = nullptr;
 };
 
 // Buttons other windows place their speech bubbles and dialogs at.
-enum class Anchor { Save, Continue };
+enum class Anchor { Save, Continue, Exit };
 
 class TForm1 : public platform::Form {
 public:
@@ -166,6 +169,8 @@ public:
     void ResignOrDraw();
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
+    // Ctrl+C: the shown position's FEN on the clipboard.
+    void CopyPositionAsFen();
 
     // Network panels and markers.
     void DrawLeftPlayerPanel(
@@ -201,6 +206,8 @@ public:
 
     // File commands.
     void Button3Click();
+    // Alt+S in demo mode: the shown position as a start-position file of its own.
+    void PozcimentseAltS1Click();
     void Button6Click();
     void SendSaveNotice();
 
@@ -278,13 +285,13 @@ private:
     platform::ImageControl* Beall_Img;
     platform::Memo* Memo1;
     platform::Memo* Log;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label_info;
-    QLabel* Beall_Label;
+    platform::Label* Label3;
+    platform::Label* Label4;
+    platform::Label* Label9;
+    platform::Label* Label10;
+    platform::Label* Label11;
+    platform::Label* Label_info;
+    platform::Label* Beall_Label;
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button4;

@@ -24,7 +24,7 @@ void TForm1::ResetControls()
     QFont plain = Label_info->font();
     plain.setBold(false);
     Label_info->setFont(plain);
-    for (QLabel* label : { Label_info, Label3, Label4 })
+    for (platform::Label* label : { Label_info, Label3, Label4 })
         label->clear();
     SetShown(
         { Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3,
@@ -150,7 +150,15 @@ void TForm1::ShowAnalysisStart()
 
 QRect TForm1::AnchorRect(Anchor anchor) const
 {
-    return anchor == Anchor::Save ? Button3->geometry() : Button7->geometry();
+    switch (anchor) {
+    case Anchor::Save:
+        return Button3->geometry();
+    case Anchor::Continue:
+        return Button7->geometry();
+    case Anchor::Exit:
+        break;
+    }
+    return Button4->geometry();
 }
 
 void TForm1::MarkCaptionEdited()

@@ -9,6 +9,7 @@
 #include "files/safe_write.h"
 #include "game/game_operations.h"
 #include "game/move_list.h"
+#include "game/pasted_position.h"
 
 #include <algorithm>
 
@@ -91,6 +92,7 @@ PositionEditor::PositionEditor(board_ui::TForm1& main, game::ModeRunState& state
     services.paletteMouseUp = [this](int x, int y) { Image3MouseUp(Qt::LeftButton, x, y); };
     services.continueSetUp = [this] { Button7Click(); };
     services.showPositionFlags = [this] { ShowPositionFlags(); };
+    services.pasteText = [this](const QString& text) { PasteFen(text); };
 }
 
 std::optional<int> PositionEditor::HitPalette(int x, int y)
@@ -135,6 +137,24 @@ void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
     in.PieceLifted = 0;
 }
 
+void PositionEditor::PasteFen(const QString& text)
+{
+    if (m_state.WorkPhase != game::PositionEditing || m_state.input.PieceLifted
+        || !m_state.game.history)
+        return;
+    const auto pasted = game::ReadPastedFen(text.toStdString());
+    if (!pasted) {
+        m_main.ShowMessage(QStringLiteral("Nincs érvényes FEN a vágólapon"));
+        return;
+    }
+    game::TakePastedPosition(m_state, *pasted);
+    m_main.ShowMessage(QString());
+    m_main.SetStatus(QString(), true);
+    m_main.MarkCaptionEdited();
+    m_main.ShowPosition(2, m_state.game.history->Current());
+    m_main.DrawPalette();
+}
+
 bool PositionEditor::Ask(const QString& question)
 {
     auto* popup = m_main.services().yesNoPopup;
@@ -168,7 +188,10 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 {
     auto& s = m_state;
     rules::PositionNode& p = s.game.history->Current();
-    if (report.forced
+    const std::optional<game::PastedAnswers>& pasted = s.editor.pasted;
+    const bool pastedSide = pasted && pasted->sideToMove;
+    // A pasted FEN that names the forced side has answered the question already.
+    if (report.forced && !(pastedSide && *pasted->sideToMove == report.forcedSide)
         && !Ask(report.forcedSide == rules::White ? QStringLiteral("Csak VILÁGOS kezdhet, OK?")
                                                   : QStringLiteral("Csak SÖTÉT kezdhet, OK?")))
         return false;
@@ -182,16 +205,21 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         s.puzzle.description.clear();
     }
     if (!report.forced) {
-        const bool white = Ask(QStringLiteral("Világos kezd?"));
+        const bool white = pastedSide ? *pasted->sideToMove == rules::White
+                                      : Ask(QStringLiteral("Világos kezd?"));
         p.sideToMove = white ? rules::White : rules::Black;
         p.moveNumber = white ? 0 : 1;
     }
     m_main.SetStatus(QString::fromStdString(game::SideToMoveText(p.sideToMove)), true);
+    auto answer = [&](const SetUpQuestion& q) {
+        const std::optional<bool> given = pasted ? PastedAnswer(q, *pasted) : std::nullopt;
+        return given ? *given : Ask(QString::fromStdString(q.text));
+    };
     for (const SetUpQuestion& q : CastlingQuestions(p))
-        if (Ask(QString::fromStdString(q.text)))
+        if (answer(q))
             ApplyAnswer(p, q);
     for (const SetUpQuestion& q : EnPassantQuestions(p))
-        if (Ask(QString::fromStdString(q.text)))
+        if (answer(q))
             ApplyAnswer(p, q);
     const bool puzzle = s.puzzle.ProblemMoveCount > 0;
     files::GameHeader& header = s.game.gameHeader;
@@ -232,6 +260,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 
 void PositionEditor::FinishSetUp()
 {
+    m_state.editor.pasted.reset();
     game::EnterAnalysis(m_state);
     m_main.ShowAnalysisStart();
 }

@@ -41,6 +41,9 @@ public:
     void Image3MouseDown(Qt::MouseButton button, int x, int y);
     void Image3MouseUp(Qt::MouseButton button, int x, int y);
     void Button7Click();
+    // Ctrl+V: a FEN from the clipboard replaces the board; what it says besides the board
+    // answers the questions of "Tovább".
+    void PasteFen(const QString& text);
     // Runs the legality check on the current position and prepares its record; the check's code.
     int PrepareSetUpPosition(rules::LegalityReport& report);
     void FinishSetUp();

@@ -43,6 +43,22 @@ std::vector<SetUpQuestion> CastlingQuestions(const rules::PositionNode& p)
     return out;
 }
 
+std::optional<bool> PastedAnswer(const SetUpQuestion& q, const game::PastedAnswers& answers)
+{
+    if (q.byteOffset == static_cast<int>(offsetof(rules::PositionNode, epSquare))) {
+        if (!answers.epSquare)
+            return std::nullopt;
+        return *answers.epSquare == q.value;
+    }
+    if (!answers.castling)
+        return std::nullopt;
+    const int first = static_cast<int>(offsetof(rules::PositionNode, castleWhiteShort));
+    const int index = q.byteOffset - first;
+    if (index < 0 || index > 3)
+        return std::nullopt;
+    return (*answers.castling)[static_cast<std::size_t>(index)] != 0;
+}
+
 std::vector<SetUpQuestion> EnPassantQuestions(const rules::PositionNode& p)
 {
     std::vector<SetUpQuestion> out;

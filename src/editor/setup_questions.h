@@ -3,8 +3,10 @@
 // The questions that finish a set-up position: castling rights where king and rook stand at
 // home, and en-passant captures a double step could have allowed.
 
+#include "game/mode_run_state.h"
 #include "rules/position.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ std::vector<SetUpQuestion> CastlingQuestions(const rules::PositionNode& position
 
 // "e5xd6  en passant üthet-e?" and its companions for the side to move, in asking order.
 std::vector<SetUpQuestion> EnPassantQuestions(const rules::PositionNode& position);
+
+// The answer a pasted FEN gives to a question; nothing when it left the question open.
+std::optional<bool> PastedAnswer(const SetUpQuestion& question, const game::PastedAnswers& answers);
 
 // Writes an answered question into the position.
 void ApplyAnswer(rules::PositionNode& position, const SetUpQuestion& question);

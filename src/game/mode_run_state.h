@@ -108,10 +108,20 @@ struct PuzzleState {
     int solverLevelCount = 0;
 };
 
+// What a pasted FEN gave besides the board; each answers a question "Tovább" would ask.
+struct PastedAnswers {
+    std::optional<int> sideToMove;
+    // White short, white long, black short, black long.
+    std::optional<std::array<std::uint8_t, 4>> castling;
+    // The en-passant square (0: the FEN said there is none).
+    std::optional<rules::SquareCode> epSquare;
+};
+
 struct EditorState {
     std::uint8_t PositionEdited = 0;
     std::int8_t PieceInHand = 0;
     std::int8_t forcedSideToMove = 0;
+    std::optional<PastedAnswers> pasted;
 };
 
 struct NetworkState {

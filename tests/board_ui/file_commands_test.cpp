@@ -135,6 +135,37 @@ TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
     main().Button6Click();
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("c4"), 5);
+    // A successful load after a refused one takes the refusal's message away.
+    answer = "cut.Lanx";
+    main().Button6Click();
+    answer = "good.Lanx";
+    main().Button6Click();
+    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
+    EXPECT_EQ(PieceOn("e4"), 5);
+}
+
+TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
+{
+    Analyse(Start);
+    for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" } })
+        Drag(from, to);
+    main().StartDemoMode();
+    const auto table = app->state().game.capturedPieceTable;
+    answer = "sel.Lanx";
+    AnswerBubble(false);
+    EXPECT_TRUE(main().FormKeyDown(Qt::Key_S, Qt::AltModifier));
+    EXPECT_EQ(dir.Read("sel.Lanx").size(), 176u);
+    EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral("sel.Lanx elmentve"));
+    EXPECT_EQ(app->state().game.capturedPieceTable, table);
+    EXPECT_EQ(app->state().game.history->Size(), 4u);
+    main().EndDemoMode();
+
+    Drag("d8", "h4"); // mate
+    main().StartDemoMode();
+    answer = "mate.Lanx";
+    main().PozcimentseAltS1Click();
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem szelektálható állás"));
+    EXPECT_FALSE(dir.Exists("mate.Lanx"));
 }
 
 TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)

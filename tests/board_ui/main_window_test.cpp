@@ -1,8 +1,11 @@
 #include "analyser_board.h"
 #include "board_ui/dialogs.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -34,6 +37,9 @@ TEST_F(AnalyserBoard, IllegalMoveIsRefusedWithItsSquareAndTheMessageSurvivesOneR
     Analyse(Start);
     Drag("e2", "e5");
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("      e2-ről érvénytelen"));
+    // Labels take the width of their text, so no message is cut off.
+    const QLabel* message = Child<QLabel>(main(), "Label4");
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
     EXPECT_EQ(PieceOn("e2"), 5);
     EXPECT_EQ(app->state().input.PieceLifted, 0);
     // Picking the opponent's piece is refused silently and leaves nothing lifted.
@@ -86,8 +92,15 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     EXPECT_EQ(PieceOn("b7"), 5);
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
 
-    QTimer::singleShot(0, picker, [&] { picker->Image1MouseUp(60); });
+    // The middle of every picture in the strip belongs to the picker's click area.
+    int cellsInMask = 0;
+    QTimer::singleShot(0, picker, [&] {
+        for (int cell = 0; cell < 5; ++cell)
+            cellsInMask += picker->mask().contains(QPoint(25 + 25 * cell + 12, 37)) ? 1 : 0;
+        picker->Image1MouseUp(60);
+    });
     Drag("b7", "b8");
+    EXPECT_EQ(cellsInMask, 5);
     EXPECT_EQ(PieceOn("b8"), 3);
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. b7-b8V+") });
 }
@@ -309,6 +322,23 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
 } // namespace
 
 namespace {
+
+TEST_F(AnalyserBoard, CtrlCCopiesTheShownPositionAsFenAndLeavesTextFieldsTheirOwn)
+{
+    Analyse(Start);
+    Drag("e2", "e4");
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&main(), &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
+    // A text field with the focus copies its own selection.
+    auto* name = Child<QLineEdit>(main(), "Edit1");
+    name->setText(QStringLiteral("Anna"));
+    name->selectAll();
+    QKeyEvent fieldCopy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(name, &fieldCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Anna"));
+}
 
 TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMeanwhile)
 {

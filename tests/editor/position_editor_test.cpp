@@ -3,6 +3,10 @@
 #include "editor/position_editor.h"
 #include "editor/problem_dialog.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -167,6 +171,45 @@ TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     Drag("e2", "e4");
     EXPECT_EQ(PieceOn("e4"), 5);
+}
+
+TEST_F(PositionEditing, APastedFenSetsTheBoardAndAnswersWhatItSays)
+{
+    Place(4, "d4"); // replaced by the paste
+    QGuiApplication::clipboard()->setText(QStringLiteral("r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&main(), &paste);
+    EXPECT_EQ(PieceOn("d4"), 0);
+    EXPECT_EQ(PieceOn("a8"), -1);
+    saveAs = "Pasted.Lanx";
+    app->positionEditor().Button7Click();
+    // Only the question the FEN cannot answer is asked.
+    EXPECT_EQ(asked, QStringList { QStringLiteral("Feladvány?") });
+    const auto& p = app->state().game.history->Current();
+    EXPECT_EQ(p.sideToMove, rules::White);
+    EXPECT_EQ(p.castleWhiteShort, 1);
+    EXPECT_EQ(p.castleBlackLong, 1);
+    EXPECT_EQ(p.epSquare, rules::MakeSquare(3, 5));
+    Drag("e5", "d6");
+    EXPECT_EQ(PieceOn("d5"), 0);
+}
+
+TEST_F(PositionEditing, ABoardAlonePastesAndTheQuestionsFollowWhileRubbishChangesNothing)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("not a position"));
+    app->positionEditor().PasteFen(QGuiApplication::clipboard()->text());
+    EXPECT_EQ(
+        Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nincs érvényes FEN a vágólapon"));
+    EXPECT_EQ(app->state().editor.PositionEdited, 0);
+
+    app->positionEditor().PasteFen(QStringLiteral("4k3/8/8/8/8/8/8/R3K3"));
+    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
+    EXPECT_EQ(PieceOn("a1"), 1);
+    saveAs = "Board.Lanx";
+    app->positionEditor().Button7Click();
+    EXPECT_EQ(asked,
+        (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
+            QStringLiteral("Ba1 - Ke1 sáncolhat-e?") }));
 }
 
 } // namespace

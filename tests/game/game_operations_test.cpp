@@ -3,6 +3,7 @@
 
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
+#include "game/pasted_position.h"
 #include "game/save_rules.h"
 #include "rules/fen.h"
 #include "rules/verdict.h"
@@ -298,6 +299,44 @@ TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
     EXPECT_TRUE(localWhite);
     EXPECT_EQ(state.game.PendingCapture, 0);
     EXPECT_NE(state.game.capturedPieceTable, rules::CapturedPieceTable {});
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(PastedFen, FieldsThatArePresentBecomeAnswers)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        bool side, castling, ep;
+    };
+    const Case cases[] = {
+        { "4k3/8/8/8/8/8/8/4K3", true, false, false, false },
+        { "  4k3/8/8/8/8/8/8/4K3 b  ", true, true, false, false },
+        { "r3k3/8/8/8/8/8/8/4K2R w Kq", true, true, true, false },
+        { "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", true, true, true, true },
+        { "4k3/8/8/8/8/8/8/4K3 w - - 0 1 extra", false, false, false, false },
+        { "", false, false, false, false },
+        { "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP", false, false, false, false },
+        { "4k3/8/8/8/8/8/8/8 w - - 0 1", false, false, false, false },
+    };
+    for (const Case& c : cases) {
+        const auto pasted = game::ReadPastedFen(c.text);
+        ASSERT_EQ(pasted.has_value(), c.read) << c.text;
+        if (!pasted)
+            continue;
+        EXPECT_EQ(pasted->answers.sideToMove.has_value(), c.side) << c.text;
+        EXPECT_EQ(pasted->answers.castling.has_value(), c.castling) << c.text;
+        EXPECT_EQ(pasted->answers.epSquare.has_value(), c.ep) << c.text;
+    }
+    EXPECT_FALSE(game::ReadPastedFen(std::string(5000, 'k')));
+    // A board alone whose black king stands in check is read with black to move.
+    const auto check = game::ReadPastedFen("4k3/8/8/8/8/8/8/3KR3");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->position.sideToMove, rules::Black);
 }
 
 } // namespace
