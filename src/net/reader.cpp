@@ -33,10 +33,25 @@ namespace {
 
     bool IsLetter(char c) { return (static_cast<unsigned char>(c) & 0xF0) == 0x40; }
 
+    // Whether the characters that have arrived of positions [from, to) are all letters "@" to
+    // "O" and the one at `colour` (if arrived) a colour letter: a stray text is known at once.
+    constexpr std::size_t NoColour = static_cast<std::size_t>(-1);
+    bool Shaped(std::string_view text, std::size_t colour, std::size_t from, std::size_t to)
+    {
+        if (colour < text.size() && !IsColourLetter(text[colour]))
+            return false;
+        for (std::size_t i = from; i < to && i < text.size(); ++i)
+            if (!IsLetter(text[i]))
+                return false;
+        return true;
+    }
+
     // A move: 25 characters, and " MATT" or " PATT" when its result code asks for it or a
     // blank (which begins no message) follows.
     Length CutMove(std::string_view text)
     {
+        if (!Shaped(text, 1, 2, 10))
+            return NotKnown;
         if (text.size() < MoveLength)
             return Wait;
         const auto result = DecodeByteLettersStrict(text.substr(2, 2));
@@ -74,7 +89,7 @@ Reader::Cut Reader::CutFromServer(std::string_view text) const
             length = Literal(text, "FStart");
         else if (text[1] == 'E' && text[2] == 'n')
             length = Literal(text, "FEnde") == NotKnown ? NotKnown : ToEnd(text, 5);
-        else if (IsLetter(text[1]))
+        else if (Shaped(text, NoColour, 1, TransferRecordLength))
             length = Need(text, TransferRecordLength);
         break;
     case 'L':
@@ -86,13 +101,15 @@ Reader::Cut Reader::CutFromServer(std::string_view text) const
     case 'Z':
         if (n < 2)
             length = Wait;
+        else if (!Shaped(text, 2, 3, 5))
+            length = NotKnown;
         else if (text[1] == '2')
             length = Need(text, ResultMessageLength);
         else if (text[1] == '3')
             length = ToEnd(text, ResultMessageLength);
         break;
     case 'X':
-        length = Need(text, 2);
+        length = n < 2 ? Wait : (text[1] == 'I' || text[1] == 'N') ? 2 : NotKnown;
         break;
     default:
         break;
@@ -129,7 +146,7 @@ Reader::Cut Reader::CutFromClient(std::string_view text) const
     case 'Z':
         if (text.size() < 2)
             length = Wait;
-        else if (text[1] == '1' || text[1] == '2')
+        else if ((text[1] == '1' || text[1] == '2') && Shaped(text, 2, 3, 5))
             length = Need(text, ResultMessageLength);
         break;
     default:
