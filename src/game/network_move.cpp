@@ -50,11 +50,12 @@ std::optional<PartnerMoveReport> ApplyPartnerMove(
     const int kind = rules::KindOf(piece);
     if (history.Current().result != 0 || !IsLegalMove(history.Current(), from, to, kind))
         return std::nullopt;
-    PartnerMoveReport report;
-    report.before = history.Current();
     rules::MoveOutcome outcome = rules::MakeMove(history, from, to, kind);
     if (outcome.result != rules::MoveResult::Made || !outcome.linked)
         return std::nullopt;
+    PartnerMoveReport report;
+    // Taken after the move is recorded in it.
+    report.before = history.Current();
     std::string moveText = outcome.text;
     const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
     rules::ApplyVerdict(verdict, *outcome.linked, moveText);
