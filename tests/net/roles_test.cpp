@@ -325,6 +325,22 @@ TEST(Login, ADisqualifiedAddressCannotComeBack)
     EXPECT_EQ(m.serverLog.back(), "10.0.0.2: Diszkvalifikálva lett");
 }
 
+TEST(SocketErrors, AreLoggedAndTheSocketClosed)
+{
+    Match m;
+    m.Server(m.server.ClientError(4, "10.0.0.66", 10053, 2));
+    EXPECT_EQ(m.serverLog.back(), "Socket.RemoteAddress: 10.0.0.66: KALÓZ-Error 10053  EEvent: 2");
+    m.Login();
+    m.serverDone.clear();
+    m.Server(m.server.ClientError(Connection, ClientAddress, 10054, 1));
+    EXPECT_TRUE(Match::Has(m.serverLog, "KAPCSOLAT MEGSZAKADT(Error)  - Disconnect-->HALT"));
+    EXPECT_TRUE(Match::Has(m.serverLog, "Socket.RemoteAddress: 10.0.0.2: VONALSZAKADÁS"));
+    EXPECT_TRUE(m.serverState.net.TransferDone) << "a waiting continuation load is released";
+    EXPECT_EQ(Match::CountOf<CloseConnection>(m.serverDone), 1);
+    m.Client(m.client.Error(10061, 3));
+    EXPECT_TRUE(Match::Has(m.clientLog, "Error 10061  EEvent: 3"));
+}
+
 class Game : public testing::TestWithParam<Match::Delivery> { };
 
 TEST_P(Game, FoolsMateOfTheClientIsLoggedOnBothSides)
