@@ -143,6 +143,24 @@ struct NetworkState {
     // The prepared new game's first position and its orientation, kept until Start.
     std::optional<rules::PositionNode> StartSnapshot;
     std::uint8_t startSnapshotWhiteAtBottom = 1;
+    // Both nicknames are known and agreed (server), or the server agreed them (client).
+    bool LoginDone = false;
+    // The own local address and the partner's remote address (empty: no partner).
+    std::string ownAddress;
+    std::string partnerAddress;
+    // Server: the address Alt+K dropped, and the flags its disconnect and later ones read.
+    std::string disqualifiedAddress;
+    bool expectedDisconnect = false;
+    bool reconnectRefused = false;
+    bool lineBreak = false;
+    // Client: 3 ready for a new game, 1 a transferred game can go on, 2 it cannot; 0 before.
+    std::uint8_t ClientReadyState = 0;
+    bool MateWatch = false;
+    // Milliseconds of the role's clock when each side's turn began, and when the partner
+    // connected.
+    std::int64_t ownTurnStart = 0;
+    std::int64_t partnerTurnStart = 0;
+    std::int64_t connectTime = 0;
 };
 
 struct ModeRunState {

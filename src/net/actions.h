@@ -1,0 +1,152 @@
+#pragma once
+
+// What a role decides, as data: the window half carries each action out in order (sends on
+// the socket, log lines, sounds, timers, drawing, controls). The roles never touch a window.
+
+#include "rules/position.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace net {
+
+// The window's timers a role starts and stops.
+enum class Timer {
+    Login, // Timer1: the server's 3-second login watchdog
+    OwnClock, // TimerSajat: the own clock display, 900 ms
+    PartnerClock, // TimerPartner: the partner's clock display, 900 ms
+    MoveArrow, // TimerLepjel: removes the partner's move arrow, one shot
+    Reassembly, // one shot: the wait for the rest of a message that came in part
+};
+
+// Controls of the main window a role enables, shows or hides.
+enum class Control {
+    Edit1, // nickname box
+    Label11, // its label
+    Login, // the server's "Login" button
+    Button1, // "Fordítás V/S"
+    Button3, // "Mentés"
+    Button6, // continuation load
+    Start,
+    Matt3, // the mate-watch menu item
+    Label9, // the client's address label
+    ServerAddress,
+    Online, // the client's connect box
+};
+
+// The two player panels of the name/clock strip: the server player's is on the left, the
+// client player's on the right, on both machines.
+enum class Panel { Left, Right };
+
+// Send these bytes (code page 1250) to the partner; nothing when he is gone.
+struct SendMessage {
+    std::string wire;
+};
+// An event-log line (UTF-8); `fileOnly` lines stay out of the memo.
+struct LogLine {
+    std::string text;
+    bool fileOnly = false;
+};
+struct StartTimer {
+    Timer timer;
+    int milliseconds = 0;
+};
+struct StopTimer {
+    Timer timer;
+};
+// Raise a sound event of a level (1 refusal beep ... 4 game end); the highest waits for
+// PlayPendingSound.
+struct RaiseSound {
+    int level = 0;
+};
+struct PlayPendingSound { };
+struct PlayChatSound { };
+struct PlayGameEndSound { };
+// Redraw the board with the current position and WhiteAtBottom.
+struct RedrawBoard { };
+// Show the state's move list.
+struct RenderMoveList { };
+// Draw the partner's move arrow.
+struct DrawMoveArrow {
+    rules::SquareCode from = 0;
+    rules::SquareCode to = 0;
+};
+// Set the name strip's font and measure the clock's extent before panels are drawn.
+struct PreparePlayerPanels { };
+struct DrawPlayerPanel {
+    Panel panel = Panel::Left;
+    std::string letter;
+    std::string name;
+    bool active = false;
+    std::string clock;
+};
+// Write a clock text (" hh:mm:ss ") into a panel's clock area: left (132, 3), right (341, 3).
+struct DrawClock {
+    Panel panel = Panel::Left;
+    std::string text;
+};
+// Draw both captured-piece tables from the state's table (already counted).
+struct ShowCapturedTables { };
+// `Label_info` in bold; empty clears it.
+struct SetInfoText {
+    std::string text;
+};
+// `Label3`.
+struct SetStatusText {
+    std::string text;
+    bool bold = false;
+};
+struct SetEnabled {
+    Control control;
+    bool enabled = true;
+};
+struct SetVisible {
+    Control control;
+    bool visible = true;
+};
+// The nickname box `Edit1` shows this text.
+struct SetNicknameText {
+    std::string text;
+};
+// Hide the nickname input and show the chat: `Label10` "Üzenet partnernek" at (504, 534) and
+// `Uzenet` at (504, 549).
+struct ShowChatInput { };
+// Empty `Uzenet` (the line was sent).
+struct ClearChatInput { };
+// Caption of the menu item `Matt3`.
+struct SetMateWatchCaption {
+    std::string text;
+};
+// Store a setting of the settings file.
+struct StoreSetting {
+    std::string key;
+    std::string value;
+};
+// Server: close one connection of the server socket.
+struct CloseConnection {
+    int connection = 0;
+};
+// Client: connect to a host on the game port, or disconnect.
+struct ConnectTo {
+    std::string host;
+};
+struct Disconnect { };
+// Client: the tick of `Online`.
+struct SetOnlineTick {
+    bool ticked = false;
+};
+// Client: empty the event-log view `Log` and the move list `Memo1` (a new connection).
+struct ClearViews { };
+// Run the mate-in-3 watch for the side to move; when it plays no move, call GiveTurn.
+struct RunMateWatch { };
+
+using Action = std::variant<SendMessage, LogLine, StartTimer, StopTimer, RaiseSound,
+    PlayPendingSound, PlayChatSound, PlayGameEndSound, RedrawBoard, RenderMoveList, DrawMoveArrow,
+    PreparePlayerPanels, DrawPlayerPanel, DrawClock, ShowCapturedTables, SetInfoText, SetStatusText,
+    SetEnabled, SetVisible, SetNicknameText, ShowChatInput, ClearChatInput, SetMateWatchCaption,
+    StoreSetting, CloseConnection, ConnectTo, Disconnect, SetOnlineTick, ClearViews, RunMateWatch>;
+
+using Actions = std::vector<Action>;
+
+} // namespace net

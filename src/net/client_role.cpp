@@ -1,0 +1,342 @@
+#include "net/client_role.h"
+
+#include "files/game_file_reader.h"
+#include "game/captured_pieces.h"
+#include "game/clock_text.h"
+#include "game/game_operations.h"
+#include "net/wire_codec.h"
+#include "platform/codepage1250.h"
+#include "rules/game_history.h"
+
+namespace net {
+
+ClientRole::ClientRole(game::ModeRunState& state, NowMs now)
+    : Role(state, false, std::move(now))
+{
+}
+
+Actions ClientRole::OnlineClick(bool ticked, const std::string& serverAddress)
+{
+    if (ticked) {
+        Out(StoreSetting { "Ip_cím", serverAddress });
+        m_serverAddress = serverAddress;
+        Out(ConnectTo { serverAddress });
+    } else {
+        Out(Disconnect {});
+    }
+    return Take();
+}
+
+Actions ClientRole::Connected(
+    const std::string& localAddress, bool active, const std::string& nicknameBox)
+{
+    game::NetworkState& net = m_state.net;
+    net.ownAddress = localAddress;
+    net.clientName = "NickName";
+    m_state.game.moveList.clear();
+    Out(ClearViews {});
+    Log("Kapcsolódva " + m_serverAddress + " - My Ip: " + localAddress);
+    Out(SetVisible { Control::Label9, false });
+    Out(SetVisible { Control::ServerAddress, false });
+    Out(SetVisible { Control::Online, false });
+    if (!active) {
+        Log("Nincs kapcsolat!");
+        return Take();
+    }
+    m_connected = true;
+    net.clientName = Nickname(nicknameBox);
+    if (nicknameBox.empty() || nicknameBox.front() == ' ')
+        Out(SetNicknameText { net.clientName });
+    Send(Login { net.clientName });
+    Out(StoreSetting { "KliensNév", net.clientName });
+    return Take();
+}
+
+Actions ClientRole::Read(std::string_view bytes)
+{
+    if (m_connected)
+        Receive(bytes);
+    return Take();
+}
+
+Actions ClientRole::Disconnected()
+{
+    Log("Kapcsolat megszünt");
+    Log("KILÉPÉS: Jobb felső X gomb");
+    Out(StopTimer { Timer::OwnClock });
+    Out(StopTimer { Timer::PartnerClock });
+    Out(SetOnlineTick { false });
+    m_state.ExitState = game::ClosingExpected;
+    // The game is over on this side: no move can reach the server any more.
+    m_state.input.MayMove = 0;
+    m_state.input.ResultCommandAllowed = 0;
+    m_connected = false;
+    m_transfer.reset();
+    ResetReader();
+    return Take();
+}
+
+Actions ClientRole::Error(int errorCode, int eventNumber)
+{
+    Log("Error " + std::to_string(errorCode) + "  EEvent: " + std::to_string(eventNumber));
+    Out(SetOnlineTick { false });
+    return Take();
+}
+
+bool ClientRole::Preparing() const { return m_state.net.LoginDone && !m_state.net.GameStarted; }
+
+void ClientRole::Handle(const Message& message, std::string_view wire)
+{
+    if (const auto* agreed = std::get_if<NamesAgreed>(&message))
+        return OnNames(agreed->serverNickname, false, wire);
+    if (const auto* clashed = std::get_if<NamesClashed>(&message))
+        return OnNames(clashed->serverNickname, true, wire);
+    if (const auto* chat = std::get_if<Chat>(&message))
+        return HandleChat(*chat);
+    if (!m_state.net.LoginDone)
+        return Ignored(wire);
+    if (const auto* colour = std::get_if<ColourChange>(&message))
+        return OnColour(colour->clientColour, false, wire);
+    if (const auto* reset = std::get_if<ColourReset>(&message))
+        return OnColour(reset->clientColour, true, wire);
+    if (std::holds_alternative<StartGame>(message))
+        return OnStart(wire);
+    if (std::holds_alternative<TransferStart>(message))
+        return OnTransferStart(wire);
+    if (const auto* record = std::get_if<TransferRecord>(&message))
+        return OnTransferRecord(*record, wire);
+    if (const auto* end = std::get_if<TransferEnd>(&message))
+        return OnTransferEnd(*end, wire);
+    if (const auto* move = std::get_if<Move>(&message))
+        return m_saved ? Ignored(wire) : HandleMove(*move, wire);
+    if (const auto* result = std::get_if<ResultDeclared>(&message))
+        return m_saved ? Ignored(wire) : HandleResult(*result, wire);
+    if (const auto* saved = std::get_if<GameSaved>(&message))
+        return OnSaved(*saved, wire);
+    if (const auto* watch = std::get_if<MateWatchSwitch>(&message))
+        return OnMateWatch(watch->on, wire);
+    Ignored(wire);
+}
+
+void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::string_view wire)
+{
+    game::NetworkState& net = m_state.net;
+    if (net.LoginDone)
+        return Ignored(wire);
+    net.LoginDone = true;
+    net.serverName = platform::LeftChars(Printable(serverNickname), 20);
+    if (clashed) {
+        net.clientName = platform::LeftChars("1_" + net.clientName, 20);
+        Out(SetNicknameText { net.clientName });
+        Log("Felülírt NickName: saját(" + net.clientName + ")");
+        Log("Felülírt NickName: partner(" + net.serverName + ")");
+    } else {
+        Log("NickName: saját(" + net.clientName + ")");
+        Log("NickName: partner(" + net.serverName + ")");
+    }
+    Out(SetVisible { Control::Label11, false });
+    Out(SetVisible { Control::Edit1, false });
+    Out(ShowChatInput {});
+    PrepareAfterLogin();
+}
+
+void ClientRole::PrepareAfterLogin()
+{
+    game::NetworkState& net = m_state.net;
+    net.clientColourLetter = "S";
+    net.serverColourLetter = "V";
+    m_state.board.WhiteAtBottom = 0;
+    m_state.game.moveList.clear();
+    m_state.game.history.emplace(rules::NewGameHistory());
+    // Nothing may be moved before Start.
+    m_state.input.MayMove = 0;
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    Out(PreparePlayerPanels {});
+    DrawPartnerPanel(false);
+    Out(DrawPlayerPanel { Panel::Right, "S", net.clientName, false, game::FormatClock(0) });
+    net.ClientReadyState = 3;
+    Log("   ---   Egyeztess SERVER-rel (Indítható?)");
+}
+
+void ClientRole::OnColour(char letter, bool reset, std::string_view wire)
+{
+    if (!Preparing())
+        return Ignored(wire);
+    game::NetworkState& net = m_state.net;
+    m_transfer.reset();
+    net.clientColourLetter = std::string(1, letter);
+    net.serverColourLetter = letter == 'V' ? "S" : "V";
+    m_state.board.WhiteAtBottom = letter == 'V' ? 1 : 0;
+    m_state.game.moveList.clear();
+    m_state.game.history.emplace(rules::NewGameHistory());
+    m_state.game.ResultText.clear();
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    Out(PreparePlayerPanels {});
+    Out(DrawPlayerPanel { Panel::Left, net.serverColourLetter, net.serverName, false,
+        letter == 'V' ? game::FormatClock(0) : net.clockText });
+    Out(DrawPlayerPanel {
+        Panel::Right, net.clientColourLetter, net.clientName, false, game::FormatClock(0) });
+    net.clientClockSeconds = 0;
+    if (reset) {
+        Log("Alaptábla visszaállítva, szín: " + net.clientColourLetter);
+        m_state.game.capturedPieceTable = {};
+        m_state.game.PendingCapture = game::TableReplaced;
+        Out(ShowCapturedTables {});
+    } else {
+        Log("Fordítás, az új szín: " + net.clientColourLetter);
+    }
+    net.ClientReadyState = 3;
+    Log("   ---   Egyeztess SERVER-rel (Indítható?)");
+}
+
+void ClientRole::OnStart(std::string_view wire)
+{
+    game::NetworkState& net = m_state.net;
+    if (!Preparing() || m_transfer || (net.ClientReadyState != 3 && net.ClientReadyState != 1))
+        return Ignored(wire);
+    if (net.ClientReadyState == 3) {
+        m_state.board.WhiteAtBottom = net.clientColourLetter == "V" ? 1 : 0;
+        m_state.game.history.emplace(rules::NewGameHistory());
+        m_state.game.moveList.clear();
+        m_state.game.capturedPieceTable = {};
+        m_state.game.PendingCapture = game::TableReplaced;
+        Out(ShowCapturedTables {});
+        net.clockText = game::FormatClock(0);
+        net.serverClockSeconds = 0;
+    } else {
+        net.clientClockSeconds
+            = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock));
+        SetPartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
+    }
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    net.GameStarted = true;
+    const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
+    if (whiteToMove != (net.clientColourLetter == "V"))
+        BeginPartnerTurnAtStart();
+    else
+        BeginOwnTurnAtStart();
+}
+
+void ClientRole::OnTransferStart(std::string_view wire)
+{
+    if (!Preparing())
+        return Ignored(wire);
+    m_transfer.emplace();
+    Send(TransferAck {});
+}
+
+void ClientRole::OnTransferRecord(const TransferRecord& record, std::string_view wire)
+{
+    if (!Preparing() || !m_transfer)
+        return Ignored(wire);
+    if (m_transfer->size() + record.bytes.size() > files::MaxFileSize) {
+        Log("Túl hosszú átvitel, a játszma nincs betöltve");
+        m_transfer.reset();
+        return;
+    }
+    m_transfer->append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+    Send(TransferAck {});
+}
+
+void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
+{
+    if (!Preparing() || !m_transfer)
+        return Ignored(wire);
+    const std::string bytes = std::move(*m_transfer);
+    m_transfer.reset();
+    auto file = files::ReadGameFromStream(bytes);
+    // The server waits for the end either way; a refused game leaves the prepared one.
+    Send(TransferComplete {});
+    if (!file) {
+        Log("Hibás játszma-átvitel, nincs betöltve: " + files::Describe(file.failure));
+        return;
+    }
+    game::ModeRunState& s = m_state;
+    s.game.history.emplace(files::HistoryOf(*file));
+    s.game.moveList.clear();
+    s.game.loadedInfo = file->info;
+    files::TakeNamesAndClocks(s.game.gameHeader, file->info);
+    files::TakeCommentRecords(s.game.gameHeader, *file);
+    s.game.capturedPieceTable = file->captured;
+    s.board.WhiteAtBottom = file->info.whiteAtBottom == 1 ? 0 : 1;
+    game::ReplayHistory(s, [](const std::string&) {});
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    ReportTransferredGame(Printable(end.fileName));
+}
+
+void ClientRole::ReportTransferredGame(const std::string& fileName)
+{
+    game::NetworkState& net = m_state.net;
+    const files::LoadedGameInfo& info = m_state.game.loadedInfo;
+    Log("Visszatöltve: " + fileName);
+    net.ClientReadyState = 1;
+    const std::string server = files::TextFieldReader(info.serverName);
+    const std::string client = files::TextFieldReader(info.clientName);
+    const std::string serverClock = files::TextFieldReader(info.serverClock);
+    const std::string clientClock = files::TextFieldReader(info.clientClock);
+    std::string players = m_state.board.WhiteAtBottom == 1
+        ? client + "(kliens)-" + server + " " + clientClock + "/" + serverClock
+        : server + "(server)-" + client + " " + serverClock + "/" + clientClock;
+    if (info.resultCode != 0) {
+        players += " NEM FOLYTATHATÓ";
+        Out(SetStatusText { "A JÁTSZMA NEM FOLYTATHATÓ", false });
+        m_state.game.ResultText.clear();
+        net.ClientReadyState = 2;
+    }
+    Log(players);
+    Log(net.ClientReadyState == 1 ? "   ---   Egyeztess SERVER-rel (Indítható?)"
+                                  : "   ---   Egyeztess SERVER-rel");
+    Out(DrawClock { Panel::Left, " " + serverClock + " " });
+    Out(DrawClock { Panel::Right, " " + clientClock + " " });
+    net.clientClockSeconds = TakePartnerClock(clientClock);
+    net.clientColourLetter = m_state.board.WhiteAtBottom == 1 ? "V" : "S";
+    net.serverColourLetter = m_state.board.WhiteAtBottom == 1 ? "S" : "V";
+    Out(DrawPlayerPanel {
+        Panel::Left, net.serverColourLetter, net.serverName, false, serverClock });
+    Out(DrawPlayerPanel {
+        Panel::Right, net.clientColourLetter, net.clientName, false, clientClock });
+    m_state.game.PendingCapture = game::TableReplaced;
+    Out(ShowCapturedTables {});
+}
+
+void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
+{
+    game::NetworkState& net = m_state.net;
+    if (!net.GameStarted || m_saved || saved.colour != PartnerLetter())
+        return Ignored(wire);
+    m_saved = true;
+    m_state.game.ResultText = "Játszma elmentve";
+    m_state.game.moveList.push_back(m_state.game.ResultText);
+    Out(RenderMoveList {});
+    const bool drawn = saved.result == rules::ResultCode::DrawWhiteToMove
+        || saved.result == rules::ResultCode::DrawBlackToMove;
+    const bool over = saved.result != 0 && !drawn;
+    Out(SetStatusText { over ? "VÉGE" : "KÉSŐBB FOLYTATHATÓ", false });
+    Out(StopTimer { Timer::OwnClock });
+    Out(StopTimer { Timer::PartnerClock });
+    m_state.input.MayMove = 0;
+    m_state.input.ResultCommandAllowed = 0;
+    DrawOwnPanel(false);
+    if (saved.result == 0) {
+        Log("Server elindította a JÁTSZMA MENTÉSÉT");
+        Log("GondIdő(server): " + std::to_string(TakePartnerClock(saved.clock)) + "sec");
+        Log("GondIdő(kliens): " + std::to_string(net.clientClockSeconds) + "sec");
+    }
+    net.SavedFileName = Printable(saved.fileName);
+    Log("Játszma elmentve: " + net.SavedFileName);
+    ClearLastMoves();
+}
+
+void ClientRole::OnMateWatch(bool on, std::string_view)
+{
+    m_state.net.MateWatch = on;
+    const std::string state = on ? "Matt3-vizsgálat  BEkapcsolva" : "Matt3-vizsgálat  KIkapcsolva";
+    Log(state);
+    Out(SetMateWatchCaption { "&" + state });
+}
+
+} // namespace net

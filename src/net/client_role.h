@@ -1,0 +1,51 @@
+#pragma once
+
+// The client's side of a network game: connect and log in, take the colour the server
+// assigns or the game it transfers, start when the server starts, and answer the server's
+// moves, results and save.
+
+#include "net/role.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+class ClientRole : public Role {
+public:
+    ClientRole(game::ModeRunState& state, NowMs now);
+
+    // The "Online" box was ticked (with the text of the address box) or cleared.
+    Actions OnlineClick(bool ticked, const std::string& serverAddress);
+    // Socket events. `active`: the socket still counts as open in its connect event.
+    Actions Connected(const std::string& localAddress, bool active, const std::string& nicknameBox);
+    Actions Read(std::string_view bytes);
+    Actions Disconnected();
+    Actions Error(int errorCode, int eventNumber);
+
+    bool PartnerPresent() const override { return m_connected; }
+
+private:
+    void Handle(const Message& message, std::string_view wire) override;
+    void OnNames(const std::string& serverNickname, bool clashed, std::string_view wire);
+    void PrepareAfterLogin();
+    void OnColour(char letter, bool reset, std::string_view wire);
+    void OnStart(std::string_view wire);
+    void OnTransferStart(std::string_view wire);
+    void OnTransferRecord(const TransferRecord& record, std::string_view wire);
+    void OnTransferEnd(const TransferEnd& end, std::string_view wire);
+    void ReportTransferredGame(const std::string& fileName);
+    void OnSaved(const GameSaved& saved, std::string_view wire);
+    void OnMateWatch(bool on, std::string_view wire);
+    // After login and before the start: colours, transfers and Start may come.
+    bool Preparing() const;
+
+    bool m_connected = false;
+    std::string m_serverAddress = "localhost";
+    // The game was saved by the server: nothing more happens in it.
+    bool m_saved = false;
+    std::optional<std::string> m_transfer;
+};
+
+} // namespace net

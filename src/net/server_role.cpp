@@ -1,0 +1,397 @@
+#include "net/server_role.h"
+
+#include "game/captured_pieces.h"
+#include "game/clock_text.h"
+#include "game/game_operations.h"
+#include "net/wire_codec.h"
+#include "platform/codepage1250.h"
+#include "rules/game_history.h"
+
+#include <cstring>
+
+namespace net {
+
+namespace {
+
+    std::string Count(int count) { return std::to_string(count - 1); }
+
+} // namespace
+
+ServerRole::ServerRole(game::ModeRunState& state, NowMs now)
+    : Role(state, true, std::move(now))
+{
+}
+
+bool ServerRole::PartnerPresent() const { return m_partner && !m_partner->dropping; }
+
+Actions ServerRole::ClientConnect(int connection, const std::string& address, int count)
+{
+    game::NetworkState& net = m_state.net;
+    // One partner only; a connection beside him is closed without a word.
+    if (count != 1 || m_partner) {
+        Out(CloseConnection { connection });
+    } else if (!net.disqualifiedAddress.empty() && address == net.disqualifiedAddress) {
+        Log(address + ": Diszkvalifikálva lett");
+        Out(CloseConnection { connection });
+    } else if (net.LoginDone) {
+        Log(address + ": Reconnect csak SERVER ÚJRAINDÍTÁSA után lehetséges");
+        net.reconnectRefused = true;
+        Out(CloseConnection { connection });
+    } else {
+        Log(address + ": Connected");
+        m_partner = Partner { connection };
+        net.partnerAddress = address;
+        Out(StartTimer { Timer::Login, LoginWatchdogMs });
+        net.connectTime = m_now();
+    }
+    return Take();
+}
+
+Actions ServerRole::ClientRead(int connection, std::string_view bytes)
+{
+    // Only the partner is listened to; a connection being closed has nothing to say.
+    if (PartnerPresent() && m_partner->connection == connection)
+        Receive(bytes);
+    return Take();
+}
+
+Actions ServerRole::TimerFired(Timer timer)
+{
+    if (timer != Timer::Login)
+        return Role::TimerFired(timer);
+    Out(StopTimer { Timer::Login });
+    if (PartnerPresent() && !m_partner->loggedIn) {
+        Log(m_state.net.partnerAddress + " TIMEOUT - Kényszerbontás");
+        m_state.net.partnerAddress.clear();
+        m_partner->dropping = true;
+        Out(CloseConnection { m_partner->connection });
+    }
+    return Take();
+}
+
+void ServerRole::Handle(const Message& message, std::string_view wire)
+{
+    if (!m_partner)
+        return;
+    if (const auto* login = std::get_if<Login>(&message))
+        return OnLogin(*login, wire);
+    if (!m_partner->loggedIn)
+        return Ignored(wire);
+    if (std::holds_alternative<TransferAck>(message))
+        return OnAck(wire);
+    if (std::holds_alternative<TransferComplete>(message))
+        return OnAckEnd(wire);
+    if (const auto* chat = std::get_if<Chat>(&message))
+        return HandleChat(*chat);
+    if (const auto* move = std::get_if<Move>(&message))
+        return HandleMove(*move, wire);
+    if (const auto* confirmed = std::get_if<GameEndConfirmed>(&message))
+        return OnConfirmed(*confirmed, wire);
+    if (const auto* result = std::get_if<ResultDeclared>(&message))
+        return HandleResult(*result, wire);
+    Ignored(wire);
+}
+
+void ServerRole::OnLogin(const Login& login, std::string_view wire)
+{
+    Out(StopTimer { Timer::Login });
+    Log("Kapcsolási idő (ms): " + std::to_string(m_now() - m_state.net.connectTime));
+    if (m_state.net.LoginDone || m_partner->loggedIn)
+        return Ignored(wire);
+    m_partner->loggedIn = true;
+    m_state.net.clientName = Nickname(login.nickname);
+    AgreeNicknames();
+}
+
+Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string& localAddress)
+{
+    if (m_ownLoggedIn)
+        return Take();
+    game::NetworkState& net = m_state.net;
+    net.ownAddress = localAddress;
+    net.serverName = Nickname(nicknameBox);
+    if (nicknameBox.empty() || nicknameBox.front() == ' ')
+        Out(SetNicknameText { net.serverName });
+    Log(localAddress + ": Bejelentkezve - " + net.serverName);
+    Out(StoreSetting { "ServerNév", net.serverName });
+    m_ownLoggedIn = true;
+    AgreeNicknames();
+    Out(SetVisible { Control::Edit1, false });
+    Out(SetVisible { Control::Label11, false });
+    Out(SetVisible { Control::Login, false });
+    Out(ShowChatInput {});
+    return Take();
+}
+
+void ServerRole::AgreeNicknames()
+{
+    if (!m_ownLoggedIn || !PartnerPresent() || !m_partner->loggedIn || m_state.net.LoginDone)
+        return;
+    game::NetworkState& net = m_state.net;
+    net.LoginDone = true;
+    if (net.serverName != net.clientName) {
+        Send(NamesAgreed { net.serverName });
+    } else {
+        net.serverName = platform::LeftChars("0_" + net.serverName, 20);
+        net.clientName = platform::LeftChars("1_" + net.clientName, 20);
+        Out(SetNicknameText { net.serverName });
+        Send(NamesClashed { net.serverName });
+        Log("NickName egyezőség miatt prefix");
+    }
+    Log("NickName: " + net.ownAddress + " - " + net.serverName);
+    Log("NickName: " + net.partnerAddress + " - " + net.clientName);
+    GameSetUp();
+}
+
+void ServerRole::GameSetUp()
+{
+    game::NetworkState& net = m_state.net;
+    Out(SetEnabled { Control::Matt3, true });
+    Log("Színcsere: FORDITÁS");
+    Log("Folytatás: VISSZATÖLTÉS");
+    Log("Indítás:   START - Játszma indítása");
+    Out(SetEnabled { Control::Button1, true });
+    Out(SetEnabled { Control::Button6, true });
+    Out(SetEnabled { Control::Start, true });
+    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    m_state.game.history.emplace(rules::NewGameHistory());
+    m_state.game.moveList.clear();
+    // Nothing may be moved before Start.
+    m_state.input.MayMove = 0;
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    Out(PreparePlayerPanels {});
+    DrawOwnPanel(false);
+    DrawPartnerPanel(false);
+    net.ContinuationState = 0;
+    net.StartSnapshot = m_state.game.history->First();
+    net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
+}
+
+Actions ServerRole::ColourFlip()
+{
+    game::NetworkState& net = m_state.net;
+    if (!net.LoginDone || net.GameStarted)
+        return Take();
+    std::swap(net.serverColourLetter, net.clientColourLetter);
+    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
+    m_state.game.moveList.clear();
+    Out(RedrawBoard {});
+    Out(RenderMoveList {});
+    Log("Fordítás, az új szín: " + net.serverColourLetter);
+    Send(ColourChange { PartnerLetter() });
+    DrawOwnPanel(false);
+    DrawPartnerPanel(false);
+    net.ContinuationState = 0;
+    net.StartSnapshot = m_state.game.history->First();
+    net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
+    return Take();
+}
+
+Actions ServerRole::StartClick()
+{
+    game::NetworkState& net = m_state.net;
+    if (!net.LoginDone || net.GameStarted || !m_state.game.history)
+        return Take();
+    Send(StartGame {});
+    if (net.ContinuationState <= 1) {
+        if (net.ContinuationState == 0) {
+            if (net.StartSnapshot)
+                m_state.game.history.emplace(*net.StartSnapshot);
+            m_state.board.WhiteAtBottom = net.startSnapshotWhiteAtBottom;
+            m_state.game.moveList.clear();
+            m_state.game.capturedPieceTable = {};
+            m_state.game.PendingCapture = game::TableReplaced;
+            Out(ShowCapturedTables {});
+        } else {
+            game::ReplayHistory(m_state, [](const std::string&) {});
+            net.serverClockSeconds
+                = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
+            net.clientClockSeconds
+                = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock));
+        }
+        Out(RedrawBoard {});
+        Out(RenderMoveList {});
+        const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
+        if (whiteToMove == (net.serverColourLetter == "V"))
+            BeginOwnTurnAtStart();
+        else
+            BeginPartnerTurnAtStart();
+        Out(SetEnabled { Control::Button1, false });
+        Out(SetEnabled { Control::Button3, true });
+        Out(SetEnabled { Control::Button6, false });
+        Out(SetEnabled { Control::Start, false });
+        net.GameStarted = true;
+    }
+    Out(SetVisible { Control::Start, false });
+    return Take();
+}
+
+Actions ServerRole::BeginTransfer(const std::string& fileBytes, const std::string& bareName)
+{
+    if (!PartnerPresent() || !m_state.net.LoginDone || m_state.net.GameStarted) {
+        m_state.net.TransferDone = true;
+        return Take();
+    }
+    m_transfer = Transfer { fileBytes, 0, bareName, false };
+    m_state.net.TransferDone = false;
+    m_reader.ExpectTransferEnd(false);
+    Send(TransferStart {});
+    return Take();
+}
+
+void ServerRole::OnAck(std::string_view wire)
+{
+    if (!m_transfer || m_transfer->endSent)
+        return Ignored(wire);
+    Transfer& t = *m_transfer;
+    if (t.offset + rules::NodeBytes {}.size() <= t.bytes.size()) {
+        TransferRecord record;
+        std::memcpy(record.bytes.data(), t.bytes.data() + t.offset, record.bytes.size());
+        t.offset += record.bytes.size();
+        Send(record);
+        return;
+    }
+    t.endSent = true;
+    m_reader.ExpectTransferEnd(true);
+    Send(TransferEnd { t.name });
+}
+
+void ServerRole::OnAckEnd(std::string_view wire)
+{
+    if (!m_transfer || !m_transfer->endSent)
+        return Ignored(wire);
+    m_transfer.reset();
+    m_reader.ExpectTransferEnd(false);
+    m_state.net.TransferDone = true;
+}
+
+void ServerRole::AbortTransfer()
+{
+    if (!m_transfer)
+        return;
+    m_transfer.reset();
+    m_reader.ExpectTransferEnd(false);
+    m_state.net.TransferDone = true;
+}
+
+void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire)
+{
+    const auto& history = m_state.game.history;
+    if (!m_awaitingConfirmation || !history || confirmed.colour != PartnerLetter()
+        || confirmed.result != history->Current().result)
+        return Ignored(wire);
+    m_awaitingConfirmation = false;
+    SetPartnerClock(confirmed.clock);
+    Out(StopTimer { Timer::PartnerClock });
+    DrawPartnerPanel(false);
+    ScoreLines("k(score): ", confirmed.result, true);
+    ClearLastMoves();
+}
+
+Actions ServerRole::SendToPartner(const std::string& text)
+{
+    if (PartnerPresent())
+        Out(SendMessage { platform::ToCp1250(text) });
+    return Take();
+}
+
+Actions ServerRole::ClientDisconnect(int connection, const std::string& address, int count)
+{
+    if (!m_partner || m_partner->connection != connection) {
+        Log(address
+            + (PartnerPresent() ? ": (második belépő) Disconnected - Activ: "
+                                : ": Disconnected - Activ: ")
+            + Count(count));
+        return Take();
+    }
+    PartnerGone(address, count);
+    return Take();
+}
+
+void ServerRole::PartnerGone(const std::string& address, int count)
+{
+    game::NetworkState& net = m_state.net;
+    Log(address + ": Disconnected - Activ: " + Count(count));
+    net.partnerAddress.clear();
+    if (!net.LoginDone)
+        net.clientName.clear();
+    m_partner.reset();
+    ResetReader();
+    Out(StopTimer { Timer::Login });
+    AbortTransfer();
+    if (net.expectedDisconnect) {
+        net.expectedDisconnect = false;
+        return;
+    }
+    if (net.LoginDone && !net.GameStarted) {
+        Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
+        Log("KILÉPÉS: Jobb felső X gomb");
+        Out(SetEnabled { Control::Button1, false });
+        Out(SetEnabled { Control::Button6, false });
+        Out(SetEnabled { Control::Start, false });
+        m_state.ExitState = game::ClosingExpected;
+    } else if (net.GameStarted && !net.reconnectRefused) {
+        Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
+        if (m_state.ExitState != game::ClosingExpected)
+            Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
+        m_state.input.MayMove = 0;
+        m_state.input.ResultCommandAllowed = 0;
+        Out(StopTimer { Timer::OwnClock });
+        Out(StopTimer { Timer::PartnerClock });
+    }
+}
+
+Actions ServerRole::ClientError(
+    int connection, const std::string& address, int errorCode, int eventNumber)
+{
+    game::NetworkState& net = m_state.net;
+    const bool partner = m_partner && m_partner->connection == connection;
+    if (net.LoginDone && partner) {
+        net.lineBreak = true;
+        if (!net.GameStarted) {
+            Log("KAPCSOLAT MEGSZAKADT(Error)  - Disconnect-->HALT");
+            net.TransferDone = true;
+        }
+    }
+    if (net.lineBreak)
+        Log("Socket.RemoteAddress: " + address + ": VONALSZAKADÁS");
+    else
+        Log("Socket.RemoteAddress: " + address + ": KALÓZ-Error " + std::to_string(errorCode)
+            + "  EEvent: " + std::to_string(eventNumber));
+    Out(CloseConnection { connection });
+    return Take();
+}
+
+Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int count)
+{
+    game::NetworkState& net = m_state.net;
+    if (!PartnerPresent() || net.partnerAddress.empty()
+        || firstConnectionAddress != net.partnerAddress)
+        return Take();
+    net.disqualifiedAddress = net.partnerAddress;
+    net.expectedDisconnect = true;
+    Out(CloseConnection { m_partner->connection });
+    Log(net.disqualifiedAddress + ": Diszkvalifikálva - Activ: " + Count(count));
+    net.partnerAddress.clear();
+    m_partner->dropping = true;
+    net.LoginDone = false;
+    return Take();
+}
+
+Actions ServerRole::MateWatchSwitched(bool on)
+{
+    m_state.net.MateWatch = on;
+    const std::string caption
+        = on ? "Matt3-vizsgálat  BEkapcsolva" : "Matt3-vizsgálat  KIkapcsolva";
+    if (!PartnerPresent()) {
+        Log(caption + " - szinkronizáció sikertelen (partner nem elérhető)");
+        return Take();
+    }
+    Send(MateWatchSwitch { on });
+    Log(caption);
+    return Take();
+}
+
+} // namespace net

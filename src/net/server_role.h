@@ -1,0 +1,74 @@
+#pragma once
+
+// The server's side of a network game: one partner, logged in under an agreed nickname,
+// the game prepared, flipped or continued with a transfer, started, and every message of
+// the client answered.
+
+#include "net/role.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+class ServerRole : public Role {
+public:
+    ServerRole(game::ModeRunState& state, NowMs now);
+
+    // Socket events; `connection` is the window's handle of one connection, `count` the
+    // number of connections the server socket holds, this one included.
+    Actions ClientConnect(int connection, const std::string& address, int count);
+    Actions ClientRead(int connection, std::string_view bytes);
+    Actions ClientDisconnect(int connection, const std::string& address, int count);
+    Actions ClientError(int connection, const std::string& address, int errorCode, int eventNumber);
+
+    // "Login" with the text of the nickname box and the socket's local address.
+    Actions LoginClick(const std::string& nicknameBox, const std::string& localAddress);
+    // "Start".
+    Actions StartClick();
+    // "Fordítás V/S" before the start: the players exchange colours.
+    Actions ColourFlip();
+    // Sends a saved game (its file bytes and bare name) to the client, paced by his
+    // acknowledgements; TransferDone is set when he has it, or at once without a partner.
+    Actions BeginTransfer(const std::string& fileBytes, const std::string& bareName);
+    // A text the window sends on its own (the save notice, the continuation's reset).
+    Actions SendToPartner(const std::string& text);
+    // Alt+K with the address of the socket's first connection and the connection count.
+    Actions Disqualify(const std::string& firstConnectionAddress, int count);
+    // The mate watch was switched on or off.
+    Actions MateWatchSwitched(bool on);
+
+    Actions TimerFired(Timer timer) override;
+    bool PartnerPresent() const override;
+
+private:
+    void Handle(const Message& message, std::string_view wire) override;
+    void OnLogin(const Login& login, std::string_view wire);
+    void AgreeNicknames();
+    void GameSetUp();
+    void OnAck(std::string_view wire);
+    void OnAckEnd(std::string_view wire);
+    void OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire);
+    void PartnerGone(const std::string& address, int count);
+    void AbortTransfer();
+
+    struct Partner {
+        int connection = 0;
+        bool loggedIn = false;
+        // Closed by the watchdog or Alt+K; its disconnect is still to come.
+        bool dropping = false;
+    };
+    std::optional<Partner> m_partner;
+    bool m_ownLoggedIn = false;
+
+    struct Transfer {
+        std::string bytes;
+        std::size_t offset = 0;
+        std::string name;
+        bool endSent = false;
+    };
+    std::optional<Transfer> m_transfer;
+};
+
+} // namespace net
