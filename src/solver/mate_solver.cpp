@@ -14,6 +14,7 @@ struct CacheEntry {
     Move best {};
     std::uint8_t proven = 0;
     std::uint8_t refuted = 0;
+    std::uint8_t generation = 0; // entries of an older generation count as empty
 };
 
 // Two plies per attacking move, and room for the top level's own ply.
@@ -47,8 +48,12 @@ void MateSolver::SetProgressCallback(ProgressCallback callback)
 
 void MateSolver::ClearCache()
 {
-    if (m_cache)
-        std::fill_n(m_cache.get(), m_cacheMask + 1, CacheEntry {});
+    // A new generation empties the cache at once; only a wrap-around needs the real sweep.
+    if (++m_generation == 0) {
+        if (m_cache)
+            std::fill_n(m_cache.get(), m_cacheMask + 1, CacheEntry {});
+        m_generation = 1;
+    }
 }
 
 SearchProgress MateSolver::Snapshot() const
@@ -292,7 +297,7 @@ CacheEntry* MateSolver::Probe(const SearchBoard& b)
     if (!m_cache)
         return nullptr;
     CacheEntry* e = &m_cache[b.key & m_cacheMask];
-    return e->key == b.key && e->lock == b.lock ? e : nullptr;
+    return e->key == b.key && e->lock == b.lock && e->generation == m_generation ? e : nullptr;
 }
 
 void MateSolver::Store(const SearchBoard& b, int k, bool proven, Move best)
@@ -300,8 +305,8 @@ void MateSolver::Store(const SearchBoard& b, int k, bool proven, Move best)
     if (!m_cache)
         return;
     CacheEntry* e = &m_cache[b.key & m_cacheMask];
-    if (e->key != b.key || e->lock != b.lock)
-        *e = CacheEntry { b.key, b.lock, {}, 0, 0 };
+    if (e->key != b.key || e->lock != b.lock || e->generation != m_generation)
+        *e = CacheEntry { b.key, b.lock, {}, 0, 0, m_generation };
     const auto depth = static_cast<std::uint8_t>(k);
     if (proven) {
         if (e->proven == 0 || depth < e->proven)

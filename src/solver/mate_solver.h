@@ -142,6 +142,7 @@ private:
     std::chrono::steady_clock::time_point m_lastReport {};
     std::unique_ptr<CacheEntry[]> m_cache;
     std::uint64_t m_cacheMask = 0;
+    std::uint8_t m_generation = 1;
     // Per-ply scratch, allocated once: move lists and the last refutation found at each ply.
     struct Ply;
     std::unique_ptr<Ply[]> m_plies;
