@@ -262,33 +262,21 @@ bool MateSolver::AttackerWins(const SearchBoard& b, int k, int ply)
 // Attacker to move: true when some move mates at once. Only checking moves are played.
 bool MateSolver::MateInOne(const SearchBoard& b, int ply)
 {
-    if (const CacheEntry* e = Probe(b)) {
-        if (e->proven == 1)
-            return true;
-        if (e->refuted >= 1)
-            return false;
-    }
     const CheckInfo info = ComputeCheckInfo(b);
+    const CheckSquares cs = ComputeCheckSquares(b);
     Ply& p = m_plies[static_cast<std::size_t>(ply)];
-    const int n = GenerateLegalMoves(b, info, p.moves);
+    const int n = GenerateChecks(b, info, cs, p.moves);
     LevelSnapshot& snap = m_snapshot[1];
     snap.attackerCount = n;
-    const CheckSquares cs = ComputeCheckSquares(b);
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
-        if (!GivesCheck(b, cs, p.moves[i]))
-            continue;
         snap.attackerCursor = i + 1;
         MakeMove(b, after, p.moves[i]);
         Visit();
         if (!HasLegalMove(after, ComputeCheckInfo(after))) {
-            Store(b, 1, true, p.moves[i]);
             return true;
         }
     }
-    if (m_stopRequested)
-        return false;
-    Store(b, 1, false, {});
     return false;
 }
 

@@ -309,8 +309,11 @@ namespace {
         return (AttackersOf(b, b.kingSquare[us], us ^ 1, occupied) & ~Bit(captured)) == 0;
     }
 
-    // Generates legal moves; with StopAtFirst it returns 1 at the first one found.
-    template <bool StopAtFirst> int Generate(const SearchBoard& b, const CheckInfo& info, Move* out)
+    // Generates legal moves; with StopAtFirst it returns 1 at the first one found, with
+    // `checks` only the moves that give check.
+    template <bool StopAtFirst>
+    int Generate(const SearchBoard& b, const CheckInfo& info, Move* out,
+        const CheckSquares* checks = nullptr)
     {
         Move* const start = out;
         const int us = b.side;
@@ -322,7 +325,13 @@ namespace {
 
         // King steps, tested with the king lifted so it cannot hide behind itself.
         const Bitboard withoutKing = b.occupied ^ Bit(king);
-        for (Bitboard targets = Tables.king[king] & ~own; targets;) {
+        Bitboard kingTargets = Tables.king[king] & ~own;
+        if (checks) {
+            // A king step checks only by uncovering a line.
+            kingTargets
+                &= (checks->discoverers & Bit(king)) ? ~Tables.line[checks->enemyKing][king] : 0;
+        }
+        for (Bitboard targets = kingTargets; targets;) {
             const int to = PopLowest(targets);
             if (!AttackersOf(b, to, them, withoutKing)) {
                 *out++ = Move { static_cast<std::uint8_t>(king), static_cast<std::uint8_t>(to),
@@ -341,21 +350,25 @@ namespace {
             if ((b.castling & shortRight) && !(b.occupied & (Bit(home + 1) | Bit(home + 2)))
                 && !AttackersOf(b, home + 1, them, b.occupied)
                 && !AttackersOf(b, home + 2, them, b.occupied)) {
-                *out++
-                    = Move { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home + 2),
-                          static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
-                if constexpr (StopAtFirst)
-                    return 1;
+                const Move m { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home + 2),
+                    static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
+                if (!checks || GivesCheck(b, *checks, m)) {
+                    *out++ = m;
+                    if constexpr (StopAtFirst)
+                        return 1;
+                }
             }
             if ((b.castling & longRight)
                 && !(b.occupied & (Bit(home - 1) | Bit(home - 2) | Bit(home - 3)))
                 && !AttackersOf(b, home - 1, them, b.occupied)
                 && !AttackersOf(b, home - 2, them, b.occupied)) {
-                *out++
-                    = Move { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home - 2),
-                          static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
-                if constexpr (StopAtFirst)
-                    return 1;
+                const Move m { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home - 2),
+                    static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
+                if (!checks || GivesCheck(b, *checks, m)) {
+                    *out++ = m;
+                    if constexpr (StopAtFirst)
+                        return 1;
+                }
             }
         }
 
@@ -388,6 +401,11 @@ namespace {
                     break;
                 }
                 targets &= allowed & ~own & pinLine(from);
+                if (checks) {
+                    targets &= checks->byKind[kind]
+                        | ((checks->discoverers & Bit(from)) ? ~Tables.line[checks->enemyKing][from]
+                                                             : 0);
+                }
                 while (targets) {
                     const int to = PopLowest(targets);
                     *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
@@ -400,6 +418,7 @@ namespace {
 
         const int forward = us == WhiteIndex ? 8 : -8;
         const int startRank = us == WhiteIndex ? 1 : 6;
+        Move* const firstPawnMove = out;
         for (Bitboard pawns = b.Pieces(us, rules::Pawn); pawns;) {
             const int from = PopLowest(pawns);
             const Bitboard line = pinLine(from);
@@ -433,6 +452,15 @@ namespace {
                     return 1;
             }
         }
+        if (checks) {
+            // Pawn moves are few; the precise test is cheap enough.
+            Move* kept = firstPawnMove;
+            for (Move* m = firstPawnMove; m != out; ++m) {
+                if (GivesCheck(b, *checks, *m))
+                    *kept++ = *m;
+            }
+            out = kept;
+        }
         return static_cast<int>(out - start);
     }
 
@@ -441,6 +469,12 @@ namespace {
 int GenerateLegalMoves(const SearchBoard& b, const CheckInfo& info, Move* out)
 {
     return Generate<false>(b, info, out);
+}
+
+int GenerateChecks(
+    const SearchBoard& b, const CheckInfo& info, const CheckSquares& checks, Move* out)
+{
+    return Generate<false>(b, info, out, &checks);
 }
 
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)

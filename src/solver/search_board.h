@@ -95,6 +95,10 @@ CheckSquares ComputeCheckSquares(const SearchBoard& b);
 // Tells whether a legal move of the side to move gives check (special moves are played).
 bool GivesCheck(const SearchBoard& b, const CheckSquares& cs, Move move);
 
+// Writes the legal moves that give check; returns the count.
+int GenerateChecks(
+    const SearchBoard& b, const CheckInfo& info, const CheckSquares& checks, Move* out);
+
 // The record of a fast position (links, result and move number zero).
 rules::PositionNode NodeOfBoard(const SearchBoard& b);
 

@@ -50,6 +50,19 @@ namespace {
         EXPECT_EQ(Sorted(got), Sorted(expected)) << rules::FenFromNode(node);
 
         const CheckSquares cs = ComputeCheckSquares(*board);
+        Move checks[MaxMoves];
+        const int checkCount = GenerateChecks(*board, info, cs, checks);
+        std::vector<std::uint32_t> gotChecks;
+        for (int i = 0; i < checkCount; ++i)
+            gotChecks.push_back(rules::ToWord(PackedOf(checks[i])));
+        std::vector<std::uint32_t> expectedChecks;
+        for (const rules::PackedMove move : moves) {
+            rules::PositionNode after {};
+            rules::ApplyPackedMove(node, after, move);
+            if (rules::IsInCheck(after))
+                expectedChecks.push_back(rules::ToWord(move));
+        }
+        EXPECT_EQ(Sorted(gotChecks), Sorted(expectedChecks)) << rules::FenFromNode(node);
         for (const rules::PackedMove move : moves) {
             rules::PositionNode after {};
             rules::ApplyPackedMove(node, after, move);
