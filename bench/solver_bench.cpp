@@ -1,0 +1,84 @@
+// Time to list every key of the mate problem sets in bench/data (one "FEN;N" per line):
+// the total per set, the median per problem and the positions visited per second.
+
+#include "rules/fen.h"
+#include "solver/mate_solver.h"
+#include "solver/solve_mate.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Problem {
+    rules::PositionNode start;
+    int n;
+};
+
+// The problems of one set file.
+std::vector<Problem> LoadSet(const std::string& name)
+{
+    std::ifstream in(std::string(LANX_BENCH_DATA) + "/" + name);
+    if (!in)
+        throw std::runtime_error("cannot read " + name);
+    std::vector<Problem> problems;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t split = line.rfind(';');
+        if (split == std::string::npos)
+            continue;
+        const rules::FenResult parsed = rules::NodeFromFen(line.substr(0, split));
+        if (!parsed.node)
+            throw std::runtime_error(parsed.error + ": " + line);
+        problems.push_back({ *parsed.node, std::stoi(line.substr(split + 1)) });
+    }
+    return problems;
+}
+
+// Solves a whole set once per iteration, every key of every problem.
+void SolveSet(benchmark::State& state, const std::string& name)
+{
+    const std::vector<Problem> problems = LoadSet(name);
+    solver::MateSolver solver;
+    std::uint64_t positions = 0;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        seconds.clear();
+        for (const Problem& problem : problems) {
+            solver.ClearCache();
+            solver.ResetPositionCounter();
+            const auto start = std::chrono::steady_clock::now();
+            const solver::MateOutcome outcome
+                = solver::SolveMate(solver, problem.start, problem.n, true);
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (outcome.length != problem.n)
+                state.SkipWithError("a problem's shortest mate differs from its set");
+            positions += solver.PositionCounter();
+            benchmark::DoNotOptimize(outcome.keys.data());
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["problems"] = static_cast<double>(problems.size());
+    state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+    state.counters["positions/s"]
+        = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(SolveSet, mate2, std::string("mate2.txt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SolveSet, mate3, std::string("mate3.txt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SolveSet, mate4, std::string("mate4.txt"))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(SolveSet, mate5, std::string("mate5.txt"))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+BENCHMARK_MAIN();

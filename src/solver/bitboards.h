@@ -1,0 +1,89 @@
+#pragma once
+
+// Bitboards of the solver's own fast position: square sets as 64-bit words, attack tables
+// and the ray scans of the sliding pieces.
+//
+// Square index: rank * 8 + file (a1 = 0, h1 = 7, a8 = 56, h8 = 63). The rules number squares
+// file * 8 + rank; the conversions below are the only place that knows both.
+
+#include "rules/position.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace solver {
+
+using Bitboard = std::uint64_t;
+
+constexpr Bitboard Bit(int sq) { return Bitboard { 1 } << sq; }
+constexpr int FileOfIndex(int sq) { return sq & 7; }
+constexpr int RankOfIndex(int sq) { return sq >> 3; }
+constexpr int IndexOf(int file, int rank) { return rank * 8 + file; }
+
+// Index of the lowest set square; the set must not be empty.
+inline int LowestSquare(Bitboard b) { return std::countr_zero(b); }
+
+// Index of the highest set square; the set must not be empty.
+inline int HighestSquare(Bitboard b) { return 63 - std::countl_zero(b); }
+
+// Removes and returns the lowest set square.
+inline int PopLowest(Bitboard& b)
+{
+    const int sq = LowestSquare(b);
+    b &= b - 1;
+    return sq;
+}
+
+// Tells whether a set holds more than one square.
+constexpr bool MoreThanOne(Bitboard b) { return (b & (b - 1)) != 0; }
+
+// Square code of the rules for an index, and back (the code must be on the board).
+constexpr rules::SquareCode CodeOfIndex(int sq)
+{
+    return rules::MakeSquare(FileOfIndex(sq), RankOfIndex(sq));
+}
+constexpr int IndexOfCode(rules::SquareCode code)
+{
+    return IndexOf(rules::FileOf(code), rules::RankOf(code));
+}
+
+constexpr Bitboard Rank1 = 0xFFull;
+constexpr Bitboard Rank8 = Rank1 << 56;
+
+// Attack tables, filled once before main runs.
+struct AttackTables {
+    Bitboard knight[64];
+    Bitboard king[64];
+    Bitboard pawn[2][64]; // [colour 0 white, 1 black][square]: squares a pawn there attacks
+    Bitboard ray[8][64]; // N, E, NE, NW (increasing), S, W, SW, SE (decreasing)
+    Bitboard between[64][64]; // squares strictly between two aligned squares, else 0
+    Bitboard line[64][64]; // the whole line through two aligned squares, else 0
+};
+
+extern const AttackTables Tables;
+
+// Squares a sliding piece on `sq` reaches along one ray, up to and including the first piece.
+template <int Dir> inline Bitboard RayAttacks(int sq, Bitboard occupied)
+{
+    Bitboard attacks = Tables.ray[Dir][sq];
+    const Bitboard blockers = attacks & occupied;
+    if (blockers) {
+        const int first = Dir < 4 ? LowestSquare(blockers) : HighestSquare(blockers);
+        attacks ^= Tables.ray[Dir][first];
+    }
+    return attacks;
+}
+
+inline Bitboard RookAttacks(int sq, Bitboard occupied)
+{
+    return RayAttacks<0>(sq, occupied) | RayAttacks<1>(sq, occupied) | RayAttacks<4>(sq, occupied)
+        | RayAttacks<5>(sq, occupied);
+}
+
+inline Bitboard BishopAttacks(int sq, Bitboard occupied)
+{
+    return RayAttacks<2>(sq, occupied) | RayAttacks<3>(sq, occupied) | RayAttacks<6>(sq, occupied)
+        | RayAttacks<7>(sq, occupied);
+}
+
+} // namespace solver

@@ -1,0 +1,372 @@
+#include "solver/problem_driver.h"
+
+#include "rules/apply_move.h"
+#include "rules/notation.h"
+
+#include <algorithm>
+
+namespace solver {
+
+namespace {
+
+    // The last `count` characters of a UTF-8 text (characters, not bytes).
+    std::string LastCharacters(std::string_view text, std::size_t count)
+    {
+        std::size_t start = text.size();
+        while (start > 0 && count > 0) {
+            --start;
+            if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80)
+                --count;
+        }
+        return std::string(text.substr(start));
+    }
+
+    std::string Heading(bool analysis)
+    {
+        return std::string(analysis ? HeadingAnalysis : HeadingOpti);
+    }
+
+    StatusLabel Normal(std::string_view text) { return StatusLabel { std::string(text), false }; }
+
+    StatusLabel SideLabel(const rules::PositionNode& node)
+    {
+        return StatusLabel { game::SideToMoveText(node.sideToMove), true };
+    }
+
+    void SetSingleKey(ProblemState& state, rules::PackedMove key)
+    {
+        state.KeyMoveList.count = 1;
+        state.KeyMoveList.cursor = 1;
+        state.KeyMoveList.moves[0] = key;
+    }
+
+    void AddKey(ProblemState& state, rules::PackedMove key)
+    {
+        if (state.KeyMoveList.count < rules::MoveListCapacity)
+            state.KeyMoveList.moves[state.KeyMoveList.count++] = key;
+    }
+
+    // Plays a key from C[level] into D[level] and makes it the position to show.
+    void PlayKey(MateSolver& solver, int level, rules::PackedMove key, DriverReport& report)
+    {
+        SearchLevel& l = solver.Level(level);
+        rules::ApplyPackedMove(l.attacker, l.defender, key);
+        report.current = l.defender;
+        report.moveText = rules::PackedMoveNotation(l.attacker, key, l.defender);
+    }
+
+    bool IsMated(const rules::PositionNode& node)
+    {
+        rules::MoveList scratch;
+        return rules::LegalMoves(node, scratch) == rules::NoMovesMated;
+    }
+
+    void DropProvisionalMate(ProblemState& state, game::MoveLines& lines)
+    {
+        if (state.ProvisionalMateLine && !lines.empty())
+            lines.pop_back();
+        state.ProvisionalMateLine = false;
+    }
+
+    // Marks the last line as the line of the key being played and closes the key list.
+    void MarkLastKey(ProblemState& state, game::MoveLines& lines)
+    {
+        if (!lines.empty() && !lines.back().empty())
+            lines.back()[0] = '=';
+        state.KeyMoveList.cursor = -1;
+        state.SelectedKey = state.KeyMoveList.count;
+    }
+
+    // The first length 1..n with a key, searched on C[d] = start; 0 none, -1 stopped.
+    int ShortestMate(MateSolver& solver, const rules::PositionNode& start, int n)
+    {
+        for (int d = 1; d <= n && d <= MaxLevels; ++d) {
+            solver.Level(d).attacker = start;
+            solver.SetSearchDepth(d);
+            if (solver.MateSearch(d))
+                return d;
+            if (solver.Stopped())
+                return -1;
+        }
+        return 0;
+    }
+
+} // namespace
+
+PressDecision DecideSolvePress(bool firstMovePending, std::string_view infoLine)
+{
+    if (firstMovePending)
+        return PressDecision::Solve;
+    if (!infoLine.empty() && infoLine.front() != ' ')
+        return PressDecision::ClearInfoAndSolve;
+    return PressDecision::ShowResolveHint;
+}
+
+void AppendSolutionMove(game::MoveLines& lines, const rules::PositionNode& after,
+    std::string_view moveText, const ProblemState& state)
+{
+    if (after.sideToMove != rules::White) {
+        std::string line = game::MoveNumberField(after.moveNumber) + " " + std::string(moveText);
+        line[0] = ' ';
+        lines.push_back(line);
+        return;
+    }
+    if (state.AttackerSide == rules::Black
+        && (after.moveNumber == 1 || state.KeyMoveList.count > 1)) {
+        std::string line = "  " + std::to_string(after.moveNumber) + ".        ";
+        line = line.substr(line.size() - 12);
+        line[0] = ' ';
+        lines.push_back(line);
+    }
+    if (state.KeyMoveList.cursor == -1 && state.SelectedKey < state.KeyMoveList.count)
+        lines.emplace_back(12, ' ');
+    if (lines.empty()) {
+        // A black move with nothing before it still needs its number field.
+        std::string line = game::MoveNumberField(after.moveNumber) + "        ";
+        line[0] = ' ';
+        lines.push_back(line);
+    }
+    lines.back() += " " + std::string(moveText);
+}
+
+DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, ProblemState& state,
+    game::MoveLines& lines, const ElapsedSeconds& elapsed)
+{
+    DriverReport report;
+    report.current = first;
+    state.AttackerSide = rules::SideOf(first.sideToMove);
+    state.KeyMoveList.count = 0;
+    state.KeyMoveList.cursor = 0;
+    lines.clear();
+    lines.push_back(Heading(state.analysisRun));
+    for (;;) {
+        const int n = state.ProblemMoveCount;
+        state.ProblemLevel = n;
+        state.ProvisionalMateLine = false;
+        solver.ResetPositionCounter();
+        const int d = n >= 1 && n <= MaxLevels ? ShortestMate(solver, first, n) : 0;
+        if (d < 0) {
+            report.stopped = true;
+            return report;
+        }
+        if (d == 0) {
+            lines.clear();
+            lines.push_back("  HIBÁS FELADVÁNY " + std::to_string(n) + " lépésben nem oldható meg");
+            report.current = first;
+            report.current.result = rules::ResultCode::ProblemClosed;
+            report.closed = true;
+            report.label = Normal(PuzzleUnsolvable);
+            state.lastSearchSeconds = elapsed();
+            return report;
+        }
+        const rules::PackedMove key = solver.KeyAt(d);
+        solver.Level(n).attacker = first;
+        PlayKey(solver, n, key, report);
+        SetSingleKey(state, key);
+        if (d < n) {
+            state.statementError = "HIBÁS KITŰZÉS - Matt " + std::to_string(d) + " lépésben";
+            state.ProblemMoveCount = d;
+            state.lastSearchSeconds = elapsed();
+            lines.clear();
+            lines.push_back("   HIBÁS KITŰZÉS");
+            lines.push_back(LastCharacters(state.statementError, 15));
+            lines.push_back("Idő(sec): " + std::to_string(state.lastSearchSeconds));
+            lines.emplace_back();
+            lines.push_back(Heading(state.analysisRun));
+            continue;
+        }
+        AppendSolutionMove(lines, report.current, report.moveText, state);
+        break;
+    }
+    const int level = state.ProblemLevel;
+    if (state.analysisRun) {
+        while (solver.NextKeySearch(level)) {
+            const rules::PackedMove key = solver.KeyAt(level);
+            AddKey(state, key);
+            PlayKey(solver, level, key, report);
+            AppendSolutionMove(lines, report.current, report.moveText, state);
+        }
+        if (solver.Stopped()) {
+            report.stopped = true;
+            return report;
+        }
+        PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
+        MarkLastKey(state, lines);
+        if (IsMated(report.current)) {
+            report.label = Normal("KORAI MATT_MaxN");
+            lines.emplace_back(MateLine);
+            state.ProvisionalMateLine = true;
+        } else {
+            report.label = SideLabel(report.current);
+        }
+        if (level == 1)
+            report.label = Normal(PuzzleEnd);
+    } else {
+        report.label = SideLabel(report.current);
+        if (level == 1) {
+            report.current.result = rules::ResultCode::ProblemClosed;
+            report.closed = true;
+            report.label = Normal(PuzzleEnd);
+            lines.emplace_back(MateLine);
+        }
+    }
+    state.lastSearchSeconds = elapsed();
+    state.ProblemLevel = level - 1;
+    return report;
+}
+
+DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines& lines,
+    bool previous, const rules::PositionNode& current)
+{
+    DriverReport report;
+    report.current = current;
+    if (state.KeyMoveList.cursor != -1 || state.KeyMoveList.count < 1)
+        return report;
+    state.ProblemLevel += 1;
+    const int level = state.ProblemLevel;
+    if (state.ProvisionalMateLine && level > 1)
+        DropProvisionalMate(state, lines);
+    std::size_t marked = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == '=')
+            marked = i;
+    }
+    const bool canMove
+        = previous ? state.SelectedKey > 1 : state.SelectedKey < state.KeyMoveList.count;
+    if (canMove && marked < lines.size()) {
+        const std::size_t target = previous ? marked - 1 : marked + 1;
+        if (target < lines.size() && !lines[target].empty()) {
+            lines[marked][0] = ' ';
+            lines[target][0] = '=';
+            state.SelectedKey += previous ? -1 : 1;
+        }
+    }
+    const int selected = std::clamp(state.SelectedKey, 1, state.KeyMoveList.count);
+    if (level >= 1 && level <= MaxLevels)
+        PlayKey(solver, level, state.KeyMoveList.moves[selected - 1], report);
+    if (level > 1) {
+        if (IsMated(report.current)) {
+            report.label = Normal(previous ? "KORAI MATTup" : "KORAI MATTdown");
+            lines.emplace_back(MateLine);
+            state.ProvisionalMateLine = true;
+        } else {
+            report.label = SideLabel(report.current);
+        }
+    }
+    state.ProblemLevel = level - 1;
+    return report;
+}
+
+DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
+    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
+{
+    const int level = state.ProblemLevel;
+    DriverReport report = state.analysisRun
+        ? AnswerReplyAnalysis(solver, level, current, state, lines, elapsed)
+        : AnswerReplyOpti(solver, level, current, state, lines, elapsed);
+    state.ProblemLevel = level - 1;
+    return report;
+}
+
+DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::PositionNode& current,
+    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
+{
+    DriverReport report;
+    report.current = current;
+    if (level < 1 || level > MaxLevels) {
+        report.haltMessage = StopAnalysis;
+        return report;
+    }
+    solver.Level(level).attacker = current;
+    solver.SetSearchDepth(level);
+    if (!solver.MateSearch(level)) {
+        report.stopped = solver.Stopped();
+        if (!report.stopped)
+            report.haltMessage = StopAnalysis;
+        return report;
+    }
+    SetSingleKey(state, solver.KeyAt(level));
+    DropProvisionalMate(state, lines);
+    PlayKey(solver, level, solver.KeyAt(level), report);
+    AppendSolutionMove(lines, report.current, report.moveText, state);
+    while (solver.NextKeySearch(level)) {
+        AddKey(state, solver.KeyAt(level));
+        PlayKey(solver, level, solver.KeyAt(level), report);
+        AppendSolutionMove(lines, report.current, report.moveText, state);
+    }
+    if (solver.Stopped()) {
+        report.stopped = true;
+        return report;
+    }
+    PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
+    MarkLastKey(state, lines);
+    if (IsMated(report.current)) {
+        report.label = Normal("KORAI MATT_ordovizsg");
+        lines.emplace_back(MateLine);
+        state.ProvisionalMateLine = true;
+    } else {
+        report.label = SideLabel(report.current);
+    }
+    if (level == 1)
+        report.label = Normal(PuzzleEnd);
+    state.lastSearchSeconds = elapsed();
+    return report;
+}
+
+DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::PositionNode& current,
+    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
+{
+    DriverReport report;
+    report.current = current;
+    if (level < 1 || level > MaxLevels) {
+        report.haltMessage = StopOpti;
+        return report;
+    }
+    solver.Level(level).attacker = current;
+    solver.SetSearchDepth(level);
+    if (!solver.MateSearch(level)) {
+        report.stopped = solver.Stopped();
+        if (!report.stopped)
+            report.haltMessage = StopOpti;
+        return report;
+    }
+    const rules::PackedMove first = solver.KeyAt(level);
+    state.KeyMoveList.moves[0] = first;
+    auto finishWithMate = [&](rules::PackedMove key) {
+        PlayKey(solver, level, key, report);
+        AppendSolutionMove(lines, report.current, report.moveText, state);
+        report.current.result = rules::ResultCode::ProblemClosed;
+        report.closed = true;
+        lines.emplace_back(MateLine);
+        report.label = Normal(PuzzleEnd);
+        return report;
+    };
+    // A key that mates at once is preferred to the first key found.
+    if (IsMated(solver.Level(level).defender))
+        return finishWithMate(first);
+    while (solver.NextKeySearch(level)) {
+        const rules::PackedMove key = solver.KeyAt(level);
+        if (IsMated(solver.Level(level).defender))
+            return finishWithMate(key);
+    }
+    if (solver.Stopped()) {
+        report.stopped = true;
+        return report;
+    }
+    PlayKey(solver, level, first, report);
+    AppendSolutionMove(lines, report.current, report.moveText, state);
+    report.label = SideLabel(report.current);
+    state.lastSearchSeconds = elapsed();
+    return report;
+}
+
+std::optional<rules::PackedMove> WatchMateInN(
+    MateSolver& solver, const rules::PositionNode& node, int n)
+{
+    const int d = ShortestMate(solver, node, n);
+    if (d <= 0)
+        return std::nullopt;
+    return solver.KeyAt(d);
+}
+
+} // namespace solver
