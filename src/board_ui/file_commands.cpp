@@ -255,7 +255,7 @@ void TForm1::ServerContinuationLoad()
         Start->setEnabled(false);
     }
     if (transferGame) {
-        transferGame(*bytes);
+        transferGame(*bytes, files::BareFileName(*path));
         // The transfer is paced by the client's acknowledgements; it ends with the last one,
         // when the client goes, or after a minute without an end.
         PumpUntil(

@@ -7,6 +7,7 @@
 #include "resources/resource_pack.h"
 #include "resources/settings_file.h"
 #include "rules/fen.h"
+#include "solver/mate_solver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,7 +93,7 @@ TForm1::TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* 
     ResetSounds();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { EndNetworkRole(); }
 
 void TForm1::CreateControls()
 {
@@ -187,6 +188,8 @@ void TForm1::CreateControls()
     TimerLepjel = new QTimer(this);
     TimerLepjel->setInterval(100);
     TimerLepjel->setSingleShot(true);
+    m_reassemblyTimer = new QTimer(this);
+    m_reassemblyTimer->setSingleShot(true);
     ServerSocket1 = new platform::ServerSocket(this);
     ClientSocket1 = new platform::ClientSocket(this);
     const std::pair<QObject*, const char*> named[]
@@ -267,6 +270,7 @@ void TForm1::ConnectHandlers()
         PopupMenu1->popup(Beall_Img->mapToGlobal(QPoint(x, y)));
     };
     Beall_Img->onMouseDown = showMenu;
+    ConnectNetworkHandlers();
 }
 
 void TForm1::ResetSounds()

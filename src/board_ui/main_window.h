@@ -8,6 +8,8 @@
 #include "files/save_dialog.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
+#include "net/actions.h"
+#include "net/role.h"
 #include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
@@ -25,6 +27,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,15 @@ class PieceImageSet;
 class ResourcePack;
 class SettingsFile;
 class SoundOutput;
+}
+
+namespace net {
+class ClientRole;
+class ServerRole;
+}
+
+namespace solver {
+class MateSolver;
 }
 
 namespace board_ui {
@@ -53,6 +65,8 @@ struct MainWindowServices {
     platform::NowFunction now = platform::SystemNow;
     // Ends the whole program at once ("Exit" during a puzzle run).
     std::function<void()> endProgram;
+    // Milliseconds of a steady clock for the network clocks; default: the system's.
+    net::NowMs steadyNow;
     // Tells the user about a failure the platform would report in a message box.
     std::function<void(const QString&)> showError;
     // Shows an internal inconsistency and ends the program.
@@ -214,13 +228,25 @@ public:
     // Network hooks: text to the partner (the connected client or the server); a saved game
     // to transfer to the client.
     std::function<void(const QString& message)> sendToPartner;
-    std::function<void(const std::string& fileBytes)> transferGame;
+    std::function<void(const std::string& fileBytes, const std::string& bareName)> transferGame;
     // Whether the partner is still connected; a wait for the partner ends when he goes.
     std::function<bool()> partnerConnected;
     // Network hooks: called after the local player's move was made and shown, and after a
     // resignation or draw; the network roles send their messages here.
     std::function<void(const rules::PositionNode& made)> onOwnMoveMade;
     std::function<void()> onResultDeclared;
+
+    // Network play: the role of the mode run (server or client) with the window's hooks; the
+    // sockets, timers, buttons and keys feed it and the window carries out what it decides.
+    void StartNetworkRole();
+    void EndNetworkRole();
+    void LoginClick();
+    void StartClick();
+    void OnlineClick(bool ticked);
+    void UzenetEnter();
+    void ToggleMateWatch();
+    // Alt+K: the server drops its partner and refuses him from then on.
+    void DisqualifyPartner();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -266,6 +292,45 @@ private:
     void ShowPositionFlags();
     void RefreshMoveList();
 
+    void ConnectNetworkHandlers();
+    bool ServerBeforeStart() const;
+    bool IsServer() const { return m_serverRole != nullptr; }
+    void ColourFlip();
+    QTimer* TimerOf(net::Timer timer) const;
+    QWidget* ControlOf(net::Control control) const;
+    void SendToPartnerBytes(const std::string& wire);
+    void Perform(const net::Actions& actions);
+    void Carry(const net::SendMessage& action);
+    void Carry(const net::LogLine& action);
+    void Carry(const net::StartTimer& action);
+    void Carry(const net::StopTimer& action);
+    void Carry(const net::RaiseSound& action);
+    void Carry(const net::PlayPendingSound& action);
+    void Carry(const net::PlayChatSound& action);
+    void Carry(const net::PlayGameEndSound& action);
+    void Carry(const net::RedrawBoard& action);
+    void Carry(const net::RenderMoveList& action);
+    void Carry(const net::DrawMoveArrow& action);
+    void Carry(const net::PreparePlayerPanels& action);
+    void Carry(const net::DrawPlayerPanel& action);
+    void Carry(const net::DrawClock& action);
+    void Carry(const net::ShowCapturedTables& action);
+    void Carry(const net::SetInfoText& action);
+    void Carry(const net::SetStatusText& action);
+    void Carry(const net::SetEnabled& action);
+    void Carry(const net::SetVisible& action);
+    void Carry(const net::SetNicknameText& action);
+    void Carry(const net::ShowChatInput& action);
+    void Carry(const net::ClearChatInput& action);
+    void Carry(const net::SetMateWatchCaption& action);
+    void Carry(const net::StoreSetting& action);
+    void Carry(const net::CloseConnection& action);
+    void Carry(const net::ConnectTo& action);
+    void Carry(const net::Disconnect& action);
+    void Carry(const net::SetOnlineTick& action);
+    void Carry(const net::ClearViews& action);
+    void Carry(const net::RunMateWatch& action);
+
     game::ModeRunState& m_state;
     MainWindowServices m_services;
     std::unique_ptr<BoardView> m_boardView;
@@ -273,6 +338,12 @@ private:
     std::unique_ptr<resources::SoundOutput> m_silence;
     // How many waits, searches and transfers keep the board closed.
     int m_inputClosed = 0;
+    std::unique_ptr<net::Role> m_role;
+    net::ServerRole* m_serverRole = nullptr;
+    net::ClientRole* m_clientRole = nullptr;
+    std::map<QTcpSocket*, int> m_connectionIds;
+    int m_lastConnection = 0;
+    std::unique_ptr<solver::MateSolver> m_watchSolver;
 
     // Controls.
     platform::ImageControl* Image1;
@@ -319,6 +390,8 @@ private:
     QTimer* TimerSajat;
     QTimer* TimerPartner;
     QTimer* TimerLepjel;
+    // The wait for the rest of a message that came in part.
+    QTimer* m_reassemblyTimer;
     platform::ServerSocket* ServerSocket1;
     platform::ClientSocket* ClientSocket1;
 };

@@ -33,6 +33,9 @@ void TForm1::Button11Click()
 
 void TForm1::Button1Click()
 {
+    // Before the start the server's flip exchanges the players' colours.
+    if (ServerBeforeStart())
+        return ColourFlip();
     if (!m_state.game.history)
         return;
     if (m_state.input.PieceLifted == 0 && m_state.input.MayMove == 1) {

@@ -50,6 +50,43 @@ namespace {
         return failed;
     }
 
+    // Makes the move of `report` with the moving piece of the input state: the new node, its
+    // verdict and notation, the list line, the capture count, the last-move record and the puzzle
+    // rule. False when the rules refuse it.
+    bool MakeAndRecord(ModeRunState& state, MoveReport& report)
+    {
+        InputState& in = state.input;
+        rules::GameHistory& history = *state.game.history;
+        rules::MoveOutcome outcome
+            = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
+        if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+            return false;
+        std::string moveText = outcome.text;
+        const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
+        rules::ApplyVerdict(verdict, *outcome.linked, moveText);
+        state.game.MoveText = moveText;
+        state.game.ResultText = verdict.resultText;
+        report.soundLevel = verdict.soundLevel;
+        history.StepNext();
+        rules::PositionNode& made = history.Current();
+        AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
+        report.ended = made.result != 0;
+        if (report.ended)
+            state.game.moveList.push_back(state.game.ResultText);
+        if (state.GameMode == resources::GameMode::Analyser) {
+            if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
+                && made.moveNumber == 1)
+                state.game.MoveWasMade = true;
+            in.FirstMovePending = 0;
+            state.game.loadedInfo.resultCode = made.result;
+            CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
+        }
+        in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
+        if (IsPuzzleRun(state))
+            report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
+        return true;
+    }
+
 } // namespace
 
 PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square)
@@ -124,34 +161,24 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
         }
         in.MovingPiece = in.MovingPiece < 0 ? -*promotion : *promotion;
     }
-    rules::MoveOutcome outcome
-        = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
-    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+    if (!MakeAndRecord(state, report))
         return finish(MoveReport::Refused);
-    std::string moveText = outcome.text;
-    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
-    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
-    state.game.MoveText = moveText;
-    state.game.ResultText = verdict.resultText;
-    report.soundLevel = verdict.soundLevel;
-    history.StepNext();
-    rules::PositionNode& made = history.Current();
-    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
-    report.ended = made.result != 0;
-    if (report.ended)
-        state.game.moveList.push_back(state.game.ResultText);
-    if (state.GameMode == resources::GameMode::Analyser) {
-        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
-            && made.moveNumber == 1)
-            state.game.MoveWasMade = true;
-        in.FirstMovePending = 0;
-        state.game.loadedInfo.resultCode = made.result;
-        CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
-    }
-    in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
-    if (IsPuzzleRun(state))
-        report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
     return finish(MoveReport::Made);
+}
+
+MoveReport PlayMachineMove(
+    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind)
+{
+    MoveReport report;
+    report.from = from;
+    report.to = to;
+    if (!state.game.history)
+        return report;
+    report.before = state.game.history->Current();
+    const int mover = rules::PieceAt(report.before, from);
+    state.input.MovingPiece = mover < 0 ? -kind : kind;
+    report.kind = MakeAndRecord(state, report) ? MoveReport::Made : MoveReport::Refused;
+    return report;
 }
 
 LastMoveRecord RecordOf(

@@ -57,6 +57,12 @@ struct MoveReport {
 MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
     std::optional<int> promotion = std::nullopt);
 
+// Plays a move the machine chose for the local side (the mate watch) as the board would have
+// made it; `kind` is the kind standing on `to` afterwards (the new piece of a promotion).
+// Refused when the rules do not allow it.
+MoveReport PlayMachineMove(
+    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind);
+
 // The record that lets the list show a move again: what stood where before it.
 LastMoveRecord RecordOf(
     const rules::PositionNode& before, rules::SquareCode from, rules::SquareCode to, int piece);

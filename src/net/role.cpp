@@ -180,7 +180,11 @@ bool Role::PartnersTurn() const
         && rules::SideOf(history->Current().sideToMove) == PartnerSide();
 }
 
-Actions Role::OwnMoveMade()
+Actions Role::OwnMoveMade() { return SendOwnMove(false); }
+
+Actions Role::MachineMoveMade() { return SendOwnMove(true); }
+
+Actions Role::SendOwnMove(bool machine)
 {
     const auto& history = m_state.game.history;
     if (!m_state.net.GameStarted || !history || !history->HasPrev() || m_state.input.MayMove == 0
@@ -194,14 +198,19 @@ Actions Role::OwnMoveMade()
     if (!m_server)
         DrawPartnerPanel(true);
     DrawOwnPanel(false);
-    Out(PlayPendingSound {});
-    Out(SetInfoText { "" });
+    if (!machine) {
+        Out(PlayPendingSound {});
+        Out(SetInfoText { "" });
+    }
     m_state.input.ResultCommandAllowed = 0;
     Send(Move { OwnLetter(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
         game::FormatClock(OwnSeconds()), m_state.game.ResultText });
     Out(ShowCapturedTables {});
-    Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
+    if (machine)
+        Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
+    else
+        Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
     m_state.input.MayMove = 0;
     if (m_server) {
         if (move->result == 0)

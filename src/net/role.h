@@ -36,6 +36,9 @@ public:
 
     // The local player's move was made and shown (the board's onOwnMoveMade).
     Actions OwnMoveMade();
+    // The mate watch played the local side's move: sent like the player's own, without the
+    // pending sound and keeping the info line, logged as the machine's.
+    Actions MachineMoveMade();
     // The local player resigned or declared a draw (the board's onResultDeclared).
     Actions OwnResultDeclared();
     // Enter in the chat line.
@@ -108,6 +111,7 @@ protected:
     bool m_awaitingConfirmation = false;
 
 private:
+    Actions SendOwnMove(bool machine);
     void Dispatch(const Frame& frame);
     void UpdateReassemblyTimer();
 

@@ -103,6 +103,13 @@ void ServerRole::OnLogin(const Login& login, std::string_view wire)
     AgreeNicknames();
 }
 
+std::optional<int> ServerRole::PartnerConnection() const
+{
+    if (!m_partner)
+        return std::nullopt;
+    return m_partner->connection;
+}
+
 Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string& localAddress)
 {
     if (m_ownLoggedIn)

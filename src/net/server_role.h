@@ -41,6 +41,8 @@ public:
 
     Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override;
+    // The connection of the partner the messages go to; nothing without one.
+    std::optional<int> PartnerConnection() const;
 
 private:
     void Handle(const Message& message, std::string_view wire) override;

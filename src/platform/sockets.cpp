@@ -15,6 +15,40 @@ QString WireText(const QByteArray& bytes)
     return QString::fromStdString(FromCp1250(std::string_view(bytes.constData(), bytes.size())));
 }
 
+int SocketErrorCode(int qtError)
+{
+    switch (static_cast<QAbstractSocket::SocketError>(qtError)) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return 10061;
+    case QAbstractSocket::RemoteHostClosedError:
+        return 10054;
+    case QAbstractSocket::HostNotFoundError:
+        return 11001;
+    case QAbstractSocket::SocketTimeoutError:
+        return 10060;
+    case QAbstractSocket::NetworkError:
+        return 10050;
+    case QAbstractSocket::AddressInUseError:
+        return 10048;
+    default:
+        return 10000 + qtError;
+    }
+}
+
+int SocketErrorEvent(int qtError)
+{
+    switch (static_cast<QAbstractSocket::SocketError>(qtError)) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::SocketTimeoutError:
+        return 3;
+    case QAbstractSocket::RemoteHostClosedError:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 void SendText(QTcpSocket* socket, const QString& text)
 {
     if (socket && socket->state() == QAbstractSocket::ConnectedState)
@@ -22,6 +56,20 @@ void SendText(QTcpSocket* socket, const QString& text)
 }
 
 QString ReceiveText(QTcpSocket* socket) { return socket ? WireText(socket->readAll()) : QString(); }
+
+void SendBytes(QTcpSocket* socket, std::string_view bytes)
+{
+    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string ReceiveBytes(QTcpSocket* socket)
+{
+    if (!socket)
+        return {};
+    const QByteArray bytes = socket->readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 ServerSocket::ServerSocket(QObject* parent)
     : QObject(parent)
@@ -65,6 +113,8 @@ void ServerSocket::Accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         m_connections.emplace_back(socket);
+        // Messages are short and answered at once: no waiting to fill a segment.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (onClientRead)
                 onClientRead(socket);
@@ -89,6 +139,7 @@ ClientSocket::ClientSocket(QObject* parent)
     : QObject(parent)
 {
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (onConnect)
             onConnect();
     });
@@ -117,5 +168,9 @@ void ClientSocket::SetActive(bool on)
 void ClientSocket::SendText(const QString& text) { platform::SendText(&m_socket, text); }
 
 QString ClientSocket::ReceiveText() { return platform::ReceiveText(&m_socket); }
+
+void ClientSocket::SendBytes(std::string_view bytes) { platform::SendBytes(&m_socket, bytes); }
+
+std::string ClientSocket::ReceiveBytes() { return platform::ReceiveBytes(&m_socket); }
 
 } // namespace platform

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -63,6 +65,11 @@ public:
 
     void SendText(const QString& text);
     QString ReceiveText();
+    // Bytes as they go on the wire (already code page 1250), and back.
+    void SendBytes(std::string_view bytes);
+    std::string ReceiveBytes();
+    // The address of this end of the connection ("" when not connected).
+    QString LocalAddress() const { return m_socket.localAddress().toString(); }
 
     std::function<void()> onConnect;
     std::function<void()> onRead;
@@ -75,9 +82,17 @@ private:
     quint16 m_port = 0;
 };
 
+// The socket error as the partner program's socket library numbers it (10061 refused, ...),
+// and the event it belongs to (0 general, 3 connect, 4 disconnect).
+int SocketErrorCode(int qtError);
+int SocketErrorEvent(int qtError);
+
 // Sends text on one connection of a server socket.
 void SendText(QTcpSocket* socket, const QString& text);
 // Takes everything that has arrived on a connection, decoded.
 QString ReceiveText(QTcpSocket* socket);
+// The same for bytes that are already code page 1250.
+void SendBytes(QTcpSocket* socket, std::string_view bytes);
+std::string ReceiveBytes(QTcpSocket* socket);
 
 } // namespace platform

@@ -118,6 +118,7 @@ void TearDownMode(ModeRunContext& ctx)
     game::ModeRunState& s = ctx.state;
     if (s.GameMode == GameMode::Server)
         w.CloseConnections();
+    w.EndNetworkRole();
     if (IsNetworkMode(s.GameMode) && s.log) {
         WriteDatedLogLine(w, "Log ended ");
         const std::string path = w.services().programDirectory

@@ -290,7 +290,7 @@ TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
     ASSERT_TRUE(dir.Exists("old.Lanx"));
     app->state().game.history.emplace(rules::NewGameHistory());
     std::string transferred;
-    main().transferGame = [this, &transferred](const std::string& bytes) {
+    main().transferGame = [this, &transferred](const std::string& bytes, const std::string&) {
         transferred = bytes;
         app->state().net.TransferDone = true;
     };

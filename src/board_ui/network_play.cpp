@@ -1,0 +1,431 @@
+// Network play in the window: the sockets, timers, buttons and keys feed the mode run's role,
+// and the window carries out what the role decides, in order.
+
+#include "board_ui/main_window.h"
+#include "game/clock_text.h"
+#include "game/move_attempt.h"
+#include "net/client_role.h"
+#include "net/server_role.h"
+#include "resources/settings_file.h"
+#include "solver/mate_solver.h"
+#include "solver/problem_driver.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHostAddress>
+
+#include <chrono>
+#include <type_traits>
+
+namespace board_ui {
+
+namespace colors = platform::colors;
+
+namespace {
+
+    std::int64_t SteadyMilliseconds()
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+void TForm1::StartNetworkRole()
+{
+    EndNetworkRole();
+    const net::NowMs now
+        = m_services.steadyNow ? m_services.steadyNow : net::NowMs(SteadyMilliseconds);
+    if (m_state.GameMode == resources::GameMode::Server) {
+        auto role = std::make_unique<net::ServerRole>(m_state, now);
+        m_serverRole = role.get();
+        m_role = std::move(role);
+    } else if (m_state.GameMode == resources::GameMode::Client) {
+        auto role = std::make_unique<net::ClientRole>(m_state, now);
+        m_clientRole = role.get();
+        m_role = std::move(role);
+    }
+    partnerConnected = [this] { return m_role && m_role->PartnerPresent(); };
+    onOwnMoveMade = [this](const rules::PositionNode&) {
+        if (m_role)
+            Perform(m_role->OwnMoveMade());
+    };
+    onResultDeclared = [this] {
+        if (m_role)
+            Perform(m_role->OwnResultDeclared());
+    };
+    sendToPartner = [this](const QString& text) {
+        if (m_serverRole)
+            Perform(m_serverRole->SendToPartner(text.toStdString()));
+    };
+    transferGame = [this](const std::string& bytes, const std::string& bareName) {
+        if (m_serverRole)
+            Perform(m_serverRole->BeginTransfer(bytes, bareName));
+    };
+}
+
+void TForm1::EndNetworkRole()
+{
+    m_serverRole = nullptr;
+    m_clientRole = nullptr;
+    m_role.reset();
+    m_connectionIds.clear();
+    m_reassemblyTimer->stop();
+}
+
+void TForm1::ConnectNetworkHandlers()
+{
+    ServerSocket1->onClientConnect = [this](QTcpSocket* socket) {
+        const int id = ++m_lastConnection;
+        m_connectionIds[socket] = id;
+        if (m_serverRole)
+            Perform(m_serverRole->ClientConnect(id, socket->peerAddress().toString().toStdString(),
+                static_cast<int>(ServerSocket1->Connections().size())));
+    };
+    ServerSocket1->onClientRead = [this](QTcpSocket* socket) {
+        const std::string bytes = platform::ReceiveBytes(socket);
+        if (m_serverRole && m_connectionIds.contains(socket))
+            Perform(m_serverRole->ClientRead(m_connectionIds[socket], bytes));
+    };
+    ServerSocket1->onClientDisconnect = [this](QTcpSocket* socket) {
+        const auto found = m_connectionIds.find(socket);
+        if (found == m_connectionIds.end())
+            return;
+        const int id = found->second;
+        m_connectionIds.erase(found);
+        if (m_serverRole)
+            Perform(
+                m_serverRole->ClientDisconnect(id, socket->peerAddress().toString().toStdString(),
+                    static_cast<int>(ServerSocket1->Connections().size())));
+    };
+    ServerSocket1->onClientError = [this](QTcpSocket* socket, int error) {
+        if (m_serverRole && m_connectionIds.contains(socket))
+            Perform(m_serverRole->ClientError(m_connectionIds[socket],
+                socket->peerAddress().toString().toStdString(), platform::SocketErrorCode(error),
+                platform::SocketErrorEvent(error)));
+    };
+    ClientSocket1->onConnect = [this] {
+        if (m_clientRole)
+            Perform(m_clientRole->Connected(ClientSocket1->LocalAddress().toStdString(),
+                ClientSocket1->Active(), Edit1->text().toStdString()));
+    };
+    ClientSocket1->onRead = [this] {
+        const std::string bytes = ClientSocket1->ReceiveBytes();
+        if (m_clientRole)
+            Perform(m_clientRole->Read(bytes));
+    };
+    ClientSocket1->onDisconnect = [this] {
+        if (m_clientRole)
+            Perform(m_clientRole->Disconnected());
+    };
+    ClientSocket1->onError = [this](int error) {
+        if (m_clientRole)
+            Perform(m_clientRole->Error(
+                platform::SocketErrorCode(error), platform::SocketErrorEvent(error)));
+    };
+    auto fire = [this](QTimer* timer, net::Timer which, bool oneShot) {
+        connect(timer, &QTimer::timeout, this, [this, timer, which, oneShot] {
+            if (oneShot)
+                timer->stop();
+            if (m_role)
+                Perform(m_role->TimerFired(which));
+        });
+    };
+    fire(Timer1, net::Timer::Login, true);
+    fire(TimerSajat, net::Timer::OwnClock, false);
+    fire(TimerPartner, net::Timer::PartnerClock, false);
+    fire(m_reassemblyTimer, net::Timer::Reassembly, true);
+    connect(Login, &QPushButton::clicked, this, [this] { LoginClick(); });
+    connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
+    connect(Online, &QCheckBox::clicked, this, [this](bool ticked) { OnlineClick(ticked); });
+    connect(Uzenet, &QLineEdit::returnPressed, this, [this] { UzenetEnter(); });
+    connect(Matt3, &QAction::triggered, this, [this] { ToggleMateWatch(); });
+}
+
+void TForm1::LoginClick()
+{
+    if (!m_serverRole)
+        return;
+    QString local = QStringLiteral("127.0.0.1");
+    for (const QTcpSocket* socket : ServerSocket1->Connections())
+        local = socket->localAddress().toString();
+    Perform(m_serverRole->LoginClick(Edit1->text().toStdString(), local.toStdString()));
+}
+
+void TForm1::StartClick()
+{
+    if (m_serverRole)
+        Perform(m_serverRole->StartClick());
+}
+
+void TForm1::OnlineClick(bool ticked)
+{
+    if (m_clientRole)
+        Perform(m_clientRole->OnlineClick(ticked, ServerAddress->text().toStdString()));
+}
+
+void TForm1::UzenetEnter()
+{
+    if (m_role)
+        Perform(m_role->ChatEnter(Uzenet->text().toStdString()));
+}
+
+void TForm1::ToggleMateWatch()
+{
+    if (m_serverRole)
+        Perform(m_serverRole->MateWatchSwitched(!m_state.net.MateWatch));
+}
+
+void TForm1::DisqualifyPartner()
+{
+    if (!m_serverRole)
+        return;
+    const auto connections = ServerSocket1->Connections();
+    const std::string first = connections.empty()
+        ? std::string()
+        : connections.front()->peerAddress().toString().toStdString();
+    Perform(m_serverRole->Disqualify(first, static_cast<int>(connections.size())));
+}
+
+bool TForm1::ServerBeforeStart() const { return m_serverRole && !m_state.net.GameStarted; }
+
+void TForm1::ColourFlip()
+{
+    if (m_serverRole)
+        Perform(m_serverRole->ColourFlip());
+}
+
+QTimer* TForm1::TimerOf(net::Timer timer) const
+{
+    switch (timer) {
+    case net::Timer::Login:
+        return Timer1;
+    case net::Timer::OwnClock:
+        return TimerSajat;
+    case net::Timer::PartnerClock:
+        return TimerPartner;
+    case net::Timer::MoveArrow:
+        return TimerLepjel;
+    case net::Timer::Reassembly:
+        break;
+    }
+    return m_reassemblyTimer;
+}
+
+QWidget* TForm1::ControlOf(net::Control control) const
+{
+    switch (control) {
+    case net::Control::Edit1:
+        return Edit1;
+    case net::Control::Label11:
+        return Label11;
+    case net::Control::Login:
+        return Login;
+    case net::Control::Button1:
+        return Button1;
+    case net::Control::Button3:
+        return Button3;
+    case net::Control::Button6:
+        return Button6;
+    case net::Control::Start:
+        return Start;
+    case net::Control::Label9:
+        return Label9;
+    case net::Control::ServerAddress:
+        return ServerAddress;
+    case net::Control::Online:
+        return Online;
+    case net::Control::Matt3:
+        break;
+    }
+    return nullptr;
+}
+
+void TForm1::SendToPartnerBytes(const std::string& wire)
+{
+    if (m_clientRole) {
+        ClientSocket1->SendBytes(wire);
+        return;
+    }
+    if (!m_serverRole)
+        return;
+    const std::optional<int> partner = m_serverRole->PartnerConnection();
+    for (const auto& [socket, id] : m_connectionIds)
+        if (partner && id == *partner)
+            platform::SendBytes(socket, wire);
+}
+
+void TForm1::Perform(const net::Actions& actions)
+{
+    for (const net::Action& action : actions)
+        std::visit([this](const auto& a) { Carry(a); }, action);
+}
+
+void TForm1::Carry(const net::SendMessage& a) { SendToPartnerBytes(a.wire); }
+
+void TForm1::Carry(const net::LogLine& a)
+{
+    if (a.fileOnly)
+        WriteFileOnlyLogLine(Utf8(a.text));
+    else
+        WriteLogLine(Utf8(a.text));
+}
+
+void TForm1::Carry(const net::StartTimer& a)
+{
+    QTimer* timer = TimerOf(a.timer);
+    if (a.milliseconds > 0)
+        timer->setInterval(a.milliseconds);
+    timer->start();
+}
+
+void TForm1::Carry(const net::StopTimer& a) { TimerOf(a.timer)->stop(); }
+void TForm1::Carry(const net::RaiseSound& a) { m_sounds->RaiseSoundEvent(a.level); }
+void TForm1::Carry(const net::PlayPendingSound&) { m_sounds->PlayPendingSound(); }
+void TForm1::Carry(const net::PlayChatSound&) { m_sounds->PlayChatSound(); }
+void TForm1::Carry(const net::PlayGameEndSound&) { m_sounds->PlayGameEndSound(); }
+
+void TForm1::Carry(const net::RedrawBoard&)
+{
+    RedrawBoard();
+    if (m_state.game.history)
+        ShowPosition(2, m_state.game.history->Current());
+}
+
+void TForm1::Carry(const net::RenderMoveList&) { RenderMoveList(); }
+void TForm1::Carry(const net::DrawMoveArrow& a) { DrawMoveArrow(a.from, a.to); }
+
+void TForm1::Carry(const net::PreparePlayerPanels&)
+{
+    auto& c = Image4->canvas();
+    c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
+    const QSize extent = c.TextExtent(QStringLiteral(" ")
+        + Utf8(game::FormatClock(m_state.net.serverClockSeconds)) + QStringLiteral(" "));
+    m_state.net.clockExtentX = extent.width();
+    m_state.net.clockExtentY = extent.height();
+}
+
+void TForm1::Carry(const net::DrawPlayerPanel& a)
+{
+    if (a.panel == net::Panel::Left)
+        DrawLeftPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
+    else
+        DrawRightPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
+}
+
+void TForm1::Carry(const net::DrawClock& a)
+{
+    auto& c = Image4->canvas();
+    c.font.color = colors::DkShadow3D;
+    c.brushColor = colors::BtnFace;
+    c.TextOut(a.panel == net::Panel::Left ? 132 : 341, 3, Utf8(a.text));
+}
+
+void TForm1::Carry(const net::ShowCapturedTables&) { ShowCapturedTables(); }
+
+void TForm1::Carry(const net::SetInfoText& a)
+{
+    QFont bold = Label_info->font();
+    bold.setBold(true);
+    Label_info->setFont(bold);
+    Label_info->setText(Utf8(a.text));
+}
+
+void TForm1::Carry(const net::SetStatusText& a) { SetStatus(Utf8(a.text), a.bold); }
+
+void TForm1::Carry(const net::SetEnabled& a)
+{
+    if (a.control == net::Control::Matt3)
+        Matt3->setEnabled(a.enabled);
+    else if (QWidget* control = ControlOf(a.control))
+        control->setEnabled(a.enabled);
+}
+
+void TForm1::Carry(const net::SetVisible& a)
+{
+    if (a.control == net::Control::Matt3)
+        Matt3->setVisible(a.visible);
+    else if (QWidget* control = ControlOf(a.control))
+        control->setVisible(a.visible);
+}
+
+void TForm1::Carry(const net::SetNicknameText& a) { Edit1->setText(Utf8(a.text)); }
+
+void TForm1::Carry(const net::ShowChatInput&)
+{
+    Label10->move(504, 534);
+    Uzenet->move(504, 549);
+    Uzenet->resize(148, Uzenet->height());
+    Label10->show();
+    Uzenet->show();
+}
+
+void TForm1::Carry(const net::ClearChatInput&) { Uzenet->clear(); }
+void TForm1::Carry(const net::SetMateWatchCaption& a) { Matt3->setText(Utf8(a.text)); }
+
+void TForm1::Carry(const net::StoreSetting& a)
+{
+    if (m_services.settings)
+        m_services.settings->WriteSetting(a.key, a.value);
+}
+
+void TForm1::Carry(const net::CloseConnection& a)
+{
+    for (const auto& [socket, id] : m_connectionIds)
+        if (id == a.connection) {
+            socket->disconnectFromHost();
+            return;
+        }
+}
+
+void TForm1::Carry(const net::ConnectTo& a)
+{
+    ClientSocket1->SetHost(Utf8(a.host));
+    ClientSocket1->SetActive(true);
+}
+
+void TForm1::Carry(const net::Disconnect&) { ClientSocket1->SetActive(false); }
+
+void TForm1::Carry(const net::SetOnlineTick& a)
+{
+    const QSignalBlocker quiet(Online);
+    Online->setChecked(a.ticked);
+}
+
+void TForm1::Carry(const net::ClearViews&)
+{
+    Log->Clear();
+    RenderMoveList();
+}
+
+void TForm1::Carry(const net::RunMateWatch&)
+{
+    if (!m_role || !m_state.game.history)
+        return;
+    if (!m_watchSolver)
+        m_watchSolver = std::make_unique<solver::MateSolver>();
+    std::optional<rules::PackedMove> key;
+    {
+        const InputGuard closed(*this);
+        m_watchSolver->SetProgressCallback([](const solver::SearchProgress&) {
+            platform::ProcessMessages();
+            return true;
+        });
+        key = solver::WatchMateInN(*m_watchSolver, m_state.game.history->Current(), 3);
+    }
+    if (!key)
+        return Perform(m_role->GiveTurn());
+    const game::MoveReport made
+        = game::PlayMachineMove(m_state, key->from, key->to, rules::KindOf(key->piece));
+    if (made.kind != game::MoveReport::Made) {
+        Stop("Géphiba - Matt3_lepes_str_gen");
+        return;
+    }
+    RedrawBoard();
+    ShowPosition(0, m_state.game.history->Current());
+    Perform(m_role->MachineMoveMade());
+}
+
+} // namespace board_ui
