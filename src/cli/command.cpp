@@ -2,6 +2,7 @@
 
 #include "cli/file_commands.h"
 #include "cli/perft_command.h"
+#include "cli/pgn_commands.h"
 
 #include <array>
 #include <ostream>
@@ -14,6 +15,8 @@ namespace {
         Command { "perft", "\"<FEN>\" <depth>", RunPerft },
         Command { "dump", "<file>", RunDump },
         Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
+        Command { "pgn", "<file.Lanx>", RunPgn },
+        Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
     };
 
     // Writes the one-line usage of every command.
