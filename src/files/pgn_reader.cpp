@@ -27,6 +27,9 @@ namespace {
     // Positions a file of at most MaxFileSize bytes can hold, with room for its header.
     constexpr std::size_t MaxPositions = MaxFileSize / RecordSize - 3;
 
+    // More tags than any real game has; a text with more is not kept in memory.
+    constexpr std::size_t MaxTags = 1000;
+
     enum class TokenKind { End, Tag, Word, Comment, Open, Close, Nag, Bad };
 
     struct Token {
@@ -211,6 +214,9 @@ namespace {
             "?!", "+-", "-+", "=", "+=", "=+", "+/-", "-/+", "+/=", "=/+", "e.p.", "ep" };
         if (std::find(Glyphs.begin(), Glyphs.end(), word) != Glyphs.end())
             return true;
+        // "12. ... Nf6" writes the dots apart from the number.
+        if (word.find_first_not_of('.') == std::string_view::npos)
+            return true;
         // Glyphs outside ASCII (±, ∞, □, ...) hold no letter or digit.
         return std::all_of(word.begin(), word.end(), [](char c) {
             return static_cast<unsigned char>(c) >= 0x80
@@ -279,7 +285,10 @@ namespace {
                 }
                 started = true;
                 if (token.kind == TokenKind::Tag) {
-                    game.tags.push_back({ std::move(token.text), std::move(token.value) });
+                    if (game.tags.size() < MaxTags)
+                        game.tags.push_back({ std::move(token.text), std::move(token.value) });
+                    else if (problem.empty())
+                        problem = "more than " + std::to_string(MaxTags) + " tags";
                     continue;
                 }
                 inMoves = true;
@@ -294,7 +303,8 @@ namespace {
                     break;
                 }
                 const std::string_view san = WithoutMoveNumber(token.text);
-                if (!san.empty() && !IsAnnotation(san))
+                // Moves beyond what a file can hold are not kept; the game is refused anyway.
+                if (!san.empty() && !IsAnnotation(san) && game.moves.size() <= MaxPositions)
                     game.moves.push_back({ std::string(san), token.line });
             }
             if (!started)
@@ -349,18 +359,21 @@ namespace {
         std::vector<std::string>& notes)
     {
         std::string utf8 = AsUtf8(text, what, notes);
+        // Notes quote a text only as far as a reader of the note needs it.
+        const std::string quoted = "\"" + platform::LeftChars(utf8, 60)
+            + (platform::CharCount(utf8) > 60 ? "...\"" : "\"");
+        if (platform::CharCount(utf8) > width) {
+            notes.push_back(std::string(what) + " " + quoted + " cut to " + std::to_string(width)
+                + " characters");
+            utf8 = platform::LeftChars(utf8, width);
+        }
         for (char& c : utf8) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 c = ' ';
         }
         if (const std::string outside = platform::FirstCharOutsideCp1250(utf8); !outside.empty())
-            notes.push_back(std::string(what) + " \"" + utf8 + "\": characters such as \"" + outside
+            notes.push_back(std::string(what) + " " + quoted + ": characters such as \"" + outside
                 + "\" are stored as '?'");
-        if (platform::CharCount(utf8) > width) {
-            notes.push_back(std::string(what) + " \"" + utf8 + "\" cut to " + std::to_string(width)
-                + " characters");
-            utf8 = platform::LeftChars(utf8, width);
-        }
         return utf8;
     }
 
@@ -374,18 +387,22 @@ namespace {
     }
 
     // Breaks one line into pieces of at most `width` characters, at blanks where it can.
-    void Wrap(std::string_view line, std::size_t width, std::vector<std::string>& out)
+    // Stops once `out` holds more than `limit` lines: the rest would be cut anyway.
+    void Wrap(
+        std::string_view line, std::size_t width, std::size_t limit, std::vector<std::string>& out)
     {
-        std::string rest(Trimmed(line));
-        while (platform::CharCount(rest) > width) {
+        std::string_view rest = Trimmed(line);
+        while (
+            platform::CharCount(rest.substr(0, 4 * (width + 1))) > width && out.size() <= limit) {
             const std::string head = platform::LeftChars(rest, width + 1);
             std::size_t cut = head.rfind(' ');
             if (cut == std::string::npos || cut == 0)
                 cut = platform::LeftChars(rest, width).size();
             out.emplace_back(Trimmed(rest.substr(0, cut)));
-            rest = std::string(Trimmed(rest.substr(cut)));
+            rest = Trimmed(rest.substr(cut));
         }
-        out.push_back(rest);
+        if (out.size() <= limit)
+            out.emplace_back(rest);
     }
 
     // The comment lines a game brings: its first comment, else the known event tags.
@@ -397,7 +414,7 @@ namespace {
             while (true) {
                 const std::size_t end = rest.find('\n');
                 source.emplace_back(Trimmed(rest.substr(0, end)));
-                if (end == std::string_view::npos)
+                if (end == std::string_view::npos || source.size() > CommentLineCount)
                     break;
                 rest = rest.substr(end + 1);
             }
@@ -422,7 +439,9 @@ namespace {
         std::vector<std::string> lines;
         for (const std::string& line : source) {
             const std::string utf8 = AsUtf8(line, "the comment", notes);
-            Wrap(utf8, CommentLineWidth, lines);
+            Wrap(utf8, CommentLineWidth, CommentLineCount, lines);
+            if (lines.size() > CommentLineCount)
+                break;
         }
         if (lines.size() > CommentLineCount) {
             notes.push_back("the comment is cut to " + std::to_string(CommentLineCount)

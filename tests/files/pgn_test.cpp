@@ -251,7 +251,7 @@ const std::string TwoGames = "[Event \"a\"]\n[Result \"*\"]\n\n1. e4 *\n\n"
 const ReadCase ReadCases[] = {
     { "NumbersGluedToMoves", "1.e4 e5 2.Nf3 *", 1,
         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 2", 0 },
-    { "BlackMoveNumbers", "1. e4 1... e5 2. Nf3 2...Nc6 *", 1,
+    { "BlackMoveNumbers", "1. e4 1... e5 2. Nf3 2. ... Nc6 *", 1,
         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3", 0 },
     { "CommentsVariationsAndNags",
         "1. e4 {best by test} e5 $1 (1... c5 {Sicilian} (1... e6) 2. Nf3) ; rest of line ( )\n"
@@ -422,6 +422,19 @@ TEST(PgnRefusal, HostileTextNeverCrashes)
             c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
         (void)files::ImportPgnGame(noise, 1 + round % 3);
     }
+    const std::string longComment = "[White \"" + std::string(1 << 20, 'W') + "\"]\n{"
+        + std::string(1 << 20, 'c') + " " + std::string(1 << 18, '\n') + "}\n1. e4 *";
+    const auto imported = files::ImportPgnGame(longComment);
+    ASSERT_TRUE(imported);
+    EXPECT_LT(imported->notes.size(), 4u);
+    for (const std::string& note : imported->notes)
+        EXPECT_LT(note.size(), 200u);
+    std::string manyMoves;
+    for (int i = 0; i < 30000; ++i)
+        manyMoves += "Nf3 Nf6 Ng1 Ng8 ";
+    const auto tooLong = files::ImportPgnGame(manyMoves);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.failure.reason.find("too long for a game file"), std::string::npos);
     const std::string deep = "1. e4 " + std::string(200000, '(') + " e5 *";
     EXPECT_FALSE(files::ImportPgnGame(deep));
     EXPECT_TRUE(files::ImportPgnGame("1. e4 " + std::string(100000, '$') + " *"));
