@@ -3,6 +3,7 @@
 #include "cli/file_commands.h"
 #include "cli/perft_command.h"
 #include "cli/solve_command.h"
+#include "cli/pgn_commands.h"
 
 #include <array>
 #include <ostream>
@@ -17,6 +18,8 @@ namespace {
         Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
         Command {
             "solve", "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file>", RunSolve },
+        Command { "pgn", "<file.Lanx>", RunPgn },
+        Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
     };
 
     // Writes the one-line usage of every command.

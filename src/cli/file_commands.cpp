@@ -27,6 +27,12 @@ int RunDump(std::span<const std::string_view> args, std::ostream& out, std::ostr
         return FileFailed;
     }
     out << files::DumpGameFile(*bytes);
+    // The listing goes out either way; the status tells whether the program would load it.
+    const auto read = files::QuickReadAnalyserFile(*bytes);
+    if (!read) {
+        err << "lanx-tool dump: refused: " << files::Describe(read.failure) << '\n';
+        return FileFailed;
+    }
     return 0;
 }
 

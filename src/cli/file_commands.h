@@ -9,7 +9,8 @@
 
 namespace cli {
 
-// Prints every record of a game, position or puzzle file, or why it is not one.
+// Prints every record of a game, position or puzzle file, or why it is not one; status 1 when
+// the program would refuse the file.
 int RunDump(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 // Writes a mate-in-N puzzle file the analyser loads.

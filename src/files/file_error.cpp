@@ -24,6 +24,7 @@ namespace {
         { FileError::ExtraData, "Hibás file vége", "data after the last position" },
         { FileError::BadPuzzle, "Hibás rejtvény", "cannot build the puzzle" },
         { FileError::WriteFailed, "Mentési hiba", "cannot write the file" },
+        { FileError::BadPgn, "Hibás PGN játszma", "cannot read the PGN game" },
     };
 
     const ErrorTexts& TextsOf(FileError code)

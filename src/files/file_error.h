@@ -22,6 +22,7 @@ enum class FileError {
     ExtraData, // records after the last position
     BadPuzzle, // a puzzle that cannot be built (move count or position)
     WriteFailed, // the file could not be written; any earlier file is intact
+    BadPgn, // a PGN game that cannot be read: no such game, bad syntax or a move that is not legal
 };
 
 // A failure with an English detail for the command-line tool and the logs.

@@ -1,11 +1,11 @@
 #include "files/game_file_reader.h"
 
 #include "files/position_check.h"
+#include "files/regular_file.h"
 #include "platform/codepage1250.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <system_error>
 
 namespace files {
@@ -156,24 +156,7 @@ Expected<GameFile> ParseGameFile(std::string_view bytes)
 // The whole content of a file.
 Expected<std::string> LoadFileBytes(const std::filesystem::path& path)
 {
-    using Result = Expected<std::string>;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return Result::Fail(FileError::CannotOpen, path.string() + " is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Result::Fail(FileError::CannotOpen, "cannot open " + path.string());
-    std::string bytes;
-    std::array<char, 1 << 16> chunk {};
-    // Read in chunks rather than trusting a size: the file may grow or be a pipe.
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > MaxFileSize)
-            return Result::Fail(FileError::TooLarge, path.string() + " is longer than 4 MiB");
-    }
-    if (in.bad())
-        return Result::Fail(FileError::CannotOpen, "cannot read " + path.string());
-    return Result::Ok(std::move(bytes));
+    return ReadRegularFile(path, MaxFileSize);
 }
 
 // Reads a game or position file by name.

@@ -7,6 +7,7 @@
 #include "files/file_error.h"
 #include "files/game_header.h"
 #include "files/record_layout.h"
+#include "files/regular_file.h"
 #include "rules/game_history.h"
 #include "rules/position.h"
 #include "rules/validation.h"
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace files {
-
-// Longer files are refused unread: far more positions than any game can have.
-constexpr std::size_t MaxFileSize = 4u << 20;
 
 // What a file holds, as the analyser's load tells them apart.
 enum class FileContent {
@@ -60,7 +58,7 @@ struct LeadingRecordInfo {
 // position or stored move that PositionRecordProblem / StoredMoveProblem finds wrong.
 Expected<GameFile> ParseGameFile(std::string_view bytes);
 
-// The whole content of a file (at most MaxFileSize bytes).
+// The whole content of a regular file of at most MaxFileSize bytes (ReadRegularFile).
 Expected<std::string> LoadFileBytes(const std::filesystem::path& path);
 
 // Reads a game or position file by name (the analyser's load of a game).

@@ -184,8 +184,8 @@ Expected<std::string> BuildPuzzleFile(
     if (n < 1 || n > 9)
         return Result::Fail(
             FileError::BadPuzzle, "the move count must be 1 to 9, not " + std::to_string(n));
-    if (platform::CharCount(descriptionUtf8) > PuzzleDescriptionMax)
-        return Result::Fail(FileError::BadPuzzle, "the description is longer than 80 characters");
+    if (auto problem = StoredTextProblem(descriptionUtf8, PuzzleDescriptionMax))
+        return Result::Fail(FileError::BadPuzzle, "description: " + problem->english);
     if (auto problem = PositionRecordProblem(position))
         return Result::Fail(FileError::BadPuzzle, *problem);
     if (position.result != 0)

@@ -53,9 +53,9 @@ std::string BuildPuzzleFileBytes(const rules::PositionNode& position, int proble
     std::string_view descriptionUtf8, std::uint8_t whiteAtBottom, const GameHeader& comments);
 
 // A puzzle file from a position given on the command line: refused (BadPuzzle) when N is not
-// 1-9, the description is longer than 80 characters, the record is not a sound position, the
-// position is not legal for the set-up check or has a result, or its side to move could not
-// be to move. White at the bottom, no comment.
+// 1-9, the description could not be stored unchanged (StoredTextProblem, 80 characters), the record
+// is not a sound position, the position is not legal for the set-up check or has a result, or its
+// side to move could not be to move. White at the bottom, no comment.
 Expected<std::string> BuildPuzzleFile(
     const rules::PositionNode& position, int n, std::string_view descriptionUtf8);
 

@@ -74,4 +74,26 @@ void TakeNamesAndClocks(GameHeader& header, const LoadedGameInfo& info)
     header.clientClock = info.clientClock;
 }
 
+// What keeps a text from being stored unchanged.
+std::optional<TextProblem> StoredTextProblem(std::string_view textUtf8, std::size_t maxChars)
+{
+    if (!platform::IsValidUtf8(textUtf8))
+        return TextProblem { "the text is not valid UTF-8", "Hibás karakterkódolás" };
+    for (const char c : textUtf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return TextProblem { "the text holds a control character (code " + std::to_string(byte)
+                    + ", such as a tab or a line break)",
+                "Vezérlőkarakter a szövegben" };
+    }
+    if (const std::string outside = platform::FirstCharOutsideCp1250(textUtf8); !outside.empty())
+        return TextProblem { "the character \"" + outside + "\" cannot be stored (code page 1250)",
+            "Nem tárolható karakter: " + outside };
+    if (const std::size_t count = platform::CharCount(textUtf8); count > maxChars)
+        return TextProblem { "the text has " + std::to_string(count) + " characters, at most "
+                + std::to_string(maxChars) + " fit",
+            "Túl hosszú szöveg" };
+    return std::nullopt;
+}
+
 } // namespace files

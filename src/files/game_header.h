@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,17 @@ void TextFieldWriter(std::string_view textUtf8, std::span<std::uint8_t> field);
 // The field's text as UTF-8, without trailing spaces and control characters (so an all-zero
 // field reads as an empty string). Pass a shorter span to read fewer characters.
 std::string TextFieldReader(std::span<const std::uint8_t> field);
+
+// Why a text cannot be stored unchanged, in both languages.
+struct TextProblem {
+    std::string english; // one line for the command line
+    std::string hungarian; // short, for a label of the window
+};
+
+// What keeps UTF-8 text from being stored as it is in a field of at most `maxChars`
+// characters, or nothing: invalid UTF-8, a character code page 1250 lacks, a control
+// character (tab, line break, ...), or more characters than the field holds.
+std::optional<TextProblem> StoredTextProblem(std::string_view textUtf8, std::size_t maxChars);
 
 // Names every start position and network save before the first move carries.
 inline constexpr std::string_view StartPozServerName = "StartPoz_SERVER";

@@ -10,9 +10,12 @@
 
 namespace files {
 
-// Writes the bytes to a new temporary file in the target's folder, flushes it to the disk and
-// renames it over the target (replacing an existing file). On any failure the temporary file
-// is removed, the target is left as it was, and the failure (WriteFailed) is returned.
+// Writes the bytes to a new temporary file in the target's folder, flushes it to the disk,
+// renames it over the target (replacing an existing file) and syncs the folder. On any
+// failure the temporary file is removed, the target is left as it was, and the failure
+// (WriteFailed) is returned. The temporary name ".<name>.tmp<pid>-<n>" stays within 255
+// bytes however long the target's name is (the name part is cut), and temporary files of
+// the same target left by a writer that is no longer running are removed first.
 std::optional<FileFailure> WriteFileSafely(
     const std::filesystem::path& target, std::string_view bytes);
 

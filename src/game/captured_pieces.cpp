@@ -32,22 +32,8 @@ namespace {
 
 void AddCapture(CapturedPieceTable& table, int pieceCode)
 {
-    if (pieceCode == 0 || pieceCode == TableReplaced || !rules::IsValidPiece(pieceCode))
-        return;
-    const int half = pieceCode > 0 ? 0 : 1;
-    const int kind = rules::KindOf(pieceCode);
-    int slot = FindSlot(table, half, kind);
-    if (slot >= 0) {
-        auto& count = table[HalfStart(half) + static_cast<std::size_t>(slot) + 5];
-        if (count < 255)
-            ++count;
-        return;
-    }
-    slot = FindSlot(table, half, 0);
-    if (slot < 0)
-        return;
-    table[HalfStart(half) + static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(kind);
-    table[HalfStart(half) + static_cast<std::size_t>(slot) + 5] = 1;
+    if (pieceCode != TableReplaced)
+        rules::AddCapturedPiece(table, pieceCode);
 }
 
 std::optional<rules::SquareCode> CaptureSquareOf(std::string_view moveText)

@@ -82,4 +82,61 @@ std::string LeftChars(std::string_view utf8, std::size_t n)
     return std::string(utf8);
 }
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 1;
+        char32_t value = lead;
+        char32_t least = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            value = lead & 0x07;
+            least = 0x10000;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            value = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            value = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (length > bytes.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string FirstCharOutsideCp1250(std::string_view utf8)
+{
+    // The encoder gives one byte per character, '?' for each it lacks.
+    const std::string encoded = ToCp1250(utf8);
+    std::size_t at = 0;
+    for (const char byte : encoded) {
+        std::size_t length = 1;
+        while (at + length < utf8.size()
+            && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+            ++length;
+        if (byte == '?' && utf8.substr(at, length) != "?")
+            return std::string(utf8.substr(at, length));
+        at += length;
+        if (at >= utf8.size())
+            break;
+    }
+    return {};
+}
+
 } // namespace platform

@@ -1,14 +1,14 @@
 #include "resources/resource_pack.h"
 
+#include "files/regular_file.h"
+
 #include <array>
-#include <fstream>
 #include <utility>
 
 namespace resources {
 
 namespace {
 
-    constexpr std::size_t BlockSize = 4096;
     constexpr std::size_t BmpFileHeaderSize = 14;
     constexpr std::size_t BmpInfoHeaderMinSize = 12; // the oldest (OS/2 core) header
 
@@ -34,36 +34,27 @@ namespace {
         return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
     }
 
-    // Reads and checks the header of an open pack: at least the sections the program uses,
-    // offsets that rise (an empty section is harmless), section data after the header and
-    // nothing beyond the end of the file.
-    PackHeader ReadHeader(std::ifstream& file)
+    // Checks the header of a pack image: at least the sections the program uses, offsets
+    // that rise (an empty section is harmless), section data after the header and nothing
+    // beyond the end of the file.
+    PackHeader ReadHeader(std::string_view bytes)
     {
         PackHeader header;
-        file.seekg(0, std::ios::end);
-        const std::streamoff fileSize = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (!file || fileSize <= 0) {
+        if (bytes.empty()) {
             header.fault = PackFault::Corrupt;
             return header;
         }
-        std::array<unsigned char, 1 + 4 * 256> raw {};
-        if (!file.read(reinterpret_cast<char*>(raw.data()), 1)) {
+        const int n = static_cast<unsigned char>(bytes[0]);
+        const std::size_t headerEnd = 1 + 4 * static_cast<std::size_t>(n + 1);
+        if (n < ResourceSectionCount || bytes.size() < headerEnd) {
             header.fault = PackFault::Corrupt;
             return header;
         }
-        const int n = raw[0];
-        const auto offsetBytes = static_cast<std::streamsize>(4 * (n + 1));
-        if (n < ResourceSectionCount
-            || !file.read(reinterpret_cast<char*>(raw.data() + 1), offsetBytes)) {
-            header.fault = PackFault::Corrupt;
-            return header;
-        }
-        const std::uint32_t headerEnd = 1 + static_cast<std::uint32_t>(offsetBytes);
-        std::uint32_t previous = headerEnd;
+        const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+        std::uint64_t previous = headerEnd;
         for (int k = 0; k <= n; ++k) {
-            const std::uint32_t offset = BigEndian32(raw.data() + 1 + 4 * k);
-            if (offset < previous || static_cast<std::streamoff>(offset) > fileSize) {
+            const std::uint32_t offset = BigEndian32(raw + 1 + 4 * k);
+            if (offset < previous || offset > bytes.size()) {
                 header.fault = PackFault::Corrupt;
                 header.offsets.clear();
                 return header;
@@ -72,6 +63,15 @@ namespace {
             previous = offset;
         }
         return header;
+    }
+
+    // The whole pack: only a regular file, no larger than any pack the program ships.
+    std::optional<std::string> LoadPack(const std::string& path)
+    {
+        auto bytes = files::ReadRegularFile(path, files::MaxFileSize);
+        if (!bytes)
+            return std::nullopt;
+        return std::move(*bytes);
     }
 
     std::string FileName(const std::string& path)
@@ -85,11 +85,10 @@ namespace {
 std::string ValidateResourcePack(const std::string& path)
 {
     const std::string name = FileName(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> bytes = LoadPack(path);
+    if (!bytes)
         return "A(z) " + name + " erőforrásfájl hiányzik vagy nem olvasható.";
-    const PackHeader header = ReadHeader(file);
-    if (header.fault != PackFault::None)
+    if (ReadHeader(*bytes).fault != PackFault::None)
         return "A(z) " + name + " erőforrásfájl sérült vagy hiányos.";
     return {};
 }
@@ -115,36 +114,15 @@ bool ResourcePack::ReadResourceSection(int index, std::string& target)
 
 bool ResourcePack::ReadSection(int index, std::string& target)
 {
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> bytes = LoadPack(m_path);
+    if (!bytes)
         return false;
-    const PackHeader header = ReadHeader(file);
+    const PackHeader header = ReadHeader(*bytes);
     if (header.fault != PackFault::None || index < 1 || index > header.SectionCount())
         return false;
-    const std::uint64_t start = header.offsets[static_cast<std::size_t>(index - 1)];
-    const std::uint64_t end = header.offsets[static_cast<std::size_t>(index)];
-    if (!file.seekg(static_cast<std::streamoff>(start)))
-        return false;
-
-    // Whole blocks are read and the one that crosses the section's end is cut, so a section
-    // ending exactly on a block boundary takes one more read that keeps nothing.
-    std::string section;
-    std::array<char, BlockSize> block {};
-    std::uint64_t position = start;
-    std::size_t kept = BlockSize;
-    while (kept == BlockSize) {
-        file.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const auto got = static_cast<std::size_t>(file.gcount());
-        const std::uint64_t before = position;
-        position += got;
-        kept = position > end ? static_cast<std::size_t>(end - before) : got;
-        section.append(block.data(), kept);
-    }
-    // The header promised the whole section; a file that shrank since is not trusted.
-    if (section.size() != end - start)
-        return false;
-
-    target += section;
+    const std::uint32_t start = header.offsets[static_cast<std::size_t>(index - 1)];
+    const std::uint32_t end = header.offsets[static_cast<std::size_t>(index)];
+    target.append(*bytes, start, end - start);
     if (index <= ResourceSectionCount)
         m_loaded[static_cast<std::size_t>(index - 1)] = true;
     return true;

@@ -9,7 +9,8 @@
 //                     offset k is stored at byte 1+4k
 //   section i         bytes [offset i-1, offset i), i = 1 .. N
 //
-// The pack is outside data: every offset is checked against the file before it is used.
+// The pack is outside data: it is read only as a regular file of at most 4 MiB, and every
+// offset is checked against the file before it is used.
 
 #include <array>
 #include <cstdint>
@@ -54,8 +55,9 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-    // Appends section `index` (1..N) to `target` in blocks of 4096 bytes and marks it loaded.
-    // On any failure returns false and leaves `target` as it was.
+    // Appends section `index` (1..N) to `target` and marks it loaded. The pack is read whole
+    // each time (a regular file of at most 4 MiB). On any failure returns false and leaves
+    // `target` as it was.
     bool ReadResourceSection(int index, std::string& target);
 
     // Whether section `index` (1..8) was read since the last clear; false for other indices.

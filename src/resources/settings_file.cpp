@@ -1,11 +1,10 @@
 #include "resources/settings_file.h"
 
+#include "files/regular_file.h"
 #include "files/safe_write.h"
 #include "platform/codepage1250.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace resources {
 
@@ -78,16 +77,14 @@ bool SettingsFile::Load(std::string& bytes, bool& exists) const
     exists = std::filesystem::exists(m_path, ec);
     if (!exists)
         return false;
-    std::ifstream in(m_path, std::ios::binary);
-    std::ostringstream content;
-    if (in)
-        content << in.rdbuf();
-    if (!in || in.bad() || std::filesystem::is_directory(m_path, ec)) {
+    // A pipe, a device, a folder or a huge file in its place is an unreadable settings file.
+    auto content = files::ReadRegularFile(m_path, files::MaxFileSize);
+    if (!content) {
         if (m_onError)
             m_onError("A beállítások fájlja nem olvasható: " + m_path);
         return false;
     }
-    bytes = content.str();
+    bytes = std::move(*content);
     return true;
 }
 

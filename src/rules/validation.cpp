@@ -149,6 +149,29 @@ LegalityReport LegalityCheck(const PositionNode& node)
     return report;
 }
 
+// Counts a captured piece into the table.
+void AddCapturedPiece(CapturedPieceTable& table, int pieceCode)
+{
+    if (pieceCode == 0 || !IsValidPiece(pieceCode))
+        return;
+    const std::size_t half = pieceCode > 0 ? 0 : 10;
+    const auto kind = static_cast<std::uint8_t>(KindOf(pieceCode));
+    std::size_t freeSlot = 5;
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        if (table[half + slot] == kind) {
+            if (table[half + slot + 5] < 255)
+                ++table[half + slot + 5];
+            return;
+        }
+        if (table[half + slot] == 0 && freeSlot == 5)
+            freeSlot = slot;
+    }
+    if (freeSlot == 5)
+        return;
+    table[half + freeSlot] = kind;
+    table[half + freeSlot + 5] = 1;
+}
+
 // The message for a code 1-8.
 std::string_view PositionErrorText(int code)
 {

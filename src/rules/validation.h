@@ -29,6 +29,11 @@ namespace LegalityCode {
 // pawn order when filled here).
 using CapturedPieceTable = std::array<std::uint8_t, 20>;
 
+// Counts a captured piece (positive white, negative black) into the table: a kind takes the
+// first free slot of its colour on its first capture, later captures raise its count (up to
+// 255). 0, codes outside -6..6 and a capture when all five slots are taken change nothing.
+void AddCapturedPiece(CapturedPieceTable& table, int pieceCode);
+
 // What LegalityCheck found.
 struct LegalityReport {
     int code = LegalityCode::Acceptable;

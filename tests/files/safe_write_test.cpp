@@ -3,13 +3,16 @@
 #include "files/game_file_reader.h"
 #include "files/safe_write.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -80,6 +83,57 @@ TEST_F(SafeWrite, AWriteThatRunsOutOfRoomKeepsTheOldFile)
     EXPECT_EQ(failure->code, files::FileError::WriteFailed);
     EXPECT_EQ(*files::LoadFileBytes(target), "good");
     EXPECT_EQ(Entries(), std::vector<std::string> { "Saved.Lanx" });
+}
+#endif
+
+TEST_F(SafeWrite, AVeryLongNameKeepsItsTemporaryNameWithinTheLimit)
+{
+    for (const std::size_t length :
+        { std::size_t { 200 }, std::size_t { 230 }, std::size_t { 255 } }) {
+        const std::filesystem::path target = m_dir / std::string(length, 'a');
+        ASSERT_FALSE(files::WriteFileSafely(target, "x")) << length;
+        EXPECT_EQ(*files::LoadFileBytes(target), "x");
+        std::filesystem::remove(target);
+    }
+    // Accented names are cut between characters, not inside one.
+    std::string accented;
+    while (accented.size() < 250)
+        accented += "é";
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / accented, "y"));
+    EXPECT_EQ(Entries(), std::vector<std::string> { accented });
+}
+
+#if defined(__unix__)
+// A process id no running process has: ids stay below the kernel's pid_max.
+long DeadProcessId()
+{
+    long limit = 4194304;
+    std::ifstream("/proc/sys/kernel/pid_max") >> limit;
+    return limit;
+}
+
+TEST_F(SafeWrite, StaleTemporaryFilesOfTheSameTargetAreRemovedOnTheNextWrite)
+{
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> stale
+        = { ".Saved.Lanx.tmp" + dead + "-0", ".Saved.Lanx.tmp" + dead + "-17" };
+    const std::vector<std::string> kept = {
+        ".Saved.Lanx.tmp" + alive + "-999999", // a write of a running process
+        ".Other.Lanx.tmp" + dead + "-0", // another target's
+        ".Saved.Lanx.tmp" + dead + "-1-2", // not a name this writer makes
+        ".Saved.Lanx.tmpx",
+    };
+    for (const auto& names : { stale, kept })
+        for (const std::string& name : names)
+            std::ofstream(m_dir / name) << "half";
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / "Saved.Lanx", "whole"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("Saved.Lanx");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> found = Entries();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
 }
 #endif
 

@@ -86,4 +86,35 @@ TEST(GameHeader, CommentLineCountsAsPresentByItsFirstByte)
     EXPECT_EQ(files::TextFieldReader(header.clientClock), "00:00:00");
 }
 
+TEST(StoredTextProblem, NamesWhatKeepsATextFromBeingStoredUnchanged)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxChars;
+        const char* englishPart; // empty: the text is stored as it is
+    };
+    const Case cases[] = {
+        { "Árvíztűrő tükörfúrógép", 22, "" },
+        { "", 0, "" },
+        { "Árvíztűrő tükörfúrógép", 21, "22 characters, at most 21" },
+        { "ab\xC3", 80, "not valid UTF-8" },
+        { std::string(100, '\x80'), 80, "not valid UTF-8" },
+        { "a\tb", 80, "control character (code 9" },
+        { "a\r\nb", 80, "control character (code 13" },
+        { "a\x7F", 80, "control character (code 127" },
+        { "Király ♔", 80, "\"♔\" cannot be stored" },
+        { "Мат", 80, "\"М\" cannot be stored" },
+    };
+    for (const Case& c : cases) {
+        const auto problem = files::StoredTextProblem(c.text, c.maxChars);
+        if (std::string(c.englishPart).empty()) {
+            EXPECT_FALSE(problem) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(problem) << c.text;
+        EXPECT_NE(problem->english.find(c.englishPart), std::string::npos) << problem->english;
+        EXPECT_FALSE(problem->hungarian.empty());
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
+#include "files/pgn_reader.h"
 #include "game/captured_pieces.h"
 #include "rules/fen.h"
+#include "rules/notation.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,33 @@ TEST(CapturedPieces, AnUnlistedKindIsTakenFromThePawnsAndAMissingOneStops)
     CapturedPieceTable empty {};
     game::UncountMoveCapture(empty, before, "Vb2xa1 ", [&](const std::string& m) { stopped = m; });
     EXPECT_EQ(stopped, "DEL_TAB hiba V");
+}
+
+// An imported game carries the table the analyser keeps while it replays the game, so that
+// taking the moves back again never finds a capture missing.
+TEST(CapturedPieces, AnImportedGameCarriesTheTableItsMovesCount)
+{
+    for (const char* pgn : { "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qxa2 4. Rxa2 Nf6 5. Nxd5 Nxd5 *",
+             "[FEN \"4k3/8/8/3pP3/8/8/6p1/4K2R w K d6 0 1\"]\n1. exd6 gxh1=Q+ 2. Kd2 Qxh2 *" }) {
+        const auto imported = files::ImportPgnGame(pgn);
+        ASSERT_TRUE(imported) << files::Describe(imported.failure);
+        const auto& positions = imported->analysed.file.positions;
+        const auto start = rules::LegalityCheck(positions.front());
+        CapturedPieceTable table = start.captured;
+        std::string longText;
+        std::string compactText;
+        const rules::StopProgram stop = [](const std::string& text) { FAIL() << text; };
+        for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+            rules::DiffNotation(positions[i], &positions[i + 1], longText, compactText, stop);
+            game::CountMoveCapture(table, positions[i], longText);
+        }
+        EXPECT_EQ(imported->analysed.file.captured, table) << pgn;
+        for (std::size_t i = positions.size() - 1; i > 0; --i) {
+            rules::DiffNotation(positions[i - 1], &positions[i], longText, compactText, stop);
+            game::UncountMoveCapture(table, positions[i - 1], longText, stop);
+        }
+        EXPECT_EQ(table, start.captured) << pgn;
+    }
 }
 
 } // namespace

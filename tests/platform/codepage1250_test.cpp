@@ -34,4 +34,36 @@ TEST(CodePage1250, CharacterCountsAndCutsIgnoreUtf8Width)
     EXPECT_EQ(platform::LeftChars("ab", 5), "ab");
 }
 
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+};
+
+TEST(CodePage1250, Utf8IsCheckedStrictly)
+{
+    const Utf8Case cases[] = {
+        { "Ascii", "Matt két lépésben", true },
+        { "Emoji", "\xF0\x9F\x98\x80", true },
+        { "Empty", "", true },
+        { "StrayContinuation", "ab\x80", false },
+        { "Latin1Byte", "\xE9t\xE9", false },
+        { "CutSequence", "x\xC3", false },
+        { "Overlong", "\xC0\xAF", false },
+        { "Surrogate", "\xED\xA0\x80", false },
+        { "AboveUnicode", "\xF4\x90\x80\x80", false },
+        { "ContinuationMissing", "\xE2\x82x", false },
+    };
+    for (const Utf8Case& c : cases)
+        EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << c.name;
+}
+
+TEST(CodePage1250, FindsTheFirstCharacterTheCodePageLacks)
+{
+    EXPECT_EQ(platform::FirstCharOutsideCp1250("Árvíztűrő tükörfúrógép?"), "");
+    EXPECT_EQ(platform::FirstCharOutsideCp1250("ab😀c♔"), "😀");
+    EXPECT_EQ(platform::FirstCharOutsideCp1250("Мат в два хода"), "М");
+    EXPECT_EQ(platform::FirstCharOutsideCp1250("?é?ж"), "ж");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,6 +227,35 @@ TEST(ResourcePackReader, DirectoryInPlaceOfThePackIsRefused)
     EXPECT_FALSE(pack.ReadResourceSection(1, target));
     EXPECT_TRUE(target.empty());
 }
+
+#if defined(__unix__)
+TEST(ResourcePackReader, PipesDevicesAndOversizedPacksAreUnreadable)
+{
+    const fs::path dir
+        = fs::temp_directory_path() / ("zl_pack_kinds_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path pipe = dir / "pipe.add";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zero = dir / "zero.add";
+    fs::create_symlink("/dev/zero", zero);
+    // A good pack with more than 4 MiB after its last section.
+    const fs::path big = dir / "big.add";
+    std::ofstream(big, std::ios::binary) << BuildPack(PatternSections({ 5, 5, 5, 5, 5, 5, 5, 5 }));
+    fs::resize_file(big, (4u << 20) + 1);
+    for (const fs::path& path : { pipe, zero, big }) {
+        const std::string message = resources::ValidateResourcePack(path.string());
+        EXPECT_EQ(message,
+            "A(z) " + path.filename().string() + " erőforrásfájl hiányzik vagy nem olvasható.");
+        std::string target;
+        resources::ResourcePack pack(path.string());
+        pack.SetFailureReport([](const std::string&) {});
+        EXPECT_FALSE(pack.ReadResourceSection(1, target)) << path;
+        EXPECT_TRUE(target.empty());
+    }
+    fs::remove_all(dir);
+}
+#endif
 
 TEST(ResourcePackReader, IndexOutsideTheHeaderIsRefused)
 {

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#if defined(__unix__)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -128,6 +133,44 @@ TEST_F(SettingsFileTest, UnusableFileIsReportedAndLeftAlone)
     EXPECT_FALSE(settings.WriteSetting("ServerNév", "X"));
     EXPECT_NE(reported, "");
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// What may stand where the settings file should be; each is an unreadable file.
+struct UnusableCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+};
+
+TEST_F(SettingsFileTest, OnlyASmallRegularFileIsRead)
+{
+    const UnusableCase cases[] = {
+        { "Folder", [](const std::string& p) { std::filesystem::create_directory(p); } },
+        { "Oversized",
+            [](const std::string& p) {
+                std::ofstream(p, std::ios::binary) << "ServerN\xE9v:=Anna;\r\n";
+                std::filesystem::resize_file(p, (4u << 20) + 1);
+            } },
+#if defined(__unix__)
+        { "NamedPipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); } },
+        { "LinkToDevZero",
+            [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); } },
+#endif
+    };
+    for (const UnusableCase& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make(path);
+        std::string reported;
+        SettingsFile settings(path, [&](const std::string& m) { reported = m; });
+        EXPECT_EQ(settings.ReadSetting("ServerNév", "Server"), "Server") << c.name;
+        EXPECT_EQ(reported, "A beállítások fájlja nem olvasható: " + path) << c.name;
+        reported.clear();
+        // Nothing replaces what stands there.
+        EXPECT_FALSE(settings.WriteSetting("ServerNév", "X")) << c.name;
+        EXPECT_NE(reported, "") << c.name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))
+            && std::filesystem::file_size(path) < 100)
+            << c.name;
+    }
 }
 
 } // namespace

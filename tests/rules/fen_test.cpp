@@ -47,9 +47,9 @@ namespace {
         { "AfterE5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", White, 1,
             0x45, 15 },
         { "ClocksLeftOut", "4k3/8/8/8/8/8/8/4K3 b - -", Black, 1, 0, 0 },
-        { "MoveNumberClamped", "4k3/8/8/8/8/8/8/4K3 b - - 0 999", Black, 255, 0, 0 },
-        { "RightsNeedKingAndRook", "r3k3/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", White, 0, 0, 5 },
-        { "UnusableEnPassantIgnored", "4k3/8/8/8/8/8/8/4K3 w - e6 0 1", White, 0, 0, 0 },
+        { "LastWhiteMoveNumberThatFits", "4k3/8/8/8/8/8/8/4K3 w - - 0 256", White, 255, 0, 0 },
+        { "LastBlackMoveNumberThatFits", "4k3/8/8/8/8/8/8/4K3 b - - 0 255", Black, 255, 0, 0 },
+        { "RightsWithKingAndRookAtHome", "r3k3/8/8/8/8/8/8/R3K1R1 w Qq - 0 1", White, 0, 0, 5 },
     };
 
     INSTANTIATE_TEST_SUITE_P(Table, FenFields, testing::ValuesIn(FieldCases),
@@ -82,13 +82,16 @@ namespace {
 
     const BadCase BadCases[] = {
         { "Empty", "", "FEN needs 4 to 6 fields, got 0" },
-        { "TooManyFields", "4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", "FEN needs 4 to 6 fields, got 7" },
+        { "TooManyFields", "4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", "FEN needs 4 to 6 fields, got more" },
+        { "BoardOnly", "4k3/8/8/8/8/8/8/4K3", "FEN needs 4 to 6 fields, got 1" },
         { "ShortRank", "4k3/8/8/8/8/8/8/4K2 w - - 0 1",
             "FEN board must have 8 ranks of 8 squares" },
         { "LongRank", "4k3/8/8/8/8/8/8/4K4 w - - 0 1", "FEN rank 1 has more than 8 squares" },
         { "NineRanks", "4k3/8/8/8/8/8/8/8/4K3 w - - 0 1", "FEN board has more than 8 ranks" },
         { "UnknownPiece", "4k3/8/8/8/8/8/8/4K2X w - - 0 1",
             "FEN board has an unknown character 'X'" },
+        { "ControlCharacter", "4k3/8/8/8/8/8/8/4K2\x01 w - - 0 1",
+            "FEN board has an unknown character byte 1" },
         { "NoBlackKing", "8/8/8/8/8/8/8/4K3 w - - 0 1",
             "FEN needs exactly one white king and one black king" },
         { "TwoWhiteKings", "4k3/8/8/8/8/8/8/3KK3 w - - 0 1",
@@ -106,10 +109,79 @@ namespace {
             "FEN full-move number must be a whole number from 1" },
         { "OpponentInCheck", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",
             "FEN side not to move is in check" },
+        { "ShortRightWithoutRook", "r3k3/8/8/8/8/8/8/R3K1R1 w K - 0 1",
+            "FEN castling right K needs the white king on e1 and a rook on h1" },
+        { "LongRightWithoutKing", "r2k4/8/8/8/8/8/8/4K3 w q - 0 1",
+            "FEN castling right q needs the black king on e8 and a rook on a8" },
+        { "EnPassantWithoutPawn", "4k3/8/8/8/8/8/8/4K3 w - e6 0 1",
+            "FEN en-passant square e6 has no black pawn on e5 behind it" },
+        { "EnPassantBlockedStart", "4k3/4p3/8/4p3/8/8/8/4K3 w - e6 0 1",
+            "FEN en-passant square e6 or the square the pawn left is occupied" },
+        { "WhiteMoveNumberTooBig", "4k3/8/8/8/8/8/8/4K3 w - - 0 300",
+            "FEN full-move number 300 does not fit: at most 256 with white to move" },
+        { "BlackMoveNumberTooBig", "4k3/8/8/8/8/8/8/4K3 b - - 0 256",
+            "FEN full-move number 256 does not fit: at most 255 with black to move" },
+        { "HugeMoveNumber", "4k3/8/8/8/8/8/8/4K3 b - - 0 99999999999999999999999",
+            "FEN full-move number must be a whole number from 1" },
     };
 
     INSTANTIATE_TEST_SUITE_P(Table, BadFen, testing::ValuesIn(BadCases),
         [](const testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
+
+    TEST(NodeFromFen, EveryRefusalHasAHungarianMessage)
+    {
+        for (const BadCase& c : BadCases) {
+            const FenResult result = NodeFromFen(c.fen);
+            EXPECT_EQ(result.errorHungarian.rfind("Hibás FEN: ", 0), 0u) << c.name;
+            EXPECT_GT(result.errorHungarian.size(), 12u) << c.name;
+        }
+    }
+
+    struct FormCase {
+        const char* name;
+        const char* fen;
+        bool side;
+        bool castling;
+        bool enPassant;
+        bool fullMove;
+    };
+
+    class BoardFirstFen : public testing::TestWithParam<FormCase> { };
+
+    TEST_P(BoardFirstFen, TellsWhichFieldsWereGiven)
+    {
+        const FormCase& c = GetParam();
+        const FenResult result = NodeFromFen(c.fen, FenForm::BoardFirst);
+        ASSERT_TRUE(result.node.has_value()) << result.error;
+        EXPECT_EQ(result.given.side, c.side);
+        EXPECT_EQ(result.given.castling, c.castling);
+        EXPECT_EQ(result.given.enPassant, c.enPassant);
+        EXPECT_EQ(result.given.fullMove, c.fullMove);
+        EXPECT_EQ(result.node->whiteKing, S("e1"));
+        EXPECT_EQ(result.node->blackKing, S("e8"));
+    }
+
+    const FormCase FormCases[] = {
+        { "BoardOnly", "r3k3/8/8/8/8/8/8/4K2R", false, false, false, false },
+        { "BoardAndSide", "r3k3/8/8/8/8/8/8/4K2R b\n", true, false, false, false },
+        { "WithCastling", "r3k3/8/8/8/8/8/8/4K2R w Kq", true, true, false, false },
+        { "WithEnPassant", "r3k3/8/8/8/8/8/8/4K2R w Kq -", true, true, true, false },
+        { "Whole", "r3k3/8/8/8/8/8/8/4K2R w Kq - 3 40", true, true, true, true },
+    };
+
+    INSTANTIATE_TEST_SUITE_P(Table, BoardFirstFen, testing::ValuesIn(FormCases),
+        [](const testing::TestParamInfo<FormCase>& param) {
+            return std::string(param.param.name);
+        });
+
+    TEST(NodeFromFen, BoardFirstStillChecksWhatIsGiven)
+    {
+        EXPECT_FALSE(NodeFromFen("4k3/8/8/8/8/8/8/4K3 w K", FenForm::BoardFirst).node);
+        EXPECT_FALSE(NodeFromFen("4k3/8/8/8/8/8/8/4R1K1 w", FenForm::BoardFirst).node);
+        EXPECT_FALSE(NodeFromFen("", FenForm::BoardFirst).node);
+        // Without a side there is no side not to move to be in check yet.
+        EXPECT_TRUE(NodeFromFen("4k3/8/8/8/8/8/8/4R1K1", FenForm::BoardFirst).node);
+    }
 
     TEST(FenFromNode, RoundTripsStandardPositions)
     {

@@ -1,0 +1,93 @@
+#include "cli/pgn_commands.h"
+
+#include "cli/command.h"
+#include "files/game_file_reader.h"
+#include "files/pgn_reader.h"
+#include "files/pgn_writer.h"
+#include "files/safe_write.h"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+    // Exit status of a file that could not be read, converted or written.
+    constexpr int FileFailed = 1;
+
+    // The arguments of the import: two paths and the game number.
+    struct ImportArgs {
+        std::string_view pgn;
+        std::string_view out;
+        int game = 1;
+    };
+
+    // Takes the import's arguments apart; nothing when they are wrong.
+    std::optional<ImportArgs> ParseImportArgs(std::span<const std::string_view> args)
+    {
+        ImportArgs parsed;
+        std::vector<std::string_view> paths;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (args[i] != "--game") {
+                paths.push_back(args[i]);
+                continue;
+            }
+            if (++i == args.size())
+                return std::nullopt;
+            const std::string_view k = args[i];
+            const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), parsed.game);
+            if (ec != std::errc() || end != k.data() + k.size() || parsed.game < 1)
+                return std::nullopt;
+        }
+        if (paths.size() != 2)
+            return std::nullopt;
+        parsed.pgn = paths[0];
+        parsed.out = paths[1];
+        return parsed;
+    }
+
+} // namespace
+
+int RunPgn(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        err << "lanx-tool pgn: expected <file.Lanx>\n";
+        return UsageError;
+    }
+    const auto read = files::QuickReadAnalyserFileByName(std::string(args[0]));
+    if (!read) {
+        err << "lanx-tool pgn: " << args[0] << ": " << files::Describe(read.failure) << '\n';
+        return FileFailed;
+    }
+    out << files::PgnFromGameFile(read->file);
+    return 0;
+}
+
+int RunImport(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    const std::optional<ImportArgs> parsed = ParseImportArgs(args);
+    if (!parsed) {
+        err << "lanx-tool import: expected <game.pgn> <out.Lanx> [--game K], K from 1\n";
+        return UsageError;
+    }
+    const auto imported = files::ImportPgnFile(std::string(parsed->pgn), parsed->game);
+    if (!imported) {
+        err << "lanx-tool import: " << parsed->pgn << ": " << files::Describe(imported.failure)
+            << '\n';
+        return FileFailed;
+    }
+    if (const auto failure = files::WriteFileSafely(std::string(parsed->out), imported->bytes)) {
+        err << "lanx-tool import: " << files::Describe(*failure) << '\n';
+        return FileFailed;
+    }
+    for (const std::string& note : imported->notes)
+        err << "lanx-tool import: note: " << note << '\n';
+    out << "written " << parsed->out << '\n';
+    return 0;
+}
+
+} // namespace cli

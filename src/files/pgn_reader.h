@@ -1,0 +1,75 @@
+#pragma once
+
+// Reading games from PGN text, and turning one of them into the analysed-game file the
+// analyser's save would write for it. Pure: the text comes in, bytes go out.
+
+#include "files/file_error.h"
+#include "files/game_file_reader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// PGN collections are read whole up to this size; larger files are refused unread.
+constexpr std::size_t MaxPgnFileSize = 64u << 20;
+
+// One tag pair of a game, as written (escapes resolved).
+struct PgnTag {
+    std::string name;
+    std::string value;
+};
+
+// One move of the main line, as written, with the line it stands on.
+struct PgnMove {
+    std::string san;
+    std::size_t line = 0;
+};
+
+// One game of a PGN text: what the main line says, variations, NAGs and later comments left
+// out.
+struct PgnGame {
+    std::vector<PgnTag> tags;
+    std::string comment; // the comment before the first move, if any
+    std::vector<PgnMove> moves;
+    std::string termination; // "1-0", "0-1", "1/2-1/2", "*", or empty when the game has none
+    std::size_t firstLine = 0;
+};
+
+// The value of a tag, or empty when the game has none.
+std::string_view TagValue(const PgnGame& game, std::string_view name);
+
+// Game `number` (1 = the first) of a PGN text. Games are tag sections followed by movetext
+// up to a result ("1-0", "0-1", "1/2-1/2", "*") or the next tag section. Move numbers,
+// comments ({...} and ; to the end of the line), variations (nested to any depth), NAGs ($n),
+// annotation glyphs and lines starting with % are skipped. Refused (BadPgn, naming the line):
+// fewer games than `number`, a malformed tag, an unclosed comment or variation in that game.
+Expected<PgnGame> ReadPgnGame(std::string_view text, int number);
+
+// What the import of one PGN game gives.
+struct PgnImport {
+    AnalyserFile analysed; // as the analyser's reader gives back `bytes`
+    std::string bytes; // the analysed-game (or, without moves, start-position) file
+    std::vector<std::string> notes; // English, one line each: what was stored changed
+};
+
+// Game `number` of a PGN text as an analysed game: the moves played from the initial
+// position or from the [FEN] tag (read strictly, and refused when the set-up check refuses
+// it), each judged as the program judges a move (mate and stalemate stored); the result
+// ending the game (a resignation or a draw agreed by the side to move when the board did not
+// end it); the captured pieces counted; White's name as the server's, Black's as the
+// client's, white at the bottom, clocks zero; the comment before the first move as the
+// comment lines (else the Event, Site, Date and Round tags that are known). Names and comment
+// lines are stored as the fields take them; each change (cut, '?' for a character code page
+// 1250 lacks, Latin-1 read as such) is named in `notes`. Refused (BadPgn), with one line
+// naming the PGN line and the move: a move that fits no legal move or several, a variant
+// other than standard chess, a bad FEN, a game too long for a file.
+Expected<PgnImport> ImportPgnGame(std::string_view text, int number = 1);
+
+// The same for a PGN file, read as a regular file of at most MaxPgnFileSize bytes.
+Expected<PgnImport> ImportPgnFile(const std::filesystem::path& path, int number = 1);
+
+} // namespace files

@@ -1,0 +1,443 @@
+// PGN out and in: the text written for a file, every form of PGN read, refusals naming the
+// line and the move, and games that come back as the same positions.
+
+#include "files/game_file_reader.h"
+#include "files/game_file_writer.h"
+#include "files/pgn_reader.h"
+#include "files/pgn_writer.h"
+#include "rules/legal_moves.h"
+#include "rules/verdict.h"
+#include "test_files.h"
+
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using files_test::Fen;
+using files_test::Sq;
+using files_test::Step;
+
+constexpr const char* InitialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A history played as the program plays a user's move: made, then judged.
+rules::GameHistory PlayJudged(const rules::PositionNode& start, std::initializer_list<Step> steps)
+{
+    rules::GameHistory history(start);
+    for (const Step& step : steps) {
+        const rules::MoveOutcome made
+            = rules::MakeMove(history, Sq(step.from), Sq(step.to), step.kind);
+        EXPECT_EQ(made.result, rules::MoveResult::Made) << step.from << "-" << step.to;
+        if (made.linked == nullptr)
+            break;
+        std::string text = made.text;
+        rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
+        history.StepNext();
+    }
+    return history;
+}
+
+// The file the analyser would save for a history, read back as the loader takes it.
+files::GameFile Saved(const rules::GameHistory& history, const files::GameHeader& header = {},
+    std::uint8_t whiteAtBottom = 1)
+{
+    files::SaveFields fields;
+    fields.header = header;
+    fields.whiteAtBottom = whiteAtBottom;
+    fields.resultCode = history.Last().result;
+    const auto read = files::ParseGameFile(files::BuildAnalysedGameFile(fields, history));
+    EXPECT_TRUE(read) << files::Describe(read.failure);
+    return read ? *read : files::GameFile {};
+}
+
+// Imports game `number` of a text, failing the test when it is refused.
+files::PgnImport Imported(const std::string& pgn, int number = 1)
+{
+    auto imported = files::ImportPgnGame(pgn, number);
+    EXPECT_TRUE(imported) << files::Describe(imported.failure) << "\n" << pgn;
+    return imported ? *imported : files::PgnImport {};
+}
+
+// Exports a file and imports it again: the same position records must come back.
+void ExpectRoundTrip(const files::GameFile& file)
+{
+    const std::string pgn = files::PgnFromGameFile(file);
+    const files::PgnImport back = Imported(pgn);
+    const auto& again = back.analysed.file.positions;
+    ASSERT_EQ(again.size(), file.positions.size()) << pgn;
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(rules::ToBytes(again[i]), rules::ToBytes(file.positions[i]))
+            << "position " << i + 1 << "\n"
+            << pgn;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+TEST(PgnWriter, WritesTheTagRosterTheCommentAndNumberedMoves)
+{
+    files::GameHeader header;
+    files::SetNamesAndClocks(header, "Kovács \"Kó\"", "Nagy", "00:10:00", "00:12:00");
+    files::SetCommentLine(header, 0, "Budapest, 1999 {rapid}");
+    files::SetCommentLine(header, 2, "third line");
+    const rules::GameHistory game = PlayJudged(rules::InitialPosition(),
+        { { "f2", "f3", 5 }, { "e7", "e5", 5 }, { "g2", "g4", 5 }, { "d8", "h4", 3 } });
+    EXPECT_EQ(files::PgnFromGameFile(Saved(game, header)),
+        "[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n"
+        "[White \"Kovács \\\"Kó\\\"\"]\n[Black \"Nagy\"]\n[Result \"0-1\"]\n\n"
+        "{Budapest, 1999 (rapid)\n\nthird line}\n"
+        "1. f3 e5 2. g4 Qh4# 0-1\n\n");
+}
+
+TEST(PgnWriter, NamesFollowTheBoardOrientationAndPlaceholdersAreUnknown)
+{
+    files::GameHeader header;
+    files::SetNamesAndClocks(header, "Szerver", "Kliens", "00:00:00", "00:00:00");
+    const rules::GameHistory game = PlayJudged(rules::InitialPosition(), { { "e2", "e4", 5 } });
+    const std::string blackAtBottom = files::PgnFromGameFile(Saved(game, header, 0));
+    EXPECT_NE(blackAtBottom.find("[White \"Kliens\"]\n[Black \"Szerver\"]"), std::string::npos);
+    files::SetStartPositionNames(header);
+    const std::string placeholders = files::PgnFromGameFile(Saved(game, header));
+    EXPECT_NE(placeholders.find("[White \"?\"]\n[Black \"?\"]\n[Result \"*\"]"), std::string::npos);
+}
+
+TEST(PgnWriter, AGameFromASetUpPositionCarriesItsFenAndStartsWithBlack)
+{
+    const rules::PositionNode start = Fen("4k3/8/8/8/8/8/6p1/R3K3 b Q - 0 40");
+    const rules::GameHistory game
+        = PlayJudged(start, { { "g2", "g1", 4 }, { "a1", "a8", 1 }, { "e8", "d7", 6 } });
+    const std::string pgn = files::PgnFromGameFile(Saved(game));
+    EXPECT_NE(pgn.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/6p1/R3K3 b Q - 0 40\"]\n\n"
+                       "40... g1=N 41. Ra8+ Kd7 *\n"),
+        std::string::npos)
+        << pgn;
+}
+
+TEST(PgnWriter, ResultsComeFromTheLastPosition)
+{
+    const struct {
+        std::uint8_t code;
+        const char* result;
+    } cases[] = { { 0, "*" }, { 4, "1-0" }, { 5, "0-1" }, { 6, "0-1" }, { 7, "1-0" },
+        { 8, "1/2-1/2" }, { 9, "1/2-1/2" }, { 10, "1/2-1/2" }, { 11, "1/2-1/2" }, { 240, "*" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::PgnResult(c.code), c.result) << int { c.code };
+}
+
+TEST(PgnWriter, LongGamesAreWrappedAndNumberedBeyondTheMoveByte)
+{
+    // Knights shuffle for 300 moves; the move byte wraps at 256, the numbers do not.
+    rules::GameHistory game(rules::InitialPosition());
+    const Step shuffle[]
+        = { { "g1", "f3", 4 }, { "g8", "f6", 4 }, { "f3", "g1", 4 }, { "f6", "g8", 4 } };
+    for (int i = 0; i < 600; ++i) {
+        const Step& s = shuffle[i % 4];
+        ASSERT_EQ(
+            rules::MakeMove(game, Sq(s.from), Sq(s.to), s.kind).result, rules::MoveResult::Made);
+        game.StepNext();
+    }
+    const files::GameFile file = Saved(game);
+    const std::string pgn = files::PgnFromGameFile(file);
+    EXPECT_NE(pgn.find("299. Nf3 Nf6 300. Ng1 Ng8"), std::string::npos);
+    std::size_t start = 0;
+    while (start < pgn.size()) {
+        const std::size_t end = pgn.find('\n', start);
+        EXPECT_LE(end - start, 79u);
+        start = end + 1;
+    }
+    ExpectRoundTrip(file);
+}
+
+// ---------------------------------------------------------------------------------------
+// Round trips
+
+TEST(PgnRoundTrip, GamesWithEveryKindOfMoveComeBackAsTheSamePositions)
+{
+    files::GameHeader header;
+    files::SetNamesAndClocks(header, "Fehér Ödön", "Fekete", "00:00:00", "00:00:00");
+    files::SetCommentLine(header, 0, "Első sor");
+    files::SetCommentLine(header, 1, "második");
+    files::SetCommentLine(header, 2, "harmadik");
+    files::SetCommentLine(header, 3, "negyedik");
+    const rules::GameHistory castlingAndEnPassant = PlayJudged(rules::InitialPosition(),
+        { { "e2", "e4", 5 }, { "d7", "d5", 5 }, { "e4", "e5", 5 }, { "f7", "f5", 5 },
+            { "e5", "f6", 5 }, { "b8", "c6", 4 }, { "f6", "g7", 5 }, { "c8", "e6", 2 },
+            { "g7", "h8", 4 }, { "d8", "d7", 3 }, { "g1", "f3", 4 }, { "e8", "c8", 6 },
+            { "f1", "e2", 2 }, { "a7", "a6", 5 }, { "e1", "g1", 6 } });
+    // Two knights can reach d2 and two rooks a3: disambiguation by file and by rank.
+    const rules::GameHistory disambiguation = PlayJudged(Fen("4k3/8/8/R7/8/5N2/8/RN2K3 w - - 0 1"),
+        { { "b1", "d2", 4 }, { "e8", "e7", 6 }, { "a1", "a3", 1 }, { "e7", "e8", 6 } });
+    const rules::GameHistory mate
+        = PlayJudged(Fen("7k/5Q2/6K1/8/8/8/8/8 w - - 0 1"), { { "f7", "g7", 3 } });
+    const rules::GameHistory stalemate
+        = PlayJudged(Fen("7k/8/6K1/8/8/8/8/5Q2 w - - 0 1"), { { "f1", "f7", 3 } });
+    const rules::GameHistory promotions = PlayJudged(Fen("3r3k/4P1pp/8/8/8/8/1p6/4K3 b - - 0 1"),
+        { { "b2", "b1", 2 }, { "e1", "e2", 6 }, { "d8", "d1", 1 }, { "e7", "e8", 4 } });
+    for (const rules::GameHistory* game :
+        { &castlingAndEnPassant, &disambiguation, &mate, &stalemate, &promotions })
+        ExpectRoundTrip(Saved(*game, header));
+}
+
+TEST(PgnRoundTrip, ResultsTheBoardDidNotDecideComeBack)
+{
+    for (const std::uint8_t result :
+        { rules::ResultCode::WhiteResigned, rules::ResultCode::BlackResigned,
+            rules::ResultCode::DrawWhiteToMove, rules::ResultCode::DrawBlackToMove }) {
+        const bool whiteToMove = result == rules::ResultCode::WhiteResigned
+            || result == rules::ResultCode::DrawWhiteToMove;
+        rules::GameHistory game = PlayJudged(rules::InitialPosition(),
+            whiteToMove ? std::initializer_list<Step> { { "e2", "e4", 5 }, { "e7", "e5", 5 } }
+                        : std::initializer_list<Step> { { "e2", "e4", 5 } });
+        game.Last().result = result;
+        ExpectRoundTrip(Saved(game));
+    }
+}
+
+TEST(PgnRoundTrip, RandomGamesComeBackAsTheSamePositions)
+{
+    std::mt19937 rng(1101);
+    for (const char* fen :
+        { InitialFen, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1" }) {
+        for (int round = 0; round < 12; ++round) {
+            rules::GameHistory game(Fen(fen));
+            for (int ply = 0; ply < 160 && game.Last().result == 0; ++ply) {
+                rules::MoveList list;
+                const int count = rules::LegalMoves(game.Current(), list);
+                if (count <= 0)
+                    break;
+                const rules::PackedMove move
+                    = list.moves[std::uniform_int_distribution<int>(0, count - 1)(rng)];
+                const rules::MoveOutcome made
+                    = rules::MakeMove(game, move.from, move.to, rules::KindOf(move.piece));
+                ASSERT_EQ(made.result, rules::MoveResult::Made);
+                std::string text;
+                rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
+                game.StepNext();
+            }
+            ExpectRoundTrip(Saved(game));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+struct ReadCase {
+    const char* name;
+    std::string pgn;
+    int game;
+    const char* lastFen; // FEN of the last position
+    std::uint8_t result; // its result code
+};
+
+class PgnReading : public testing::TestWithParam<ReadCase> { };
+
+TEST_P(PgnReading, GivesTheGameItsMainLinePlays)
+{
+    const ReadCase& c = GetParam();
+    const files::PgnImport imported = Imported(c.pgn, c.game);
+    ASSERT_FALSE(imported.analysed.file.positions.empty());
+    const rules::PositionNode& last = imported.analysed.file.positions.back();
+    EXPECT_EQ(rules::FenFromNode(last), c.lastFen);
+    EXPECT_EQ(last.result, c.result);
+}
+
+const std::string TwoGames = "[Event \"a\"]\n[Result \"*\"]\n\n1. e4 *\n\n"
+                             "[Event \"b\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n";
+
+const ReadCase ReadCases[] = {
+    { "NumbersGluedToMoves", "1.e4 e5 2.Nf3 *", 1,
+        "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 2", 0 },
+    { "BlackMoveNumbers", "1. e4 1... e5 2. Nf3 2. ... Nc6 *", 1,
+        "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3", 0 },
+    { "CommentsVariationsAndNags",
+        "1. e4 {best by test} e5 $1 (1... c5 {Sicilian} (1... e6) 2. Nf3) ; rest of line ( )\n"
+        "2. Nf3!? Nc6?! *",
+        1, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3", 0 },
+    { "EscapeLinesAndByteOrderMark", "\xEF\xBB\xBF% exported by a program\n1. d4 *", 1,
+        "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1", 0 },
+    { "CrLfLineEnds", "[Event \"x\"]\r\n\r\n1. e4 e5\r\n2. Qh5 *\r\n", 1,
+        "rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 0 2", 0 },
+    { "SecondGame", TwoGames, 2, "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq d6 0 2",
+        0 },
+    { "GameWithoutTermination", "[Event \"a\"]\n1. e4\n[Event \"b\"]\n1. d4 *", 2,
+        "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1", 0 },
+    { "SetUpFromFen",
+        "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/6p1/R3K3 b Q - 0 40\"]\n\n40... g1=Q+ 41. Kd2 *", 1,
+        "4k3/8/8/8/8/8/3K4/R5q1 b - - 0 41", 0 },
+    { "CastlingWithZerosAndMate", "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0", 1,
+        "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4",
+        rules::ResultCode::BlackMated },
+    { "DrawAgreed", "1. e4 e5 1/2-1/2", 1,
+        "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2",
+        rules::ResultCode::DrawWhiteToMove },
+    { "ResultTagWhenMovetextHasNone", "[Result \"0-1\"]\n1. e4", 1,
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0 },
+    { "WhiteResigns", "1. e4 e5 0-1", 1,
+        "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2",
+        rules::ResultCode::WhiteResigned },
+    { "Stalemate", "[SetUp \"1\"]\n[FEN \"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1\"]\n1. Qf7 1/2-1/2", 1,
+        "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", rules::ResultCode::StalemateBlackToMove },
+    { "NoMoves", "[Event \"Only tags\"]\n*", 1, InitialFen, 0 },
+    { "LongCastlingWrittenWithZeros", "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. 0-0-0 O-O-O *",
+        1, "2kr1bnr/pppqpppp/2n5/3p1b2/3P1B2/2N5/PPPQPPPP/2KR1BNR w - - 0 6", 0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PgnReading, testing::ValuesIn(ReadCases),
+    [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
+
+TEST(PgnReading, TagsGiveNamesAndCommentLines)
+{
+    const files::PgnImport imported
+        = Imported("[Event \"Rated Blitz game\"]\n[Site \"https://lichess.org/abcdefgh\"]\n"
+                   "[Date \"2024.03.01\"]\n[Round \"-\"]\n[White \"Kovács, Éva\"]\n[Black \"?\"]\n"
+                   "[Result \"*\"]\n\n1. e4 *\n");
+    files::GameHeader header;
+    files::TakeQuickReadHeader(header, imported.analysed.file);
+    EXPECT_EQ(files::TextFieldReader(header.serverName), "Kovács, Éva");
+    EXPECT_EQ(files::TextFieldReader(header.clientName), "");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[0]), "Rated Blitz game");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[1]), "https://lichess.org/abcdefgh");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[2]), "2024.03.01");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[3]), "");
+    EXPECT_EQ(imported.analysed.file.info.whiteAtBottom, 1);
+    EXPECT_EQ(imported.analysed.content, files::FileContent::Game);
+    EXPECT_TRUE(imported.notes.empty());
+}
+
+TEST(PgnReading, WhatTheFieldsCannotHoldIsStoredChangedAndNamed)
+{
+    const std::string longComment(200, 'x');
+    const files::PgnImport imported
+        = Imported("[White \"Vachier-Lagrave, Maxime\"]\n[Black \"Непомнящий\"]\n"
+                   "[Site \"Z\xFCrich\"]\n\n{"
+            + longComment + "}\n1. e4 *\n");
+    files::GameHeader header;
+    files::TakeQuickReadHeader(header, imported.analysed.file);
+    EXPECT_EQ(files::TextFieldReader(header.serverName), "Vachier-Lagrave, Max");
+    EXPECT_EQ(files::TextFieldReader(header.clientName), "??????????");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[3]), std::string(43, 'x'));
+    const std::string notes = [&] {
+        std::string all;
+        for (const std::string& note : imported.notes)
+            all += note + "\n";
+        return all;
+    }();
+    EXPECT_NE(notes.find("White name \"Vachier-Lagrave, Maxime\" cut to 20 characters"),
+        std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("stored as '?'"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("the comment is cut to 4 lines"), std::string::npos) << notes;
+}
+
+TEST(PgnReading, LatinOneTextIsReadAsSuch)
+{
+    const files::PgnImport imported = Imported("[White \"G\xE9za\"]\n1. e4 *");
+    files::GameHeader header;
+    files::TakeQuickReadHeader(header, imported.analysed.file);
+    EXPECT_EQ(files::TextFieldReader(header.serverName), "Géza");
+    ASSERT_EQ(imported.notes.size(), 1u);
+    EXPECT_EQ(imported.notes[0], "White name is not UTF-8; read as Latin-1");
+}
+
+TEST(PgnReading, ImportedCapturesAreCounted)
+{
+    const files::PgnImport imported = Imported("1. e4 d5 2. exd5 Qxd5 3. Nc3 Qxa2 4. Rxa2 *");
+    const rules::CapturedPieceTable expected
+        = { 5, 0, 0, 0, 0, 2, 0, 0, 0, 0, 5, 3, 0, 0, 0, 1, 1, 0, 0, 0 };
+    EXPECT_EQ(imported.analysed.file.captured, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// Refusals
+
+struct RefusalCase {
+    const char* name;
+    std::string pgn;
+    int game;
+    const char* reason; // the whole reason
+};
+
+class PgnRefusal : public testing::TestWithParam<RefusalCase> { };
+
+TEST_P(PgnRefusal, NamesWhatIsWrong)
+{
+    const RefusalCase& c = GetParam();
+    const auto imported = files::ImportPgnGame(c.pgn, c.game);
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.failure.code, files::FileError::BadPgn);
+    EXPECT_EQ(imported.failure.reason, c.reason);
+}
+
+const RefusalCase RefusalCases[] = {
+    { "IllegalMove", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nf6\n3. Nf5 *", 1,
+        "line 5: move 3.Nf5 matches no legal move" },
+    { "IllegalBlackMove", "1. e4 e5 2. Nf3 Ke6 *", 1,
+        "line 1: move 2...Ke6 matches no legal move" },
+    { "AmbiguousMove", "1. Nc3 a6 2. Nf3 a5 3. Nd4 a4 4. Nb5 *", 1,
+        "line 1: move 4.Nb5 matches 2 legal moves" },
+    { "NullMove", "1. e4 -- *", 1, "line 1: move 1...-- is not a move" },
+    { "MoveAfterMate", "1. f3 e5 2. g4 Qh4# 3. a3 *", 1,
+        "line 1: move 3.a3 matches no legal move" },
+    { "NoSuchGame", TwoGames, 3, "the text holds 2 games, not 3" },
+    { "GameZero", TwoGames, 0, "games are counted from 1" },
+    { "Empty", "", 1, "the text holds no PGN game" },
+    { "OnlyComments", "{nothing}\n; here\n", 1, "the text holds no PGN game" },
+    { "MalformedTag", "[Event \"x]\n1. e4 *", 1, "game 1: line 1: a tag is malformed" },
+    { "UnclosedComment", "1. e4 {forever", 1, "game 1: line 1: a comment is not closed" },
+    { "UnclosedVariation", "1. e4 (1. d4 d5 *", 1,
+        "game 1: a variation of the game is not closed" },
+    { "SetUpWithoutFen", "[SetUp \"1\"]\n1. e4 *", 1, "[SetUp \"1\"] without a [FEN] tag" },
+    { "FenWithImpossibleCastling", "[FEN \"4k3/8/8/8/8/8/8/4K3 w K - 0 1\"]\n1. Kd2 *", 1,
+        "[FEN]: FEN castling right K needs the white king on e1 and a rook on h1" },
+    { "FenNotLegal", "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *", 1,
+        "[FEN]: the position is not legal (Sok a gyalog)" },
+    { "Chess960", "[Variant \"Chess960\"]\n1. e4 *", 1,
+        "the variant \"Chess960\" is not standard chess" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PgnRefusal, testing::ValuesIn(RefusalCases),
+    [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST(PgnRefusal, ABrokenGameElsewhereDoesNotStopAnother)
+{
+    const std::string pgn = "[Event \"bad\n1. e4 {open\n}\n*\n\n[Event \"good\"]\n1. d4 *\n";
+    EXPECT_TRUE(files::ImportPgnGame(pgn, 2));
+}
+
+TEST(PgnRefusal, HostileTextNeverCrashes)
+{
+    const std::string sample = "[Event \"x\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R w K - 0 1\"]\n"
+                               "{c} 1. O-O (1. Rh8+ {v} Kd7 $2) 1... Kd7 2. Rd1+ Kc6 1-0\n";
+    // Every cut of a sample, bytes of every value, and endless nesting.
+    for (std::size_t n = 0; n <= sample.size(); ++n)
+        (void)files::ImportPgnGame(sample.substr(0, n));
+    std::mt19937 rng(77);
+    for (int round = 0; round < 200; ++round) {
+        std::string noise(std::uniform_int_distribution<int>(0, 300)(rng), '\0');
+        for (char& c : noise)
+            c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+        (void)files::ImportPgnGame(noise, 1 + round % 3);
+    }
+    const std::string longComment = "[White \"" + std::string(1 << 20, 'W') + "\"]\n{"
+        + std::string(1 << 20, 'c') + " " + std::string(1 << 18, '\n') + "}\n1. e4 *";
+    const auto imported = files::ImportPgnGame(longComment);
+    ASSERT_TRUE(imported);
+    EXPECT_LT(imported->notes.size(), 4u);
+    for (const std::string& note : imported->notes)
+        EXPECT_LT(note.size(), 200u);
+    std::string manyMoves;
+    for (int i = 0; i < 30000; ++i)
+        manyMoves += "Nf3 Nf6 Ng1 Ng8 ";
+    const auto tooLong = files::ImportPgnGame(manyMoves);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(tooLong.failure.reason.find("too long for a game file"), std::string::npos);
+    const std::string deep = "1. e4 " + std::string(200000, '(') + " e5 *";
+    EXPECT_FALSE(files::ImportPgnGame(deep));
+    EXPECT_TRUE(files::ImportPgnGame("1. e4 " + std::string(100000, '$') + " *"));
+}
+
+} // namespace
