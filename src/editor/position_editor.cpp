@@ -142,12 +142,12 @@ void PositionEditor::PasteFen(const QString& text)
     if (m_state.WorkPhase != game::PositionEditing || m_state.input.PieceLifted
         || !m_state.game.history)
         return;
-    const auto pasted = game::ReadPastedFen(text.toStdString());
-    if (!pasted) {
-        m_main.ShowMessage(QStringLiteral("Nincs érvényes FEN a vágólapon"));
+    const game::PastedRead read = game::ReadPastedFen(text.toStdString());
+    if (!read.pasted) {
+        m_main.ShowMessage(QString::fromStdString(read.refusal));
         return;
     }
-    game::TakePastedPosition(m_state, *pasted);
+    game::TakePastedPosition(m_state, *read.pasted);
     m_main.ShowMessage(QString());
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();

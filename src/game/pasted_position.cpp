@@ -2,64 +2,28 @@
 
 #include "rules/fen.h"
 
-#include <sstream>
-#include <string>
-#include <vector>
-
 namespace game {
 
-namespace {
-
-    std::vector<std::string> Fields(std::string_view text)
-    {
-        std::istringstream in { std::string(text) };
-        std::vector<std::string> fields;
-        for (std::string field; in >> field;)
-            fields.push_back(field);
-        return fields;
-    }
-
-} // namespace
-
-std::optional<PastedPosition> ReadPastedFen(std::string_view text)
+PastedRead ReadPastedFen(std::string_view text)
 {
     // A clipboard can hold anything; a FEN is one short line.
     if (text.size() > 200)
-        return std::nullopt;
-    const std::vector<std::string> given = Fields(text);
-    if (given.empty() || given.size() > 6)
-        return std::nullopt;
-    std::vector<std::string> fields = given;
-    const std::vector<std::string> defaults { "", "w", "-", "-", "0", "1" };
-    for (std::size_t i = fields.size(); i < defaults.size(); ++i)
-        fields.push_back(defaults[i]);
-    auto parse = [&fields] {
-        std::string fen = fields.front();
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            fen.push_back(' ');
-            fen.append(fields[i]);
-        }
-        return rules::NodeFromFen(fen);
-    };
-    rules::FenResult result = parse();
-    // A board alone may stand for black to move, with white's king the one in check.
-    if (!result.node && given.size() == 1) {
-        fields[1].assign(1, 'b');
-        result = parse();
-    }
+        return { std::nullopt, "Hibás FEN: túl hosszú szöveg" };
+    const rules::FenResult result = rules::NodeFromFen(text, rules::FenForm::BoardFirst);
     if (!result.node)
-        return std::nullopt;
+        return { std::nullopt,
+            result.errorHungarian.empty() ? "Hibás FEN" : result.errorHungarian };
     PastedPosition pasted;
     pasted.position = *result.node;
     const rules::PositionNode& p = pasted.position;
-    if (given.size() >= 2)
+    if (result.given.side)
         pasted.answers.sideToMove = p.sideToMove;
-    if (given.size() >= 3)
+    if (result.given.castling)
         pasted.answers.castling = std::array<std::uint8_t, 4> { p.castleWhiteShort,
             p.castleWhiteLong, p.castleBlackShort, p.castleBlackLong };
-    if (given.size() >= 4)
+    if (result.given.enPassant)
         pasted.answers.epSquare = p.epSquare;
-    return pasted;
+    return { pasted, {} };
 }
 
 void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted)

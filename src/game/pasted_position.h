@@ -6,6 +6,7 @@
 #include "game/mode_run_state.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -16,9 +17,15 @@ struct PastedPosition {
     PastedAnswers answers;
 };
 
-// Reads a FEN of one to six fields (a board alone is enough); nothing when the text is not a
-// FEN of a position the editor could finish.
-std::optional<PastedPosition> ReadPastedFen(std::string_view text);
+// A pasted FEN read, or why it was refused (a short Hungarian text for the message line).
+struct PastedRead {
+    std::optional<PastedPosition> pasted;
+    std::string refusal;
+};
+
+// Reads a FEN of one to six fields (a board alone is enough) strictly: nothing in it is
+// dropped or changed on the way.
+PastedRead ReadPastedFen(std::string_view text);
 
 // Puts the pasted board into the editor's position and keeps the answers for "Tovább".
 void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted);

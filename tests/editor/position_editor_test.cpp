@@ -198,8 +198,7 @@ TEST_F(PositionEditing, ABoardAlonePastesAndTheQuestionsFollowWhileRubbishChange
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("not a position"));
     app->positionEditor().PasteFen(QGuiApplication::clipboard()->text());
-    EXPECT_EQ(
-        Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nincs érvényes FEN a vágólapon"));
+    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().startsWith(QStringLiteral("Hibás FEN")));
     EXPECT_EQ(app->state().editor.PositionEdited, 0);
 
     app->positionEditor().PasteFen(QStringLiteral("4k3/8/8/8/8/8/8/R3K3"));

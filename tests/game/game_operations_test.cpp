@@ -303,7 +303,6 @@ TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
 
 } // namespace
 
-
 namespace {
 
 TEST(PastedFen, FieldsThatArePresentBecomeAnswers)
@@ -324,7 +323,7 @@ TEST(PastedFen, FieldsThatArePresentBecomeAnswers)
         { "4k3/8/8/8/8/8/8/8 w - - 0 1", false, false, false, false },
     };
     for (const Case& c : cases) {
-        const auto pasted = game::ReadPastedFen(c.text);
+        const auto pasted = game::ReadPastedFen(c.text).pasted;
         ASSERT_EQ(pasted.has_value(), c.read) << c.text;
         if (!pasted)
             continue;
@@ -332,11 +331,12 @@ TEST(PastedFen, FieldsThatArePresentBecomeAnswers)
         EXPECT_EQ(pasted->answers.castling.has_value(), c.castling) << c.text;
         EXPECT_EQ(pasted->answers.epSquare.has_value(), c.ep) << c.text;
     }
-    EXPECT_FALSE(game::ReadPastedFen(std::string(5000, 'k')));
-    // A board alone whose black king stands in check is read with black to move.
-    const auto check = game::ReadPastedFen("4k3/8/8/8/8/8/8/3KR3");
+    EXPECT_FALSE(game::ReadPastedFen(std::string(5000, 'k')).pasted);
+    EXPECT_TRUE(game::ReadPastedFen("no fen").refusal.starts_with("Hibás FEN"));
+    // A board alone leaves the side open even where a check decides it: "Tovább" asks.
+    const auto check = game::ReadPastedFen("4k3/8/8/8/8/8/8/3KR3").pasted;
     ASSERT_TRUE(check);
-    EXPECT_EQ(check->position.sideToMove, rules::Black);
+    EXPECT_FALSE(check->answers.sideToMove);
 }
 
 } // namespace

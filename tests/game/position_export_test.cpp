@@ -15,7 +15,13 @@ game::ModeRunState DemoOn(const char* fen, std::uint8_t result)
     game::ModeRunState state;
     state.GameMode = resources::GameMode::Analyser;
     state.WorkPhase = game::Analysis;
-    rules::PositionNode node = *rules::NodeFromFen(fen).node;
+    // A pawn on the first rank cannot come from a FEN: it is put there by hand.
+    const std::string text(fen);
+    const bool pawnOnH1 = text.find("K2P") != std::string::npos;
+    rules::PositionNode node
+        = *rules::NodeFromFen(pawnOnH1 ? "4k3/8/8/8/8/8/8/4K3 w - - 0 1" : fen).node;
+    if (pawnOnH1)
+        node.board[rules::BoardIndex(7, 0)] = rules::Pawn;
     node.result = result;
     state.game.history.emplace(node);
     state.demo.On = true;
@@ -35,7 +41,7 @@ TEST(PositionExport, GamesEndedOnTheBoardAndIllegalPositionsCannotBeExported)
         { "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", rules::ResultCode::DrawBlackToMove, true },
         { "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 4, false }, // mate
         { "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 9, false }, // stalemate
-        { "4k3/8/8/8/8/8/8/4K2P w - - 0 1", 0, false }, // a pawn on the first rank
+        { "4k3/8/8/8/8/8/8/4K2P w - - 0 1", 0, false }, // a pawn on the first rank, placed by hand
     };
     for (const Case& c : cases) {
         game::ModeRunState state = DemoOn(c.fen, c.result);
