@@ -4,6 +4,7 @@
 #include "board_ui/main_window.h"
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
+#include "files/pgn_reader.h"
 #include "files/safe_write.h"
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
@@ -78,7 +79,7 @@ void TForm1::AnalyserLoad()
         = m_services.fileDialog(files::AnalyserOpenDialog(m_services.programDirectory), false);
     if (!path)
         return;
-    auto read = files::QuickReadAnalyserFileByName(*path);
+    auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
         // Another program's file is passed over in silence; a damaged one is named.
         if (read.failure.code != files::FileError::NotThisSystem)

@@ -63,7 +63,8 @@ FileDialogSetup ContinuationOpenDialog(const std::filesystem::path& programDirec
 FileDialogSetup AnalyserOpenDialog(const std::filesystem::path& programDirectory)
 {
     return Setup("Indulási állás betöltése",
-        "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt", "", programDirectory, "");
+        "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt|PGN játszma (*.pgn)|*.pgn", "",
+        programDirectory, "");
 }
 
 // The bare name of a file.

@@ -168,6 +168,24 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     EXPECT_FALSE(dir.Exists("mate.Lanx"));
 }
 
+TEST_F(FileCommands, APgnGameLoadsIntoAnalysisAndABadOneIsNamed)
+{
+    dir.Write("game.pgn", "[White \"Anna\"]\n[Black \"Béla\"]\n\n1. e4 e5 2. Nf3 {jó} Nc6 *\n");
+    answer = "game.pgn";
+    main().Button6Click();
+    EXPECT_EQ(app->state().WorkPhase, game::Analysis);
+    EXPECT_EQ(app->state().game.history->Size(), 5u);
+    EXPECT_EQ(PieceOn("f3"), 4);
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("ELEMZÉS - ")));
+    EXPECT_EQ(Lines().size(), 2);
+
+    dir.Write("bad.pgn", "1. e4 e5 2. Ke3 *\n");
+    answer = "bad.pgn";
+    main().Button6Click();
+    EXPECT_FALSE(Child<QLabel>(main(), "Label4")->text().isEmpty());
+    EXPECT_EQ(app->state().game.history->Size(), 5u);
+}
+
 TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)
 {
     Analyse(Start);
