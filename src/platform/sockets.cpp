@@ -77,6 +77,15 @@ ServerSocket::ServerSocket(QObject* parent)
     connect(&m_server, &QTcpServer::newConnection, this, &ServerSocket::Accept);
 }
 
+ServerSocket::~ServerSocket()
+{
+    onClientConnect = nullptr;
+    onClientRead = nullptr;
+    onClientDisconnect = nullptr;
+    onClientError = nullptr;
+    Close();
+}
+
 bool ServerSocket::Open(QString* error)
 {
     if (m_server.isListening())
@@ -155,6 +164,12 @@ ClientSocket::ClientSocket(QObject* parent)
         if (e != QAbstractSocket::RemoteHostClosedError && onError)
             onError(static_cast<int>(e));
     });
+}
+
+ClientSocket::~ClientSocket()
+{
+    m_socket.disconnect(this);
+    m_socket.abort();
 }
 
 void ClientSocket::SetActive(bool on)

@@ -25,6 +25,8 @@ QString WireText(const QByteArray& bytes);
 class ServerSocket : public QObject {
 public:
     explicit ServerSocket(QObject* parent = nullptr);
+    // Drops the connections quietly: no event reaches an owner that is going away.
+    ~ServerSocket() override;
 
     void SetPort(quint16 port) { m_port = port; }
     quint16 Port() const { return m_port; }
@@ -54,6 +56,8 @@ private:
 class ClientSocket : public QObject {
 public:
     explicit ClientSocket(QObject* parent = nullptr);
+    // Closes quietly: no event reaches an owner that is going away.
+    ~ClientSocket() override;
 
     void SetHost(const QString& host) { m_host = host; }
     QString Host() const { return m_host; }

@@ -48,6 +48,7 @@ namespace {
         ctx.main.ShowNetworkStart();
         WriteDatedLogLine(ctx.main, "Log started ");
         ctx.state.input.MayMove = 0;
+        ctx.main.StartNetworkRole();
     }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,28 @@ TEST(Sockets, ConnectingToAClosedPortReportsAnError)
     client.onError = [&](int e) { error = e; };
     client.SetActive(true);
     EXPECT_TRUE(WaitFor([&] { return error >= 0; }));
+}
+
+TEST(Sockets, DestroyingSocketsWithLiveConnectionsTellsNoOne)
+{
+    int eventsAfterDestruction = 0;
+    bool destroyed = false;
+    auto server = std::make_unique<platform::ServerSocket>();
+    server->SetPort(0);
+    ASSERT_TRUE(server->Open());
+    auto client = std::make_unique<platform::ClientSocket>();
+    client->SetHost(QStringLiteral("127.0.0.1"));
+    client->SetPort(server->ListeningPort());
+    bool connected = false;
+    client->onConnect = [&] { connected = true; };
+    client->SetActive(true);
+    ASSERT_TRUE(WaitFor([&] { return connected && server->Connections().size() == 1; }));
+    server->onClientDisconnect = [&](QTcpSocket*) { eventsAfterDestruction += destroyed ? 1 : 0; };
+    client->onDisconnect = [&] { eventsAfterDestruction += destroyed ? 1 : 0; };
+    destroyed = true;
+    server.reset();
+    client.reset();
+    EXPECT_EQ(eventsAfterDestruction, 0);
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// A server window and a client window of two programs in one process, playing over loopback.
+
+#include "analyser_board.h"
+#include "board_ui/dialogs.h"
+#include "files/game_file_writer.h"
+#include "platform/sockets.h"
+#include "rules/fen.h"
+#include "rules/make_move.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+using testsupport::Centre;
+using testsupport::Child;
+
+// One program with its own directory, running a network mode.
+struct Program {
+    testsupport::ProgramDirectory dir;
+    QStringList errors;
+    std::unique_ptr<shell::Application> app;
+
+    void Create()
+    {
+        app = std::make_unique<shell::Application>(testsupport::TestEnvironment(dir, errors));
+        QString error;
+        ASSERT_TRUE(app->Create(error)) << error.toStdString();
+    }
+    void Run(resources::GameMode mode, quint16 port)
+    {
+        shell::ModeRunContext ctx { app->mainWindow(), app->state(), app->launcher(),
+            app->helpWindow(), app->pack(), app->settings(), app->soundOutput(),
+            QStringLiteral("Zori_Lanx"), port };
+        shell::ResetForMode(ctx, mode);
+        shell::SetUpMode(ctx);
+    }
+    board_ui::TForm1& main() { return app->mainWindow(); }
+    game::ModeRunState& state() { return app->state(); }
+    QStringList Log() { return Child<platform::Memo>(main(), "Log")->Lines(); }
+    bool Logged(const QString& text)
+    {
+        for (const QString& line : Log())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+    void Drag(const char* from, const char* to)
+    {
+        const int wab = state().board.WhiteAtBottom;
+        const QPoint a = Centre(from, wab);
+        const QPoint b = Centre(to, wab);
+        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
+        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+    }
+};
+
+class NetworkPlay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.Create();
+        client.Create();
+        server.Run(resources::GameMode::Server, 0);
+        const quint16 port
+            = Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort();
+        ASSERT_NE(port, 0);
+        client.Run(resources::GameMode::Client, port);
+        Child<QLineEdit>(client.main(), "ServerAddress")->setText(QStringLiteral("127.0.0.1"));
+    }
+
+    // Handles both programs' events until the condition holds (false after five seconds).
+    static bool Until(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    // Both log in and the server starts the game.
+    void LogInAndStart()
+    {
+        server.main().LoginClick();
+        client.main().OnlineClick(true);
+        const bool done = Until(
+            [this] { return server.state().net.LoginDone && client.state().net.LoginDone; });
+        ASSERT_TRUE(done) << "server: " << server.Log().join(QStringLiteral(" | ")).toStdString()
+                          << "\nclient: " << client.Log().join(QStringLiteral(" | ")).toStdString();
+        server.main().StartClick();
+        ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
+    }
+
+    Program server;
+    Program client;
+};
+
+TEST_F(NetworkPlay, TheTwoProgramsLogInStartAndPlayMovesBothWays)
+{
+    LogInAndStart();
+    EXPECT_EQ(server.state().net.clientName, "Kliens");
+    EXPECT_EQ(client.state().net.serverName, "Server");
+    server.Drag("e2", "e4");
+    ASSERT_TRUE(Until([this] { return client.state().game.history->Size() == 2; }));
+    EXPECT_EQ(client.state().game.moveList, game::MoveLines { "  1. e2-e4  " });
+    // The partner's arrow goes after its time (or with a first press); then the board takes moves.
+    ASSERT_TRUE(Until([this] { return !Child<QTimer>(client.main(), "TimerLepjel")->isActive(); }));
+    client.Drag("e7", "e5");
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 3; }));
+    EXPECT_EQ(server.state().game.moveList, client.state().game.moveList);
+    // A move out of turn is not taken.
+    client.Drag("d7", "d5");
+    EXPECT_EQ(client.state().game.history->Size(), 3u);
+}
+
+TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
+{
+    LogInAndStart();
+    auto* line = Child<QLineEdit>(client.main(), "Uzenet");
+    line->setText(QStringLiteral("szia"));
+    client.main().UzenetEnter();
+    ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("<-- szia")); }));
+    EXPECT_TRUE(client.Logged(QStringLiteral("--> szia")));
+
+    client.main().CloseConnections();
+    ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("Disconnected")); }));
+    Child<QLineEdit>(server.main(), "Uzenet")->setText(QStringLiteral("hol vagy?"));
+    server.main().UzenetEnter();
+    EXPECT_TRUE(server.Logged(QStringLiteral("--> hol vagy? (partner nem elérhető)")));
+}
+
+TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
+{
+    // A saved game of two moves, loaded by the server after the login and sent to the client.
+    rules::GameHistory history(*rules::NodeFromFen(testsupport::Start).node);
+    for (auto [from, to] : { std::pair { 0x41, 0x43 }, { 0x46, 0x44 } }) {
+        const rules::SquareCode f = static_cast<rules::SquareCode>(from);
+        const rules::SquareCode t = static_cast<rules::SquareCode>(to);
+        auto made
+            = rules::MakeMove(history, f, t, rules::KindOf(rules::PieceAt(history.Current(), f)));
+        ASSERT_EQ(made.result, rules::MoveResult::Made);
+        history.StepNext();
+    }
+    history.SetCurrent(0);
+    files::SaveFields fields;
+    server.dir.Write("old.Lanx", files::BuildNetworkGameFile(fields, history));
+    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
+        return std::optional<std::string>(server.dir.File("old.Lanx"));
+    };
+    server.main().LoginClick();
+    client.main().OnlineClick(true);
+    ASSERT_TRUE(
+        Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
+    server.main().Button6Click();
+    EXPECT_EQ(server.state().net.ContinuationState, 1);
+    ASSERT_TRUE(Until([this] {
+        return client.state().game.history && client.state().game.history->Size() == 3;
+    }));
+    EXPECT_EQ(client.state().game.moveList, server.state().game.moveList);
+
+    server.main().StartClick();
+    ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
+    // White (the server) is to move and resigns.
+    auto* score = server.main().services().scoreDialog;
+    QTimer::singleShot(0, score, [score] { score->Button1Click(); });
+    EXPECT_TRUE(server.main().FormKeyDown(Qt::Key_End, Qt::AltModifier));
+    ASSERT_TRUE(Until([this] { return client.state().game.history->Current().result != 0; }));
+    EXPECT_EQ(client.state().game.history->Current().result, rules::ResultCode::WhiteResigned);
+}
+
+} // namespace
