@@ -136,8 +136,12 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
     report.soundLevel = verdict.soundLevel;
     history.StepNext();
     rules::PositionNode& made = history.Current();
-    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
     report.ended = made.result != 0;
+    // A defence while a solution runs: the solver lists it in its own layout and answers it;
+    // nothing else of a game move applies.
+    if (in.SolutionRunning)
+        return finish(MoveReport::Made);
+    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
     if (report.ended)
         state.game.moveList.push_back(state.game.ResultText);
     if (state.GameMode == resources::GameMode::Analyser) {
