@@ -93,9 +93,14 @@ namespace {
 
 std::string CaptionFileName(std::string_view caption)
 {
-    const std::size_t separator = caption.find_last_of("/\\");
-    return std::string(
-        separator == std::string_view::npos ? caption : caption.substr(separator + 1));
+    // A slash that begins a word is the mode's switch ("/elemzo"), not a directory.
+    for (std::size_t i = caption.size(); i-- > 0;) {
+        const bool separator
+            = caption[i] == '\\' || (caption[i] == '/' && i > 0 && caption[i - 1] != ' ');
+        if (separator)
+            return std::string(caption.substr(i + 1));
+    }
+    return std::string(caption);
 }
 
 InfoText SolverInfo(const MateSolver& solver, const ProblemState& problem, const InfoFacts& facts)

@@ -33,7 +33,8 @@ struct InfoText {
     std::vector<std::string> lines;
 };
 
-// The text after the last path separator of a window caption (all of it when there is none).
+// The text after the last path separator of a window caption (all of it when it names no
+// file).
 std::string CaptionFileName(std::string_view caption);
 
 // The window's caption and lines for the moment described.

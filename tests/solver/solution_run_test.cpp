@@ -184,7 +184,9 @@ namespace {
     {
         EXPECT_EQ(CaptionFileName("ELEMZÉS - /home/u/Rejtvények/a.rejt"), "a.rejt");
         EXPECT_EQ(CaptionFileName("C:\\Zori\\b.rejt"), "b.rejt");
-        EXPECT_EQ(CaptionFileName("Zori_Lanx Elemző"), "Zori_Lanx Elemző");
+        EXPECT_EQ(CaptionFileName("/home/u/c.rejt"), "c.rejt");
+        EXPECT_EQ(CaptionFileName("Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE"),
+            "Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE");
     }
 
     class Info : public Run {
