@@ -182,6 +182,10 @@ public:
     void ShowSolverInfo();
     void SelectPreviousKey();
     void SelectNextKey();
+    // The mate watch of network play: the first move of the shortest mate in at most n moves
+    // for the side to move of `node`, searched with the board closed and the window alive;
+    // nothing when there is none.
+    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
     // Ctrl+C: the shown position's FEN on the clipboard.
     void CopyPositionAsFen();
 

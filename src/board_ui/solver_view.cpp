@@ -147,6 +147,17 @@ void TForm1::ChooseKey(bool previous)
         SetStatus(QString::fromStdString(report.label->text), report.label->bold);
 }
 
+std::optional<rules::PackedMove> TForm1::WatchMateInN(const rules::PositionNode& node, int n)
+{
+    const WaitCursor hourglass;
+    std::optional<rules::PackedMove> first;
+    Searching([&] {
+        first = solver::WatchMateInN(Solution().Solver(), node, n);
+        return solver::DriverReport {};
+    });
+    return first;
+}
+
 void TForm1::ShowSolverInfo()
 {
     if (!m_services.solverInfo || !m_state.game.history)

@@ -4,6 +4,7 @@
 #include "analyser_board.h"
 #include "board_ui/solver_info.h"
 #include "game/game_operations.h"
+#include "solver/solve_mate.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -210,6 +211,43 @@ TEST_F(SolverWindow, DuringTheSearchExitIsShownAndEndsTheProgram)
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("VL[1]  L="))) << lines[3].toStdString();
     EXPECT_TRUE(ended);
     InfoWindow().hide();
+}
+
+TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
+{
+    Puzzle(TwoKeys, 2, false);
+    PressSolve();
+    main().services().replyPause = std::chrono::milliseconds(200);
+    bool handled = false;
+    bool exitShown = false;
+    bool boardOpen = true;
+    Text listed;
+    QTimer::singleShot(0, &main(), [&] {
+        handled = true;
+        exitShown = ExitShown();
+        boardOpen = main().InputOpen();
+        listed = Shown();
+        Drag("d1", "d8"); // not taken while the machine thinks
+    });
+    Drag("a8", "a7");
+    ASSERT_TRUE(handled);
+    EXPECT_TRUE(exitShown);
+    EXPECT_FALSE(boardOpen);
+    EXPECT_EQ(listed, (Text { "     MEGOLDÁS", "  1. Kc6-c7  Ka8-a7 " }));
+    EXPECT_EQ(Shown().back(), " MATT");
+    EXPECT_EQ(PieceOn("a1"), rules::Rook);
+    EXPECT_EQ(PieceOn("d8"), 0);
+    EXPECT_FALSE(ExitShown());
+}
+
+TEST_F(SolverWindow, TheMateWatchFindsTheFirstMoveOfTheShortestMate)
+{
+    Analyse(TwoKeys);
+    const auto first = main().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(solver::FromToText(*first), "c6c7");
+    EXPECT_FALSE(main().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
+    EXPECT_TRUE(main().InputOpen());
 }
 
 TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
