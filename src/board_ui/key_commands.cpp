@@ -67,6 +67,8 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_End, &TForm1::MayResign, &TForm1::ResignOrDraw },
         { Qt::Key_Up, &TForm1::DemoModeOn, &TForm1::DemoStepBack },
         { Qt::Key_Down, &TForm1::DemoModeOn, &TForm1::DemoStepForward },
+        { Qt::Key_Up, &TForm1::MayChooseKey, &TForm1::SelectPreviousKey },
+        { Qt::Key_Down, &TForm1::MayChooseKey, &TForm1::SelectNextKey },
         { Qt::Key_A, &TForm1::PuzzleAnalysing, &TForm1::ToggleAnalysisMode },
         { Qt::Key_D, &TForm1::MayStartDemo, &TForm1::StartDemoMode },
         { Qt::Key_I, &TForm1::MayShowHeader, &TForm1::ShowHeaderInfo },
@@ -77,15 +79,18 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;
+    // The solver's data also in the middle of a search.
+    if (key == Qt::Key_X && m_state.input.SolutionRunning) {
+        ShowSolverInfo();
+        return true;
+    }
     if (m_state.input.PieceLifted || !InputOpen())
         return false;
     for (const KeyCommand& command : Commands) {
-        if (command.key != key)
-            continue;
-        if (!(this->*command.enabled)())
-            return false;
-        (this->*command.run)();
-        return true;
+        if (command.key == key && (this->*command.enabled)()) {
+            (this->*command.run)();
+            return true;
+        }
     }
     return false;
 }

@@ -250,6 +250,7 @@ void TForm1::ConnectHandlers()
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { SolveProblem(); });
     connect(Button7, &QPushButton::clicked, this, [this] {
         if (m_services.continueSetUp)
             m_services.continueSetUp();

@@ -16,6 +16,7 @@
 #include "platform/label.h"
 #include "platform/memo.h"
 #include "platform/sockets.h"
+#include "solver/solution_run.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,6 +54,7 @@ namespace board_ui {
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm8;
 
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowServices {
@@ -92,6 +94,11 @@ struct MainWindowServices {
     TForm2* promotionPicker = nullptr;
     TForm3* scoreDialog = nullptr;
     TForm4* yesNoPopup = nullptr;
+    // The solver: its information window (Alt+X), its buffers, and the pause before the
+    // machine answers a defence.
+    TForm8* solverInfo = nullptr;
+    solver::SolverSettings solverSettings;
+    std::chrono::milliseconds replyPause { 3000 };
 };
 
 // Buttons other windows place their speech bubbles and dialogs at.
@@ -183,6 +190,16 @@ public:
     void ResignOrDraw();
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
+
+    // The mate solver: "Megoldás", Alt+X, Alt+Up/Alt+Down over the key moves.
+    void SolveProblem();
+    void ShowSolverInfo();
+    void SelectPreviousKey();
+    void SelectNextKey();
+    // The mate watch of network play: the first move of the shortest mate in at most n moves
+    // for the side to move of `node`, searched with the board closed and the window alive;
+    // nothing when there is none.
+    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
     // Ctrl+C: the shown position's FEN on the clipboard.
     void CopyPositionAsFen();
 
@@ -291,6 +308,16 @@ private:
     void ShowHeaderInfo();
     void ShowPositionFlags();
     void RefreshMoveList();
+    // The solver's window half.
+    bool MayChooseKey() const;
+    solver::SolutionRun& Solution();
+    void RunSolution();
+    void AnswerDefence();
+    void ChooseKey(bool previous);
+    // Runs a solver step with the board closed and the window kept alive by the search.
+    solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
+    void ShowDriverReport(const solver::DriverReport& report);
+    solver::ElapsedSeconds SecondsSinceSearchStart() const;
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -344,6 +371,8 @@ private:
     std::map<QTcpSocket*, int> m_connectionIds;
     int m_lastConnection = 0;
     std::unique_ptr<solver::MateSolver> m_watchSolver;
+    std::unique_ptr<solver::SolutionRun> m_solution;
+    QDateTime m_searchStart;
 
     // Controls.
     platform::ImageControl* Image1;

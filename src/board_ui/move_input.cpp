@@ -163,6 +163,8 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
     if (report.soundLevel > 0)
         m_sounds->RaiseSoundEvent(report.soundLevel);
     RedrawBoard();
+    if (m_state.input.SolutionRunning)
+        return AnswerDefence();
     const rules::PositionNode& made = m_state.game.history->Current();
     ShowPosition(0, made);
     SetStatus(report.ended ? QStringLiteral("VÉGE")

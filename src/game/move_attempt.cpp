@@ -69,8 +69,12 @@ namespace {
         report.soundLevel = verdict.soundLevel;
         history.StepNext();
         rules::PositionNode& made = history.Current();
-        AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
         report.ended = made.result != 0;
+        // A defence while a solution runs: the solver lists it in its own layout and answers
+        // it; nothing else of a game move applies.
+        if (in.SolutionRunning)
+            return true;
+        AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
         if (report.ended)
             state.game.moveList.push_back(state.game.ResultText);
         if (state.GameMode == resources::GameMode::Analyser) {

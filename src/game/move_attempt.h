@@ -54,6 +54,7 @@ struct MoveReport {
 // kind (1 rook, 2 bishop, 3 queen, 4 knight, 5 cancel) when the move asks for one; without it
 // a promotion comes back as NeedsPromotion and nothing changes. A made move steps the history,
 // writes its notation and result into the list, counts its capture and judges a puzzle attempt.
+// While a solution runs a made move only steps the history and writes MoveText.
 MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
     std::optional<int> promotion = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "board_ui/dialogs.h"
 #include "board_ui/main_window.h"
+#include "board_ui/solver_info.h"
 #include "editor/header_dialogs.h"
 #include "editor/position_editor.h"
 #include "editor/problem_dialog.h"
@@ -59,15 +60,6 @@ void Application::Adopt(std::unique_ptr<platform::Form> form)
     m_dialogs.push_back(std::move(form));
 }
 
-platform::Form* Application::Placeholder(const char* name)
-{
-    auto form = std::make_unique<platform::Form>(m_main.get());
-    form->setObjectName(QString::fromLatin1(name));
-    m_forms.push_back(form.get());
-    m_dialogs.push_back(std::move(form));
-    return m_forms.back();
-}
-
 bool Application::Create(QString& error)
 {
     const std::string problem = resources::ValidateResourcePack(m_pack.Path());
@@ -116,7 +108,9 @@ bool Application::Create(QString& error)
     Adopt(std::move(flags));
     Adopt(std::move(positionError));
     Adopt(std::move(problemForm));
-    Placeholder("TForm8");
+    auto solverInfo = std::make_unique<board_ui::TForm8>(m_main.get());
+    m_main->services().solverInfo = solverInfo.get();
+    Adopt(std::move(solverInfo));
     auto help = std::make_unique<resources::HelpWindow>(m_main.get());
     m_help = help.get();
     m_main->services().help = m_help;

@@ -89,7 +89,6 @@ public:
 private:
     void Run(resources::GameMode mode);
     void FormCreate();
-    platform::Form* Placeholder(const char* name);
     void Adopt(std::unique_ptr<platform::Form> form);
 
     Environment m_env;

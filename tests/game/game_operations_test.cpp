@@ -210,6 +210,25 @@ TEST_F(GameCore, PuzzleAttemptsFailWhenTheLastMoveDoesNotMate)
     EXPECT_TRUE(mate.ended);
 }
 
+// The defence of a running solution: the solver lists and answers it, so the move only steps
+// the history; it is no puzzle attempt and leaves the game's records alone.
+TEST_F(GameCore, ADefenceWhileASolutionRunsOnlyStepsTheHistory)
+{
+    Analyse("k7/7Q/1K6/8/8/8/8/8 b - - 0 1", 1);
+    state.input.SolutionRunning = 1;
+    state.input.FirstMovePending = 0;
+    state.game.moveList = { "    =MEGOLDÁS=" };
+    const MoveReport reply = Move("a8", "b8");
+    ASSERT_EQ(reply.kind, MoveReport::Made);
+    EXPECT_FALSE(reply.puzzleFailed);
+    EXPECT_EQ(state.game.moveList, game::MoveLines { "    =MEGOLDÁS=" });
+    EXPECT_EQ(state.game.MoveText, "Ka8-b8 ");
+    EXPECT_EQ(state.game.history->Size(), 2u);
+    EXPECT_EQ(state.game.history->Current().result, 0);
+    EXPECT_EQ(state.input.ownLastMove.kind, 0);
+    EXPECT_EQ(state.input.PieceLifted, 0);
+}
+
 TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
 {
     Analyse(Start);

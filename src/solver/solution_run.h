@@ -1,0 +1,62 @@
+#pragma once
+
+// The problem run of an analyser mode run as the main window drives it: the driver's steps
+// applied to the mode run's state (game history, move list, MoveText, puzzle fields).
+//
+// While a solution runs, the run's ProblemState is the truth about the problem; the
+// ProblemMoveCount, AttackerSide and ProblemLevel of game::PuzzleState mirror it after every
+// step, because the game core reads them there.
+
+#include "game/mode_run_state.h"
+#include "solver/mate_solver.h"
+#include "solver/problem_driver.h"
+
+#include <optional>
+#include <string_view>
+
+namespace solver {
+
+class SolutionRun {
+public:
+    explicit SolutionRun(const SolverSettings& settings = {});
+
+    MateSolver& Solver() { return m_solver; }
+    const MateSolver& Solver() const { return m_solver; }
+    const ProblemState& Problem() const { return m_problem; }
+
+    // What a press of "Megoldás" does; nothing while a piece is lifted or the user may not act.
+    static std::optional<PressDecision> Press(
+        const game::ModeRunState& state, std::string_view infoLine);
+
+    // The re-solve hint: the list cleared, the first position current again and the shown
+    // solution given up.
+    static void ShowStart(game::ModeRunState& state);
+
+    // Starts a run: the history cut back to its first position, the list cleared, the
+    // solution marked running, the problem taken from the puzzle fields and AnalysisMode.
+    void Begin(game::ModeRunState& state);
+
+    // Searches the problem and takes the report into the state: the key (or nothing, when
+    // unsolvable: the first position closed) becomes the current position.
+    DriverReport Solve(game::ModeRunState& state, const ElapsedSeconds& elapsed);
+
+    // Lists the user's defence (the current position, MoveText) in the solution's layout.
+    void ListDefence(game::ModeRunState& state);
+
+    // Answers the defence at ProblemLevel; the answer becomes the current position. A halt
+    // or a stopped search changes nothing but the list.
+    DriverReport AnswerDefence(game::ModeRunState& state, const ElapsedSeconds& elapsed);
+
+    // Alt+Up/Alt+Down: another key replaces the key on the board.
+    bool KeysComplete() const;
+    DriverReport SelectKey(game::ModeRunState& state, bool previous);
+
+private:
+    void Mirror(game::ModeRunState& state) const;
+    void TakeMachineMove(game::ModeRunState& state, const DriverReport& report, bool replace);
+
+    MateSolver m_solver;
+    ProblemState m_problem;
+};
+
+} // namespace solver

@@ -1,0 +1,264 @@
+// The mate solver in the main window: "Megoldás", the defence answered, the key moves under
+// Alt+Up/Alt+Down, the information window under Alt+X and the Exit button during a search.
+
+#include "analyser_board.h"
+#include "board_ui/solver_info.h"
+#include "game/game_operations.h"
+#include "solver/solve_mate.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using testsupport::Child;
+using Text = std::vector<std::string>;
+
+// Mate in 2 with two keys, Kc7 (Ka7, Ra1#) and Kb6 (Kb8, Rd8#), one defence each.
+const char* const TwoKeys = "k7/8/2K5/8/8/8/8/3R4 w - - 0 1";
+const char* const BareKings = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+
+class SolverWindow : public testsupport::AnalyserBoard {
+protected:
+    // A puzzle entered from the editor; the machine answers a defence without a pause.
+    void Puzzle(const char* fen, int n, bool analysis)
+    {
+        auto& s = app->state();
+        s.puzzle.ProblemMoveCount = n;
+        s.game.history.emplace(*rules::NodeFromFen(fen).node);
+        game::EnterAnalysis(s);
+        s.board.AnalysisMode = analysis ? 1 : 0;
+        main().services().replyPause = std::chrono::milliseconds(0);
+        main().ShowAnalysisStart();
+    }
+
+    // The move list as the window shows it.
+    Text Shown()
+    {
+        Text lines;
+        for (const QString& line : Lines())
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+
+    void PressSolve() { Child<QPushButton>(main(), "Button5")->click(); }
+    bool AltKey(int key) { return main().FormKeyDown(key, Qt::AltModifier); }
+
+    QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
+    bool StatusBold() { return Child<QLabel>(main(), "Label3")->font().bold(); }
+    QString Info() { return Child<QLabel>(main(), "Label_info")->text(); }
+    bool ExitShown() { return Child<QPushButton>(main(), "Button4")->isVisible(); }
+    board_ui::TForm8& InfoWindow() { return *main().services().solverInfo; }
+    const game::ModeRunState& State() { return app->state(); }
+};
+
+TEST_F(SolverWindow, OptiPlaysTheKeyAnswersTheDefenceAndClosesThePuzzle)
+{
+    Puzzle(TwoKeys, 2, false);
+    PressSolve();
+    EXPECT_EQ(Shown(), (Text { "     MEGOLDÁS", "  1. Kc6-c7 " }));
+    EXPECT_EQ(Status(), QStringLiteral("        Sötét lép"));
+    EXPECT_TRUE(StatusBold());
+    EXPECT_EQ(PieceOn("c7"), rules::King);
+    EXPECT_FALSE(ExitShown());
+    EXPECT_EQ(State().input.MayMove, 1);
+    EXPECT_EQ(State().input.SolutionRunning, 1);
+    EXPECT_FALSE(Child<QPushButton>(main(), "Button11")->isEnabled());
+
+    Drag("a8", "a7");
+    EXPECT_EQ(Shown(), (Text { "     MEGOLDÁS", "  1. Kc6-c7  Ka8-a7 ", "  2. Bd1-a1+", " MATT" }));
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    EXPECT_FALSE(StatusBold());
+    EXPECT_EQ(PieceOn("a1"), rules::Rook);
+    EXPECT_EQ(State().game.history->Current().result, rules::ResultCode::ProblemClosed);
+    EXPECT_EQ(State().input.MayMove, 1);
+    EXPECT_FALSE(ExitShown());
+    EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(SolverWindow, AnalysisListsEveryKeyAndAltUpDownChooseAmongThem)
+{
+    Puzzle(TwoKeys, 2, true);
+    PressSolve();
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6 " }));
+    EXPECT_EQ(PieceOn("b6"), rules::King);
+
+    EXPECT_TRUE(AltKey(Qt::Key_Up));
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
+    EXPECT_EQ(PieceOn("c7"), rules::King);
+    EXPECT_EQ(PieceOn("b6"), 0);
+    EXPECT_EQ(Status(), QStringLiteral("        Sötét lép"));
+    AltKey(Qt::Key_Up); // the first key already: nothing changes
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
+    AltKey(Qt::Key_Down);
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6 " }));
+    EXPECT_EQ(PieceOn("b6"), rules::King);
+
+    Drag("a8", "b8");
+    EXPECT_EQ(Shown(),
+        (Text {
+            "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6  Ka8-b8 ", "= 2. Bd1-d8+", " MATT" }));
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    EXPECT_EQ(PieceOn("d8"), rules::Rook);
+}
+
+TEST_F(SolverWindow, KeyChoiceNeedsACompleteKeyList)
+{
+    Puzzle(TwoKeys, 2, false);
+    EXPECT_FALSE(AltKey(Qt::Key_Up)) << "no solution runs";
+    PressSolve();
+    EXPECT_FALSE(AltKey(Qt::Key_Up)) << "OPTI lists one key only";
+    EXPECT_EQ(PieceOn("c7"), rules::King);
+}
+
+TEST_F(SolverWindow, AShorterMateIsReportedAndSolved)
+{
+    Puzzle(TwoKeys, 3, false);
+    PressSolve();
+    EXPECT_EQ(Shown(),
+        (Text { "   HIBÁS KITŰZÉS", "Matt 2 lépésben", "Idő(sec): 0", "", "     MEGOLDÁS",
+            "  1. Kc6-c7 " }));
+    EXPECT_EQ(State().puzzle.ProblemMoveCount, 2);
+    EXPECT_EQ(PieceOn("c7"), rules::King);
+}
+
+TEST_F(SolverWindow, AnUnsolvableProblemTakesNoMoveAfterwards)
+{
+    Puzzle(BareKings, 2, true);
+    PressSolve();
+    EXPECT_EQ(Shown(), Text { "  HIBÁS FELADVÁNY 2 lépésben nem oldható meg" });
+    EXPECT_EQ(Status(), QStringLiteral("HIBÁS FELADVÁNY"));
+    EXPECT_EQ(State().game.history->Current().result, rules::ResultCode::ProblemClosed);
+    Drag("e1", "e2");
+    EXPECT_EQ(PieceOn("e1"), rules::King);
+    EXPECT_EQ(State().game.history->Size(), 1u);
+    EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(SolverWindow, AfterMovesOnTheBoardTheFirstPressShowsTheStartAndTheSecondSolves)
+{
+    Puzzle(TwoKeys, 2, false);
+    Drag("c6", "b6");
+    ASSERT_EQ(PieceOn("b6"), rules::King);
+    PressSolve();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(PieceOn("c6"), rules::King);
+    EXPECT_EQ(Info(), QStringLiteral("Újrafejtés: a Megoldás gombot ismét megnyomni"));
+    EXPECT_TRUE(Child<QLabel>(main(), "Label_info")->font().bold());
+    EXPECT_EQ(State().input.MayMove, 1);
+
+    PressSolve();
+    EXPECT_TRUE(Info().isEmpty());
+    EXPECT_EQ(Shown(), (Text { "     MEGOLDÁS", "  1. Kc6-c7 " }));
+
+    // Once solved, the next press only shows the start again.
+    PressSolve();
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(PieceOn("c6"), rules::King);
+}
+
+TEST_F(SolverWindow, AltXShowsTheWaitingStateBesideTheWindow)
+{
+    Puzzle(TwoKeys, 2, true);
+    EXPECT_FALSE(AltKey(Qt::Key_X)) << "no solution runs";
+    PressSolve();
+    EXPECT_TRUE(AltKey(Qt::Key_X));
+    board_ui::TForm8& info = InfoWindow();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_FALSE(info.isModal());
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("VÁRAKOZOM a válaszlépésre - (Alt+X)"));
+    EXPECT_EQ(info.pos(), main().pos() + QPoint(-70, 270));
+    const QStringList lines = info.Memo1->Lines();
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[2], QStringLiteral("Gép utolsó lépése: = 1. Kc6-b6  ......."));
+    EXPECT_EQ(lines[4], QStringLiteral("Válaszlehetőségek: = 1.         Ka8-b8 "));
+    EXPECT_EQ(lines[6], QStringLiteral("Lehetőségek száma:   1"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Technikai adatok (ANAL)")));
+    info.hide();
+}
+
+// The search pumps the window's events: during it the board is closed, Alt+X shows the
+// level lists and Exit ends the program.
+TEST_F(SolverWindow, DuringTheSearchExitIsShownAndEndsTheProgram)
+{
+    // A report at every position, so the events are handled at the very first one.
+    main().services().solverSettings
+        = solver::SolverSettings { 10, std::chrono::milliseconds(0), 1 };
+    bool ended = false;
+    main().services().endProgram = [&ended] { ended = true; };
+    Puzzle(TwoKeys, 2, false);
+    bool handled = false;
+    bool exitShown = false;
+    bool boardOpen = true;
+    QString caption;
+    QTimer::singleShot(0, &main(), [&] {
+        handled = true;
+        exitShown = ExitShown();
+        boardOpen = main().InputOpen();
+        AltKey(Qt::Key_X);
+        caption = InfoWindow().windowTitle();
+        Child<QPushButton>(main(), "Button4")->click();
+    });
+    PressSolve();
+    ASSERT_TRUE(handled);
+    EXPECT_TRUE(exitShown);
+    EXPECT_FALSE(boardOpen);
+    EXPECT_EQ(caption, QStringLiteral("GONDOLKOZOM a kulcslépésen - (Alt+X)"));
+    // The level lines from N down to 1.
+    const QStringList lines = InfoWindow().Memo1->Lines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("VL[2]  L="))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("VL[1]  L="))) << lines[3].toStdString();
+    EXPECT_TRUE(ended);
+    InfoWindow().hide();
+}
+
+TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
+{
+    Puzzle(TwoKeys, 2, false);
+    PressSolve();
+    main().services().replyPause = std::chrono::milliseconds(200);
+    bool handled = false;
+    bool exitShown = false;
+    bool boardOpen = true;
+    Text listed;
+    QTimer::singleShot(0, &main(), [&] {
+        handled = true;
+        exitShown = ExitShown();
+        boardOpen = main().InputOpen();
+        listed = Shown();
+        Drag("d1", "d8"); // not taken while the machine thinks
+    });
+    Drag("a8", "a7");
+    ASSERT_TRUE(handled);
+    EXPECT_TRUE(exitShown);
+    EXPECT_FALSE(boardOpen);
+    EXPECT_EQ(listed, (Text { "     MEGOLDÁS", "  1. Kc6-c7  Ka8-a7 " }));
+    EXPECT_EQ(Shown().back(), " MATT");
+    EXPECT_EQ(PieceOn("a1"), rules::Rook);
+    EXPECT_EQ(PieceOn("d8"), 0);
+    EXPECT_FALSE(ExitShown());
+}
+
+TEST_F(SolverWindow, TheMateWatchFindsTheFirstMoveOfTheShortestMate)
+{
+    Analyse(TwoKeys);
+    const auto first = main().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(solver::FromToText(*first), "c6c7");
+    EXPECT_FALSE(main().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
+    EXPECT_TRUE(main().InputOpen());
+}
+
+TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
+{
+    Puzzle(TwoKeys, 2, false);
+    PressSolve();
+    // The rook gone, the defence can no longer be mated at once.
+    auto& current = app->state().game.history->Current();
+    current.board[rules::BoardIndex(3, 0)] = 0;
+    Drag("a8", "a7");
+    EXPECT_EQ(stops, std::vector<std::string> { "Ordo_vizsgOPTI-HALT" });
+}
+
+} // namespace
