@@ -370,7 +370,6 @@ private:
     net::ClientRole* m_clientRole = nullptr;
     std::map<QTcpSocket*, int> m_connectionIds;
     int m_lastConnection = 0;
-    std::unique_ptr<solver::MateSolver> m_watchSolver;
     std::unique_ptr<solver::SolutionRun> m_solution;
     QDateTime m_searchStart;
 

@@ -7,8 +7,6 @@
 #include "net/client_role.h"
 #include "net/server_role.h"
 #include "resources/settings_file.h"
-#include "solver/mate_solver.h"
-#include "solver/problem_driver.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -404,17 +402,7 @@ void TForm1::Carry(const net::RunMateWatch&)
 {
     if (!m_role || !m_state.game.history)
         return;
-    if (!m_watchSolver)
-        m_watchSolver = std::make_unique<solver::MateSolver>();
-    std::optional<rules::PackedMove> key;
-    {
-        const InputGuard closed(*this);
-        m_watchSolver->SetProgressCallback([](const solver::SearchProgress&) {
-            platform::ProcessMessages();
-            return true;
-        });
-        key = solver::WatchMateInN(*m_watchSolver, m_state.game.history->Current(), 3);
-    }
+    const std::optional<rules::PackedMove> key = WatchMateInN(m_state.game.history->Current(), 3);
     if (!key)
         return Perform(m_role->GiveTurn());
     const game::MoveReport made

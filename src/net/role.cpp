@@ -187,7 +187,9 @@ Actions Role::MachineMoveMade() { return SendOwnMove(true); }
 Actions Role::SendOwnMove(bool machine)
 {
     const auto& history = m_state.game.history;
-    if (!m_state.net.GameStarted || !history || !history->HasPrev() || m_state.input.MayMove == 0
+    // The machine moves while the turn is still kept from the player.
+    if (!m_state.net.GameStarted || !history || !history->HasPrev()
+        || (m_state.input.MayMove == 0 && !machine)
         || rules::SideOf(history->Current().sideToMove) != PartnerSide())
         return Take();
     const auto move = game::TakeOwnNetworkMove(m_state);

@@ -171,4 +171,29 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     EXPECT_EQ(client.state().game.history->Current().result, rules::ResultCode::WhiteResigned);
 }
 
+TEST_F(NetworkPlay, TheMateWatchPlaysAForcedMateForItsSide)
+{
+    LogInAndStart();
+    server.main().ToggleMateWatch();
+    ASSERT_TRUE(Until([this] { return client.state().net.MateWatch; }));
+    EXPECT_TRUE(server.Logged(QStringLiteral("Matt3-vizsgálat  BEkapcsolva")));
+    auto arrowGone = [](Program& p) {
+        return Until([&p] { return !Child<QTimer>(p.main(), "TimerLepjel")->isActive(); });
+    };
+    server.Drag("f2", "f3");
+    ASSERT_TRUE(Until([this] { return client.state().game.history->Size() == 2; }));
+    ASSERT_TRUE(arrowGone(client));
+    client.Drag("e7", "e5");
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 3; }));
+    ASSERT_TRUE(arrowGone(server));
+    server.Drag("g2", "g4");
+    // The client's watch finds Qd8-h4 mate and plays it without a click.
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 5; }))
+        << client.Log().join(QStringLiteral(" | ")).toStdString() << " size "
+        << client.state().game.history->Size();
+    EXPECT_TRUE(client.Logged(QStringLiteral("Gépi lépés: ")));
+    EXPECT_EQ(server.state().game.history->Current().result, 5);
+    EXPECT_EQ(client.state().input.MayMove, 0);
+}
+
 } // namespace
