@@ -8,75 +8,75 @@ namespace board_ui {
 
 namespace {
 
-    using Real = long double;
-    constexpr Real Pi = std::numbers::pi_v<long double>;
+using Real = long double;
+constexpr Real Pi = std::numbers::pi_v<long double>;
 
-    enum class Quadrant { RightDown, RightUp, LeftDown, LeftUp };
+enum class Quadrant { RightDown, RightUp, LeftDown, LeftUp };
 
-    Real Direction(int fx, int fy, int tx, int ty)
-    {
-        Real theta = 0;
-        const int dx = tx - fx;
-        const int dy = ty - fy;
-        if (fx == tx)
-            theta = ty > fy ? Pi / 2 : 3 * Pi / 2;
-        if (fy == ty)
-            theta = tx > fx ? 0 : Pi;
-        if (std::abs(dx) == std::abs(dy) && dx != 0) {
-            if (dx > 0 && dy > 0)
-                theta = Pi / 4;
-            else if (dx > 0 && dy < 0)
-                theta = 7 * Pi / 4;
-            else if (dx < 0 && dy > 0)
-                theta = 3 * Pi / 4;
-            else
-                theta = 5 * Pi / 4;
-        }
-        const bool knightTall = std::abs(dx) == 1 && std::abs(dy) == 2;
-        const bool knightWide = std::abs(dx) == 2 && std::abs(dy) == 1;
-        if (knightTall || knightWide) {
-            const Real alpha = knightTall ? std::atan2(2.0L, 1.0L) : std::atan2(0.5L, 1.0L);
-            if (dx > 0 && dy > 0)
-                theta = alpha;
-            else if (dx > 0)
-                theta = 2 * Pi - alpha;
-            else if (dy > 0)
-                theta = Pi - alpha;
-            else
-                theta = Pi + alpha;
-        }
-        return theta;
+Real Direction(int fx, int fy, int tx, int ty)
+{
+    Real theta = 0;
+    const int dx = tx - fx;
+    const int dy = ty - fy;
+    if (fx == tx)
+        theta = ty > fy ? Pi / 2 : 3 * Pi / 2;
+    if (fy == ty)
+        theta = tx > fx ? 0 : Pi;
+    if (std::abs(dx) == std::abs(dy) && dx != 0) {
+        if (dx > 0 && dy > 0)
+            theta = Pi / 4;
+        else if (dx > 0 && dy < 0)
+            theta = 7 * Pi / 4;
+        else if (dx < 0 && dy > 0)
+            theta = 3 * Pi / 4;
+        else
+            theta = 5 * Pi / 4;
     }
+    const bool knightTall = std::abs(dx) == 1 && std::abs(dy) == 2;
+    const bool knightWide = std::abs(dx) == 2 && std::abs(dy) == 1;
+    if (knightTall || knightWide) {
+        const Real alpha = knightTall ? std::atan2(2.0L, 1.0L) : std::atan2(0.5L, 1.0L);
+        if (dx > 0 && dy > 0)
+            theta = alpha;
+        else if (dx > 0)
+            theta = 2 * Pi - alpha;
+        else if (dy > 0)
+            theta = Pi - alpha;
+        else
+            theta = Pi + alpha;
+    }
+    return theta;
+}
 
-    Quadrant QuadrantOf(Real theta)
-    {
-        constexpr Real eps = 0.001L;
-        if (theta < eps || std::fabs(theta - 3 * Pi / 2) < eps)
-            return Quadrant::RightDown;
-        if (std::fabs(theta - Pi / 2) < eps || std::fabs(theta - Pi) < eps)
-            return Quadrant::LeftUp;
-        if (theta < Pi / 2)
-            return Quadrant::RightUp;
-        if (theta < Pi)
-            return Quadrant::LeftUp;
-        if (theta < 3 * Pi / 2)
-            return Quadrant::LeftDown;
+Quadrant QuadrantOf(Real theta)
+{
+    constexpr Real eps = 0.001L;
+    if (theta < eps || std::fabs(theta - 3 * Pi / 2) < eps)
         return Quadrant::RightDown;
-    }
+    if (std::fabs(theta - Pi / 2) < eps || std::fabs(theta - Pi) < eps)
+        return Quadrant::LeftUp;
+    if (theta < Pi / 2)
+        return Quadrant::RightUp;
+    if (theta < Pi)
+        return Quadrant::LeftUp;
+    if (theta < 3 * Pi / 2)
+        return Quadrant::LeftDown;
+    return Quadrant::RightDown;
+}
 
-    struct Vec {
-        Real x, y;
-    };
+struct Vec {
+    Real x, y;
+};
 
-    // Screen direction of an angle (screen y grows downward).
-    Vec U(Real phi) { return { std::cos(phi), -std::sin(phi) }; }
+// Screen direction of an angle (screen y grows downward).
+Vec U(Real phi) { return { std::cos(phi), -std::sin(phi) }; }
 
-    ArrowPoint Round(Vec v)
-    {
-        return { static_cast<int>(std::nearbyint(v.x)), static_cast<int>(std::nearbyint(v.y)) };
-    }
+ArrowPoint Round(Vec v)
+{
+    return { static_cast<int>(std::nearbyint(v.x)), static_cast<int>(std::nearbyint(v.y)) };
+}
 
-    Vec Add(Vec a, Vec b, Real k = 1) { return { a.x + k * b.x, a.y + k * b.y }; }
+Vec Add(Vec a, Vec b, Real k = 1) { return { a.x + k * b.x, a.y + k * b.y }; }
 
 } // namespace
 

@@ -9,13 +9,13 @@ namespace colors = platform::colors;
 
 namespace {
 
-    bool IsLight(int file, int rank) { return (file + rank) % 2 == 1; }
+bool IsLight(int file, int rank) { return (file + rank) % 2 == 1; }
 
-    void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
-    {
-        c.MoveTo(x0, y0);
-        c.LineTo(x1, y1);
-    }
+void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
+{
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+}
 
 } // namespace
 

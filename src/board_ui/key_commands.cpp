@@ -10,12 +10,12 @@ namespace board_ui {
 
 namespace {
 
-    struct KeyCommand {
-        int key;
-        // The command fires only when this holds; otherwise the key goes on to the focused field.
-        bool (TForm1::*enabled)() const;
-        void (TForm1::*run)();
-    };
+struct KeyCommand {
+    int key;
+    // The command fires only when this holds; otherwise the key goes on to the focused field.
+    bool (TForm1::*enabled)() const;
+    void (TForm1::*run)();
+};
 
 } // namespace
 

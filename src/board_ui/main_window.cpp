@@ -25,46 +25,46 @@ namespace colors = platform::colors;
 
 namespace {
 
-    // Silence for a window created without a sound output.
-    class NoSound : public resources::SoundOutput {
-    public:
-        void Play(resources::Sound) override { }
-    };
+// Silence for a window created without a sound output.
+class NoSound : public resources::SoundOutput {
+public:
+    void Play(resources::Sound) override { }
+};
 
-    // The window's controls as the form lays them out: member, name, caption, place and size.
-    struct ButtonSpec {
-        QPushButton* TForm1::*member;
-        const char* name;
-        const char16_t* caption;
-        int left, top;
-    };
-    struct LabelSpec {
-        platform::Label* TForm1::*member;
-        const char* name;
-        const char16_t* caption;
-        int left, top, width;
-    };
-    struct ImageSpec {
-        platform::ImageControl* TForm1::*member;
-        const char* name;
-        int left, top, width, height;
-    };
-    struct EditSpec {
-        QLineEdit* TForm1::*member;
-        const char* name;
-        int left, top;
-    };
+// The window's controls as the form lays them out: member, name, caption, place and size.
+struct ButtonSpec {
+    QPushButton* TForm1::*member;
+    const char* name;
+    const char16_t* caption;
+    int left, top;
+};
+struct LabelSpec {
+    platform::Label* TForm1::*member;
+    const char* name;
+    const char16_t* caption;
+    int left, top, width;
+};
+struct ImageSpec {
+    platform::ImageControl* TForm1::*member;
+    const char* name;
+    int left, top, width, height;
+};
+struct EditSpec {
+    QLineEdit* TForm1::*member;
+    const char* name;
+    int left, top;
+};
 
-    template <typename W>
-    W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-    {
-        auto* widget = new W(parent);
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(left, top, width, height);
-        return widget;
-    }
+template <typename W>
+W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
 
-    QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 } // namespace
 

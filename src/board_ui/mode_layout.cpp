@@ -11,11 +11,11 @@ namespace colors = platform::colors;
 
 namespace {
 
-    void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
-    {
-        for (QWidget* widget : widgets)
-            widget->setVisible(visible);
-    }
+void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(visible);
+}
 
 } // namespace
 

@@ -21,13 +21,13 @@ namespace colors = platform::colors;
 
 namespace {
 
-    std::int64_t SteadyMilliseconds()
-    {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
+std::int64_t SteadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
-    QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "cli/file_commands.h"
 #include "cli/perft_command.h"
-#include "cli/solve_command.h"
 #include "cli/pgn_commands.h"
+#include "cli/solve_command.h"
 
 #include <array>
 #include <ostream>
@@ -12,24 +12,23 @@ namespace cli {
 
 namespace {
 
-    constexpr std::array CommandTable = {
-        Command { "perft", "\"<FEN>\" <depth>", RunPerft },
-        Command { "dump", "<file>", RunDump },
-        Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
-        Command {
-            "solve", "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file>", RunSolve },
-        Command { "pgn", "<file.Lanx>", RunPgn },
-        Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
-    };
+constexpr std::array CommandTable = {
+    Command { "perft", "\"<FEN>\" <depth>", RunPerft },
+    Command { "dump", "<file>", RunDump },
+    Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
+    Command { "solve", "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file>", RunSolve },
+    Command { "pgn", "<file.Lanx>", RunPgn },
+    Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
+};
 
-    // Writes the one-line usage of every command.
-    void PrintUsage(std::ostream& err)
-    {
-        err << "usage:";
-        for (const Command& command : CommandTable)
-            err << " lanx-tool " << command.name << ' ' << command.usage << ';';
-        err << '\n';
-    }
+// Writes the one-line usage of every command.
+void PrintUsage(std::ostream& err)
+{
+    err << "usage:";
+    for (const Command& command : CommandTable)
+        err << " lanx-tool " << command.name << ' ' << command.usage << ';';
+    err << '\n';
+}
 
 } // namespace
 

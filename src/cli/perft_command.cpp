@@ -11,16 +11,15 @@ namespace cli {
 
 namespace {
 
-    // The depth argument as a number 0..MaxPerftDepth, or -1.
-    int ParseDepth(std::string_view text)
-    {
-        int depth = -1;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), depth);
-        if (ec != std::errc() || end != text.data() + text.size() || depth < 0
-            || depth > MaxPerftDepth)
-            return -1;
-        return depth;
-    }
+// The depth argument as a number 0..MaxPerftDepth, or -1.
+int ParseDepth(std::string_view text)
+{
+    int depth = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), depth);
+    if (ec != std::errc() || end != text.data() + text.size() || depth < 0 || depth > MaxPerftDepth)
+        return -1;
+    return depth;
+}
 
 } // namespace
 

@@ -16,39 +16,39 @@ namespace cli {
 
 namespace {
 
-    // Exit status of a file that could not be read, converted or written.
-    constexpr int FileFailed = 1;
+// Exit status of a file that could not be read, converted or written.
+constexpr int FileFailed = 1;
 
-    // The arguments of the import: two paths and the game number.
-    struct ImportArgs {
-        std::string_view pgn;
-        std::string_view out;
-        int game = 1;
-    };
+// The arguments of the import: two paths and the game number.
+struct ImportArgs {
+    std::string_view pgn;
+    std::string_view out;
+    int game = 1;
+};
 
-    // Takes the import's arguments apart; nothing when they are wrong.
-    std::optional<ImportArgs> ParseImportArgs(std::span<const std::string_view> args)
-    {
-        ImportArgs parsed;
-        std::vector<std::string_view> paths;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (args[i] != "--game") {
-                paths.push_back(args[i]);
-                continue;
-            }
-            if (++i == args.size())
-                return std::nullopt;
-            const std::string_view k = args[i];
-            const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), parsed.game);
-            if (ec != std::errc() || end != k.data() + k.size() || parsed.game < 1)
-                return std::nullopt;
+// Takes the import's arguments apart; nothing when they are wrong.
+std::optional<ImportArgs> ParseImportArgs(std::span<const std::string_view> args)
+{
+    ImportArgs parsed;
+    std::vector<std::string_view> paths;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--game") {
+            paths.push_back(args[i]);
+            continue;
         }
-        if (paths.size() != 2)
+        if (++i == args.size())
             return std::nullopt;
-        parsed.pgn = paths[0];
-        parsed.out = paths[1];
-        return parsed;
+        const std::string_view k = args[i];
+        const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), parsed.game);
+        if (ec != std::errc() || end != k.data() + k.size() || parsed.game < 1)
+            return std::nullopt;
     }
+    if (paths.size() != 2)
+        return std::nullopt;
+    parsed.pgn = paths[0];
+    parsed.out = paths[1];
+    return parsed;
+}
 
 } // namespace
 

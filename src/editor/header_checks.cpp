@@ -8,13 +8,13 @@ namespace editor {
 
 namespace {
 
-    // Characters of the user's text that a trim removes: the blank and everything below it.
-    bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// Characters of the user's text that a trim removes: the blank and everything below it.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-    // Lines the dialogs fill; the fourth is carried from file to file untouched.
-    constexpr std::size_t EditedLineCount = 3;
+// Lines the dialogs fill; the fourth is carried from file to file untouched.
+constexpr std::size_t EditedLineCount = 3;
 
 } // namespace
 

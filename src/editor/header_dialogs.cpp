@@ -19,120 +19,119 @@ namespace colors = platform::colors;
 
 namespace {
 
-    constexpr int BubbleWidth = 481;
-    constexpr int FieldLeft = 40;
-    constexpr int LineFieldWidth = 401;
-    constexpr int FieldHeight = 19;
-    constexpr std::array<int, 3> LineFieldTops { 48, 80, 112 };
-    constexpr QSize OkBoxSize { 70, 21 };
-    // Limits of a comment line: characters and pixels in the comment box's font.
-    constexpr int CommentLineMaxChars = 43;
-    constexpr int CommentLineMaxWidth = 295;
+constexpr int BubbleWidth = 481;
+constexpr int FieldLeft = 40;
+constexpr int LineFieldWidth = 401;
+constexpr int FieldHeight = 19;
+constexpr std::array<int, 3> LineFieldTops { 48, 80, 112 };
+constexpr QSize OkBoxSize { 70, 21 };
+// Limits of a comment line: characters and pixels in the comment box's font.
+constexpr int CommentLineMaxChars = 43;
+constexpr int CommentLineMaxWidth = 295;
 
-    // A label that reports a mouse press, so it can act as a drawn button's caption.
-    class ClickLabel : public QLabel {
-    public:
-        ClickLabel(const QString& text, QWidget* parent)
-            : QLabel(text, parent)
-        {
-        }
-        std::function<void()> onMouseDown;
-
-    protected:
-        void mousePressEvent(QMouseEvent* event) override
-        {
-            if (event->button() == Qt::LeftButton && onMouseDown)
-                onMouseDown();
-            event->accept();
-        }
-    };
-
-    QFont BubbleFont(int size = 8, bool bold = true)
+// A label that reports a mouse press, so it can act as a drawn button's caption.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
     {
-        return platform::MakeQFont({ QStringLiteral("Arial"), size, bold, colors::Black });
     }
+    std::function<void()> onMouseDown;
 
-    void SetTextColor(QWidget& widget, const QColor& color)
+protected:
+    void mousePressEvent(QMouseEvent* event) override
     {
-        QPalette palette = widget.palette();
-        palette.setColor(QPalette::WindowText, color);
-        palette.setColor(QPalette::Text, color);
-        widget.setPalette(palette);
+        if (event->button() == Qt::LeftButton && onMouseDown)
+            onMouseDown();
+        event->accept();
     }
+};
 
-    QLabel* MakeLabel(
-        QWidget* parent, const QString& text, QPoint at, const QFont& font, int width = 0)
-    {
-        auto* label = new QLabel(text, parent);
-        label->setFont(font);
-        if (width > 0)
-            label->setGeometry(at.x(), at.y(), width, label->sizeHint().height());
-        else {
-            label->move(at);
-            label->adjustSize();
-        }
-        return label;
-    }
+QFont BubbleFont(int size = 8, bool bold = true)
+{
+    return platform::MakeQFont({ QStringLiteral("Arial"), size, bold, colors::Black });
+}
 
-    // A cream, frameless input field.
-    QLineEdit* MakeField(QWidget* parent, const char* name, QRect bounds, const QFont& font)
-    {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(QString::fromLatin1(name));
-        field->setFrame(false);
-        field->setGeometry(bounds);
-        field->setFont(font);
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, colors::Cream);
-        palette.setColor(QPalette::Text, colors::Black);
-        field->setPalette(palette);
-        return field;
-    }
+void SetTextColor(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
 
-    // The text without its last character (a surrogate pair counts as one).
-    QString WithoutLastCharacter(QString text)
-    {
-        const bool pair = text.size() >= 2 && text.back().isLowSurrogate()
-            && text[text.size() - 2].isHighSurrogate();
-        text.chop(pair ? 2 : 1);
-        return text;
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at, const QFont& font, int width = 0)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    if (width > 0)
+        label->setGeometry(at.x(), at.y(), width, label->sizeHint().height());
+    else {
+        label->move(at);
+        label->adjustSize();
     }
+    return label;
+}
 
-    // Stores one comment line from its field; false when the text had to be shortened, which puts
-    // the shorter text back into the field and leaves the header's line as it was.
-    bool StoreCommentLine(files::GameHeader& header, std::size_t index, QLineEdit& field)
-    {
-        QString text = field.text();
-        files::CommentLine& line = header.commentLines[index];
-        if (text.isEmpty() || text == QLatin1String("?")) {
-            line.fill(0);
-            return true;
-        }
-        if (CommentLineFits(text)) {
-            files::TextFieldWriter(text.toUtf8().toStdString(), line);
-            return true;
-        }
-        // Any text over the character limit fails, so the cut starts at the limit; this keeps a
-        // pasted long text from being measured once per character.
-        const QList<uint> characters = text.toUcs4();
-        if (characters.size() > CommentLineMaxChars)
-            text = QString::fromUcs4(
-                reinterpret_cast<const char32_t*>(characters.constData()), CommentLineMaxChars);
-        while (!CommentLineFits(text))
-            text = WithoutLastCharacter(text);
-        field.setText(text);
-        return false;
-    }
+// A cream, frameless input field.
+QLineEdit* MakeField(QWidget* parent, const char* name, QRect bounds, const QFont& font)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setFrame(false);
+    field->setGeometry(bounds);
+    field->setFont(font);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colors::Cream);
+    palette.setColor(QPalette::Text, colors::Black);
+    field->setPalette(palette);
+    return field;
+}
 
-    std::string Trimmed(const QLineEdit& field)
-    {
-        return std::string(TrimBlanks(field.text().toUtf8().toStdString()));
-    }
+// The text without its last character (a surrogate pair counts as one).
+QString WithoutLastCharacter(QString text)
+{
+    const bool pair = text.size() >= 2 && text.back().isLowSurrogate()
+        && text[text.size() - 2].isHighSurrogate();
+    text.chop(pair ? 2 : 1);
+    return text;
+}
 
-    QString ReadField(std::span<const std::uint8_t> field)
-    {
-        return QString::fromStdString(files::TextFieldReader(field));
+// Stores one comment line from its field; false when the text had to be shortened, which puts
+// the shorter text back into the field and leaves the header's line as it was.
+bool StoreCommentLine(files::GameHeader& header, std::size_t index, QLineEdit& field)
+{
+    QString text = field.text();
+    files::CommentLine& line = header.commentLines[index];
+    if (text.isEmpty() || text == QLatin1String("?")) {
+        line.fill(0);
+        return true;
     }
+    if (CommentLineFits(text)) {
+        files::TextFieldWriter(text.toUtf8().toStdString(), line);
+        return true;
+    }
+    // Any text over the character limit fails, so the cut starts at the limit; this keeps a
+    // pasted long text from being measured once per character.
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() > CommentLineMaxChars)
+        text = QString::fromUcs4(
+            reinterpret_cast<const char32_t*>(characters.constData()), CommentLineMaxChars);
+    while (!CommentLineFits(text))
+        text = WithoutLastCharacter(text);
+    field.setText(text);
+    return false;
+}
+
+std::string Trimmed(const QLineEdit& field)
+{
+    return std::string(TrimBlanks(field.text().toUtf8().toStdString()));
+}
+
+QString ReadField(std::span<const std::uint8_t> field)
+{
+    return QString::fromStdString(files::TextFieldReader(field));
+}
 
 } // namespace
 

@@ -19,28 +19,28 @@ namespace colors = platform::colors;
 
 namespace {
 
-    // A small notice window: a cream box with a red border and the "X" box that closes it; the
-    // canvas is left with the font of the notice's text.
-    platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
-    {
-        w.MakeSpeechBubble();
-        w.SetClientSize(width, height);
-        w.Image1->SetBounds(0, 0, width, height);
-        w.Image1->SetTransparent(true);
-        auto& c = w.Image1->canvas();
-        c.penColor = colors::White;
-        c.brushColor = colors::White;
-        c.FillRect(0, 0, width, height);
-        c.penColor = colors::Red;
-        c.brushColor = colors::Cream;
-        c.RoundRect(0, 0, width, height, 25, 25);
-        c.penColor = colors::Black;
-        c.RoundRect(145, 5, 165, 25, 10, 10);
-        c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
-        c.TextOut(150, 6, QStringLiteral("X"));
-        c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
-        return c;
-    }
+// A small notice window: a cream box with a red border and the "X" box that closes it; the
+// canvas is left with the font of the notice's text.
+platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
+{
+    w.MakeSpeechBubble();
+    w.SetClientSize(width, height);
+    w.Image1->SetBounds(0, 0, width, height);
+    w.Image1->SetTransparent(true);
+    auto& c = w.Image1->canvas();
+    c.penColor = colors::White;
+    c.brushColor = colors::White;
+    c.FillRect(0, 0, width, height);
+    c.penColor = colors::Red;
+    c.brushColor = colors::Cream;
+    c.RoundRect(0, 0, width, height, 25, 25);
+    c.penColor = colors::Black;
+    c.RoundRect(145, 5, 165, 25, 10, 10);
+    c.font = { QStringLiteral("Arial"), 11, true, colors::Red };
+    c.TextOut(150, 6, QStringLiteral("X"));
+    c.font = { QStringLiteral("Arial"), 8, true, colors::Black };
+    return c;
+}
 
 } // namespace
 

@@ -8,17 +8,17 @@ namespace colors = platform::colors;
 
 namespace {
 
-    QLineEdit* CreamField(QWidget* parent, const QRect& bounds)
-    {
-        auto* field = new QLineEdit(parent);
-        field->setFrame(false);
-        field->setGeometry(bounds);
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, colors::Cream);
-        palette.setColor(QPalette::Text, colors::Black);
-        field->setPalette(palette);
-        return field;
-    }
+QLineEdit* CreamField(QWidget* parent, const QRect& bounds)
+{
+    auto* field = new QLineEdit(parent);
+    field->setFrame(false);
+    field->setGeometry(bounds);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colors::Cream);
+    palette.setColor(QPalette::Text, colors::Black);
+    field->setPalette(palette);
+    return field;
+}
 
 } // namespace
 

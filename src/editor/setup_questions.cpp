@@ -8,18 +8,18 @@ namespace editor {
 
 namespace {
 
-    int At(const rules::PositionNode& p, int file, int rank)
-    {
-        return p.board[rules::BoardIndex(file, rank)];
-    }
+int At(const rules::PositionNode& p, int file, int rank)
+{
+    return p.board[rules::BoardIndex(file, rank)];
+}
 
-    SetUpQuestion Capture(int fromFile, int fromRank, int toFile, int toRank)
-    {
-        return { rules::SquareName(fromFile, fromRank) + "x" + rules::SquareName(toFile, toRank)
-                + "  en passant üthet-e?",
-            static_cast<int>(offsetof(rules::PositionNode, epSquare)),
-            rules::MakeSquare(toFile, toRank) };
-    }
+SetUpQuestion Capture(int fromFile, int fromRank, int toFile, int toRank)
+{
+    return { rules::SquareName(fromFile, fromRank) + "x" + rules::SquareName(toFile, toRank)
+            + "  en passant üthet-e?",
+        static_cast<int>(offsetof(rules::PositionNode, epSquare)),
+        rules::MakeSquare(toFile, toRank) };
+}
 
 } // namespace
 

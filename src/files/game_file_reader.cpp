@@ -12,122 +12,120 @@ namespace files {
 
 namespace {
 
-    // Offset of a record's byte 87.
-    std::uint8_t ContinuationAt(std::string_view bytes, std::size_t offset)
-    {
-        return static_cast<std::uint8_t>(bytes[offset + ContinuationOffset]);
-    }
+// Offset of a record's byte 87.
+std::uint8_t ContinuationAt(std::string_view bytes, std::size_t offset)
+{
+    return static_cast<std::uint8_t>(bytes[offset + ContinuationOffset]);
+}
 
-    // Checks what every reader needs before it looks into a record.
-    std::optional<FileFailure> CheckFraming(std::string_view bytes)
-    {
-        if (bytes.empty())
-            return FileFailure { FileError::Empty, "the file has no bytes" };
-        const auto kind = static_cast<std::uint8_t>(bytes[0]);
-        if (kind != KindGame && kind != KindPuzzle) {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            return FileFailure { FileError::NotThisSystem,
-                std::string("byte 0 is 0x") + Hex[kind >> 4] + Hex[kind & 15]
-                    + ", not 0xF4 or 0xF2" };
-        }
-        if (bytes.size() > MaxFileSize)
-            return FileFailure { FileError::TooLarge, std::to_string(bytes.size()) + " bytes" };
-        if (bytes.size() % RecordSize != 0)
-            return FileFailure { FileError::Truncated,
-                "length " + std::to_string(bytes.size()) + " is not a multiple of 88" };
+// Checks what every reader needs before it looks into a record.
+std::optional<FileFailure> CheckFraming(std::string_view bytes)
+{
+    if (bytes.empty())
+        return FileFailure { FileError::Empty, "the file has no bytes" };
+    const auto kind = static_cast<std::uint8_t>(bytes[0]);
+    if (kind != KindGame && kind != KindPuzzle) {
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        return FileFailure { FileError::NotThisSystem,
+            std::string("byte 0 is 0x") + Hex[kind >> 4] + Hex[kind & 15] + ", not 0xF4 or 0xF2" };
+    }
+    if (bytes.size() > MaxFileSize)
+        return FileFailure { FileError::TooLarge, std::to_string(bytes.size()) + " bytes" };
+    if (bytes.size() % RecordSize != 0)
+        return FileFailure { FileError::Truncated,
+            "length " + std::to_string(bytes.size()) + " is not a multiple of 88" };
+    return std::nullopt;
+}
+
+// Bytes 2-59 of a game leading record.
+LoadedGameInfo InfoOf(const GameLeadingRecord& leading)
+{
+    LoadedGameInfo info;
+    info.whiteAtBottom = leading.whiteAtBottom;
+    info.resultCode = leading.resultCode;
+    info.serverName = leading.serverName;
+    info.clientName = leading.clientName;
+    info.serverClock = leading.serverClock;
+    info.clientClock = leading.clientClock;
+    return info;
+}
+
+// Takes over a game leading record.
+std::optional<FileFailure> ReadGameLeading(std::string_view bytes, GameFile& file)
+{
+    const auto leading = RecordAt<GameLeadingRecord>(bytes, 0);
+    file.info = InfoOf(leading);
+    file.hasCapturedTable = leading.tableMarker == TableMarker;
+    if (!file.hasCapturedTable)
         return std::nullopt;
-    }
+    std::copy(leading.captured.begin(), leading.captured.end(), file.captured.begin());
+    if (auto problem = CapturedTableProblem(file.captured))
+        return FileFailure { FileError::CorruptHeader, *problem };
+    return std::nullopt;
+}
 
-    // Bytes 2-59 of a game leading record.
-    LoadedGameInfo InfoOf(const GameLeadingRecord& leading)
-    {
-        LoadedGameInfo info;
-        info.whiteAtBottom = leading.whiteAtBottom;
-        info.resultCode = leading.resultCode;
-        info.serverName = leading.serverName;
-        info.clientName = leading.clientName;
-        info.serverClock = leading.serverClock;
-        info.clientClock = leading.clientClock;
-        return info;
-    }
+// Takes over a puzzle leading record.
+std::optional<FileFailure> ReadPuzzleLeading(std::string_view bytes, GameFile& file)
+{
+    const auto leading = RecordAt<PuzzleLeadingRecord>(bytes, 0);
+    file.info.whiteAtBottom = leading.whiteAtBottom;
+    if (leading.problemMoveCount < 1 || leading.problemMoveCount > 9)
+        return FileFailure { FileError::CorruptHeader,
+            "puzzle move count " + std::to_string(leading.problemMoveCount) + " outside 1..9" };
+    file.problemMoveCount = leading.problemMoveCount;
+    if (leading.descriptionLength > PuzzleDescriptionRoom)
+        return FileFailure { FileError::CorruptHeader,
+            "puzzle description length " + std::to_string(leading.descriptionLength)
+                + " exceeds 83" };
+    const std::string text(
+        leading.description.begin(), leading.description.begin() + leading.descriptionLength);
+    file.descriptionUtf8 = platform::FromCp1250(text);
+    return std::nullopt;
+}
 
-    // Takes over a game leading record.
-    std::optional<FileFailure> ReadGameLeading(std::string_view bytes, GameFile& file)
-    {
-        const auto leading = RecordAt<GameLeadingRecord>(bytes, 0);
-        file.info = InfoOf(leading);
-        file.hasCapturedTable = leading.tableMarker == TableMarker;
-        if (!file.hasCapturedTable)
-            return std::nullopt;
-        std::copy(leading.captured.begin(), leading.captured.end(), file.captured.begin());
-        if (auto problem = CapturedTableProblem(file.captured))
-            return FileFailure { FileError::CorruptHeader, *problem };
-        return std::nullopt;
-    }
-
-    // Takes over a puzzle leading record.
-    std::optional<FileFailure> ReadPuzzleLeading(std::string_view bytes, GameFile& file)
-    {
-        const auto leading = RecordAt<PuzzleLeadingRecord>(bytes, 0);
-        file.info.whiteAtBottom = leading.whiteAtBottom;
-        if (leading.problemMoveCount < 1 || leading.problemMoveCount > 9)
-            return FileFailure { FileError::CorruptHeader,
-                "puzzle move count " + std::to_string(leading.problemMoveCount) + " outside 1..9" };
-        file.problemMoveCount = leading.problemMoveCount;
-        if (leading.descriptionLength > PuzzleDescriptionRoom)
-            return FileFailure { FileError::CorruptHeader,
-                "puzzle description length " + std::to_string(leading.descriptionLength)
-                    + " exceeds 83" };
-        const std::string text(
-            leading.description.begin(), leading.description.begin() + leading.descriptionLength);
-        file.descriptionUtf8 = platform::FromCp1250(text);
-        return std::nullopt;
-    }
-
-    // Reads the comment records; returns the offset of the first position record.
-    Expected<std::size_t> ReadCommentRecords(std::string_view bytes, GameFile& file)
-    {
-        std::size_t offset = 0;
-        // Anything but 'X' announces another header record, as every reader has always taken it.
-        while (ContinuationAt(bytes, offset) != MarkPositionsFollow) {
-            offset += RecordSize;
-            if (offset >= bytes.size())
-                return Expected<std::size_t>::Fail(
-                    FileError::Truncated, "the file ends in its comment records");
-            const auto comment = RecordAt<CommentRecord>(bytes, offset);
-            file.commentRecords.push_back({ comment.firstLine, comment.secondLine });
-            ++file.headerRecords;
-        }
-        return Expected<std::size_t>::Ok(offset + RecordSize);
-    }
-
-    // Reads the position records from `offset` until one marks that none follow.
-    std::optional<FileFailure> ReadPositions(
-        std::string_view bytes, std::size_t offset, GameFile& file)
-    {
+// Reads the comment records; returns the offset of the first position record.
+Expected<std::size_t> ReadCommentRecords(std::string_view bytes, GameFile& file)
+{
+    std::size_t offset = 0;
+    // Anything but 'X' announces another header record, as every reader has always taken it.
+    while (ContinuationAt(bytes, offset) != MarkPositionsFollow) {
+        offset += RecordSize;
         if (offset >= bytes.size())
-            return FileFailure { FileError::Truncated, "the file ends before its first position" };
-        while (true) {
-            rules::PositionNode node = RecordAt<rules::PositionNode>(bytes, offset);
-            offset += RecordSize;
-            const bool more = node.next != 0;
-            // The words are only marks; the reader's own numbering replaces them.
-            node.prev = static_cast<std::uint32_t>(file.positions.size());
-            node.next = more ? static_cast<std::uint32_t>(file.positions.size() + 2) : 0;
-            file.positions.push_back(node);
-            if (!more)
-                break;
-            if (offset >= bytes.size())
-                return FileFailure { FileError::Truncated,
-                    "position " + std::to_string(file.positions.size())
-                        + " announces another that is missing" };
-        }
-        if (offset != bytes.size())
-            return FileFailure { FileError::ExtraData,
-                std::to_string((bytes.size() - offset) / RecordSize)
-                    + " records after the last position" };
-        return std::nullopt;
+            return Expected<std::size_t>::Fail(
+                FileError::Truncated, "the file ends in its comment records");
+        const auto comment = RecordAt<CommentRecord>(bytes, offset);
+        file.commentRecords.push_back({ comment.firstLine, comment.secondLine });
+        ++file.headerRecords;
     }
+    return Expected<std::size_t>::Ok(offset + RecordSize);
+}
+
+// Reads the position records from `offset` until one marks that none follow.
+std::optional<FileFailure> ReadPositions(std::string_view bytes, std::size_t offset, GameFile& file)
+{
+    if (offset >= bytes.size())
+        return FileFailure { FileError::Truncated, "the file ends before its first position" };
+    while (true) {
+        rules::PositionNode node = RecordAt<rules::PositionNode>(bytes, offset);
+        offset += RecordSize;
+        const bool more = node.next != 0;
+        // The words are only marks; the reader's own numbering replaces them.
+        node.prev = static_cast<std::uint32_t>(file.positions.size());
+        node.next = more ? static_cast<std::uint32_t>(file.positions.size() + 2) : 0;
+        file.positions.push_back(node);
+        if (!more)
+            break;
+        if (offset >= bytes.size())
+            return FileFailure { FileError::Truncated,
+                "position " + std::to_string(file.positions.size())
+                    + " announces another that is missing" };
+    }
+    if (offset != bytes.size())
+        return FileFailure { FileError::ExtraData,
+            std::to_string((bytes.size() - offset) / RecordSize)
+                + " records after the last position" };
+    return std::nullopt;
+}
 
 } // namespace
 

@@ -11,90 +11,89 @@ namespace files {
 
 namespace {
 
-    // The nodes of a history from its first.
-    std::vector<rules::PositionNode> NodesOf(const rules::GameHistory& history)
-    {
-        std::vector<rules::PositionNode> nodes;
-        nodes.reserve(history.Size());
-        for (std::size_t i = 0; i < history.Size(); ++i)
-            nodes.push_back(history.At(i));
-        return nodes;
-    }
+// The nodes of a history from its first.
+std::vector<rules::PositionNode> NodesOf(const rules::GameHistory& history)
+{
+    std::vector<rules::PositionNode> nodes;
+    nodes.reserve(history.Size());
+    for (std::size_t i = 0; i < history.Size(); ++i)
+        nodes.push_back(history.At(i));
+    return nodes;
+}
 
-    // Leading record of a game or position file, with the names and clocks of `header`.
-    GameLeadingRecord GameLeading(const GameHeader& header, std::uint8_t whiteAtBottom,
-        std::uint8_t resultCode, const rules::CapturedPieceTable& captured)
-    {
-        GameLeadingRecord record;
-        record.whiteAtBottom = whiteAtBottom;
-        record.resultCode = resultCode;
-        record.serverName = header.serverName;
-        record.clientName = header.clientName;
-        record.serverClock = header.serverClock;
-        record.clientClock = header.clientClock;
-        record.tableMarker = TableMarker;
-        std::copy(captured.begin(), captured.end(), record.captured.begin());
-        record.filler.fill(FillerMark);
-        record.continuation = MarkPositionsFollow;
-        return record;
-    }
+// Leading record of a game or position file, with the names and clocks of `header`.
+GameLeadingRecord GameLeading(const GameHeader& header, std::uint8_t whiteAtBottom,
+    std::uint8_t resultCode, const rules::CapturedPieceTable& captured)
+{
+    GameLeadingRecord record;
+    record.whiteAtBottom = whiteAtBottom;
+    record.resultCode = resultCode;
+    record.serverName = header.serverName;
+    record.clientName = header.clientName;
+    record.serverClock = header.serverClock;
+    record.clientClock = header.clientClock;
+    record.tableMarker = TableMarker;
+    std::copy(captured.begin(), captured.end(), record.captured.begin());
+    record.filler.fill(FillerMark);
+    record.continuation = MarkPositionsFollow;
+    return record;
+}
 
-    // Appends the comment records the header asks for; returns how many were written.
-    int AppendCommentRecords(std::string& image, const GameHeader& header, int problemMoveCount)
-    {
-        if (!CommentLinePresent(header, 0))
-            return 0;
-        CommentRecord first;
-        first.fileKind = problemMoveCount >= 1 ? KindPuzzle : KindGame;
-        first.firstLine = header.commentLines[0];
-        first.secondLine = header.commentLines[1];
-        const bool second = CommentLinePresent(header, 2);
-        first.continuation = second ? MarkCommentFollows : MarkPositionsFollow;
-        AppendRecord(image, first);
-        if (!second)
-            return 1;
-        CommentRecord next = first;
-        next.firstLine = header.commentLines[2];
-        next.secondLine = header.commentLines[3];
-        next.continuation = MarkPositionsFollow;
-        AppendRecord(image, next);
-        return 2;
-    }
+// Appends the comment records the header asks for; returns how many were written.
+int AppendCommentRecords(std::string& image, const GameHeader& header, int problemMoveCount)
+{
+    if (!CommentLinePresent(header, 0))
+        return 0;
+    CommentRecord first;
+    first.fileKind = problemMoveCount >= 1 ? KindPuzzle : KindGame;
+    first.firstLine = header.commentLines[0];
+    first.secondLine = header.commentLines[1];
+    const bool second = CommentLinePresent(header, 2);
+    first.continuation = second ? MarkCommentFollows : MarkPositionsFollow;
+    AppendRecord(image, first);
+    if (!second)
+        return 1;
+    CommentRecord next = first;
+    next.firstLine = header.commentLines[2];
+    next.secondLine = header.commentLines[3];
+    next.continuation = MarkPositionsFollow;
+    AppendRecord(image, next);
+    return 2;
+}
 
-    // Appends the positions with link words that mark only whether more follow; the words
-    // follow the history's own numbering (1-based neighbour index, 0 none).
-    void AppendPositions(std::string& image, std::span<const rules::PositionNode> positions)
-    {
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            rules::PositionNode node = positions[i];
-            node.prev = static_cast<std::uint32_t>(i);
-            node.next = i + 1 < positions.size() ? static_cast<std::uint32_t>(i + 2) : 0;
-            AppendRecord(image, node);
-        }
+// Appends the positions with link words that mark only whether more follow; the words
+// follow the history's own numbering (1-based neighbour index, 0 none).
+void AppendPositions(std::string& image, std::span<const rules::PositionNode> positions)
+{
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        rules::PositionNode node = positions[i];
+        node.prev = static_cast<std::uint32_t>(i);
+        node.next = i + 1 < positions.size() ? static_cast<std::uint32_t>(i + 2) : 0;
+        AppendRecord(image, node);
     }
+}
 
-    // A single position record with both link words zero.
-    rules::PositionNode Unlinked(const rules::PositionNode& position)
-    {
-        rules::PositionNode node = position;
-        node.next = node.prev = 0;
-        return node;
-    }
+// A single position record with both link words zero.
+rules::PositionNode Unlinked(const rules::PositionNode& position)
+{
+    rules::PositionNode node = position;
+    node.next = node.prev = 0;
+    return node;
+}
 
-    // The network and analyser layouts before the analyser's cut.
-    std::string BuildGameImage(
-        const SaveFields& fields, std::span<const rules::PositionNode> positions)
-    {
-        GameLeadingRecord leading
-            = GameLeading(fields.header, fields.whiteAtBottom, fields.resultCode, fields.captured);
-        if (CommentLinePresent(fields.header, 0))
-            leading.continuation = MarkCommentFollows;
-        std::string image;
-        AppendRecord(image, leading);
-        AppendCommentRecords(image, fields.header, fields.problemMoveCount);
-        AppendPositions(image, positions);
-        return image;
-    }
+// The network and analyser layouts before the analyser's cut.
+std::string BuildGameImage(const SaveFields& fields, std::span<const rules::PositionNode> positions)
+{
+    GameLeadingRecord leading
+        = GameLeading(fields.header, fields.whiteAtBottom, fields.resultCode, fields.captured);
+    if (CommentLinePresent(fields.header, 0))
+        leading.continuation = MarkCommentFollows;
+    std::string image;
+    AppendRecord(image, leading);
+    AppendCommentRecords(image, fields.header, fields.problemMoveCount);
+    AppendPositions(image, positions);
+    return image;
+}
 
 } // namespace
 

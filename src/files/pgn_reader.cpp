@@ -21,577 +21,572 @@ namespace files {
 
 namespace {
 
-    using GameResult = Expected<PgnGame>;
-    using ImportResult = Expected<PgnImport>;
+using GameResult = Expected<PgnGame>;
+using ImportResult = Expected<PgnImport>;
 
-    // Positions a file of at most MaxFileSize bytes can hold, with room for its header.
-    constexpr std::size_t MaxPositions = MaxFileSize / RecordSize - 3;
+// Positions a file of at most MaxFileSize bytes can hold, with room for its header.
+constexpr std::size_t MaxPositions = MaxFileSize / RecordSize - 3;
 
-    // More tags than any real game has; a text with more is not kept in memory.
-    constexpr std::size_t MaxTags = 1000;
+// More tags than any real game has; a text with more is not kept in memory.
+constexpr std::size_t MaxTags = 1000;
 
-    enum class TokenKind { End, Tag, Word, Comment, Open, Close, Nag, Bad };
+enum class TokenKind { End, Tag, Word, Comment, Open, Close, Nag, Bad };
 
-    struct Token {
-        TokenKind kind = TokenKind::End;
-        std::string text; // word, comment, tag name, or what is wrong
-        std::string value; // tag value
-        std::size_t line = 0;
-    };
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text; // word, comment, tag name, or what is wrong
+    std::string value; // tag value
+    std::size_t line = 0;
+};
 
-    // Cuts PGN text into tokens; every token takes at least one byte, so it always ends.
-    class Lexer {
-    public:
-        explicit Lexer(std::string_view text)
-            : m_text(text)
-        {
-            // A byte-order mark is no part of the first game.
-            if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
-                m_pos = m_textStart = 3;
-        }
+// Cuts PGN text into tokens; every token takes at least one byte, so it always ends.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text)
+        : m_text(text)
+    {
+        // A byte-order mark is no part of the first game.
+        if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
+            m_pos = m_textStart = 3;
+    }
 
-        Token Next()
-        {
-            SkipSpaceAndEscapes();
-            Token token;
-            token.line = m_line;
-            if (m_pos >= m_text.size())
-                return token;
-            const char c = m_text[m_pos];
-            switch (c) {
-            case '[':
-                return ReadTag(token);
-            case '{':
-                return ReadBraceComment(token);
-            case ';':
-                token.kind = TokenKind::Comment;
-                token.text = Until('\n');
-                return token;
-            case '(':
-            case ')':
-                ++m_pos;
-                token.kind = c == '(' ? TokenKind::Open : TokenKind::Close;
-                return token;
-            case '$':
-                ++m_pos;
-                while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
-                    ++m_pos;
-                token.kind = TokenKind::Nag;
-                return token;
-            default:
-                token.kind = TokenKind::Word;
-                while (
-                    m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && !IsDelimiter(m_text[m_pos]))
-                    token.text += m_text[m_pos++];
-                if (token.text.empty()) {
-                    // A stray '}' or ']' outside a comment or tag.
-                    token.kind = TokenKind::Bad;
-                    token.text = std::string("unexpected '") + m_text[m_pos++] + "'";
-                }
-                return token;
-            }
-        }
-
-    private:
-        static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-        static bool IsSpace(char c)
-        {
-            return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-        }
-        static bool IsDelimiter(char c)
-        {
-            return std::string_view("[]{}();$").find(c) != std::string_view::npos;
-        }
-
-        // Skips white space and escape lines (a '%' in the first column).
-        void SkipSpaceAndEscapes()
-        {
-            while (m_pos < m_text.size()) {
-                const char c = m_text[m_pos];
-                const bool lineStart = m_pos == m_textStart || m_text[m_pos - 1] == '\n';
-                if (c == '%' && lineStart) {
-                    Until('\n');
-                } else if (IsSpace(c)) {
-                    if (c == '\n')
-                        ++m_line;
-                    ++m_pos;
-                } else {
-                    return;
-                }
-            }
-        }
-
-        // The text after the current byte up to (not including) `end` or the end of the text.
-        std::string Until(char end)
-        {
-            const std::size_t start = m_pos + 1;
-            const std::size_t stop = std::min(m_text.find(end, start), m_text.size());
-            m_pos = stop;
-            return std::string(m_text.substr(start, stop - start));
-        }
-
-        Token& ReadBraceComment(Token& token)
-        {
-            const std::size_t close = m_text.find('}', m_pos + 1);
-            if (close == std::string_view::npos) {
-                token.kind = TokenKind::Bad;
-                token.text = "a comment is not closed";
-                m_pos = m_text.size();
-                return token;
-            }
+    Token Next()
+    {
+        SkipSpaceAndEscapes();
+        Token token;
+        token.line = m_line;
+        if (m_pos >= m_text.size())
+            return token;
+        const char c = m_text[m_pos];
+        switch (c) {
+        case '[':
+            return ReadTag(token);
+        case '{':
+            return ReadBraceComment(token);
+        case ';':
             token.kind = TokenKind::Comment;
-            token.text = std::string(m_text.substr(m_pos + 1, close - m_pos - 1));
-            m_line
-                += static_cast<std::size_t>(std::count(token.text.begin(), token.text.end(), '\n'));
-            m_pos = close + 1;
+            token.text = Until('\n');
             return token;
-        }
-
-        // Reads [Name "value"]; a malformed tag is skipped to the end of its line.
-        Token& ReadTag(Token& token)
-        {
-            std::size_t at = m_pos + 1;
-            auto skipBlanks = [&] {
-                while (at < m_text.size() && (m_text[at] == ' ' || m_text[at] == '\t'))
-                    ++at;
-            };
-            skipBlanks();
-            const std::size_t nameStart = at;
-            while (at < m_text.size()
-                && (std::isalnum(static_cast<unsigned char>(m_text[at])) || m_text[at] == '_'))
-                ++at;
-            token.text = std::string(m_text.substr(nameStart, at - nameStart));
-            skipBlanks();
-            bool ok = !token.text.empty() && at < m_text.size() && m_text[at] == '"';
-            for (++at; ok && at < m_text.size() && m_text[at] != '"'; ++at) {
-                if (m_text[at] == '\n') {
-                    ok = false;
-                    break;
-                }
-                if (m_text[at] == '\\' && at + 1 < m_text.size())
-                    ++at;
-                token.value += m_text[at];
-            }
-            ok = ok && at < m_text.size();
-            if (ok) {
-                ++at;
-                skipBlanks();
-                ok = at < m_text.size() && m_text[at] == ']';
-            }
-            if (!ok) {
+        case '(':
+        case ')':
+            ++m_pos;
+            token.kind = c == '(' ? TokenKind::Open : TokenKind::Close;
+            return token;
+        case '$':
+            ++m_pos;
+            while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
+                ++m_pos;
+            token.kind = TokenKind::Nag;
+            return token;
+        default:
+            token.kind = TokenKind::Word;
+            while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && !IsDelimiter(m_text[m_pos]))
+                token.text += m_text[m_pos++];
+            if (token.text.empty()) {
+                // A stray '}' or ']' outside a comment or tag.
                 token.kind = TokenKind::Bad;
-                token.text = "a tag is malformed";
-                token.value.clear();
-                SkipLine();
-                return token;
+                token.text = std::string("unexpected '") + m_text[m_pos++] + "'";
             }
-            token.kind = TokenKind::Tag;
-            m_pos = at + 1;
             return token;
         }
-
-        void SkipLine()
-        {
-            const std::size_t end = m_text.find('\n', m_pos);
-            m_pos = end == std::string_view::npos ? m_text.size() : end;
-        }
-
-        std::string_view m_text;
-        std::size_t m_textStart = 0;
-        std::size_t m_pos = 0;
-        std::size_t m_line = 1;
-    };
-
-    bool IsTermination(std::string_view word)
-    {
-        return word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*";
     }
 
-    // Annotation glyphs and marks that stand alone between moves.
-    bool IsAnnotation(std::string_view word)
+private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool IsSpace(char c)
     {
-        static constexpr std::array<std::string_view, 17> Glyphs = { "!", "?", "!!", "??", "!?",
-            "?!", "+-", "-+", "=", "+=", "=+", "+/-", "-/+", "+/=", "=/+", "e.p.", "ep" };
-        if (std::find(Glyphs.begin(), Glyphs.end(), word) != Glyphs.end())
-            return true;
-        // "12. ... Nf6" writes the dots apart from the number.
-        if (word.find_first_not_of('.') == std::string_view::npos)
-            return true;
-        // Glyphs outside ASCII (±, ∞, □, ...) hold no letter or digit.
-        return std::all_of(word.begin(), word.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x80
-                || std::string_view("!?+-=/").find(c) != std::string_view::npos;
-        }) && std::any_of(word.begin(), word.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x80;
-        });
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
+    static bool IsDelimiter(char c)
+    {
+        return std::string_view("[]{}();$").find(c) != std::string_view::npos;
     }
 
-    // A word without its leading move number ("12.", "12...", "12.e4" -> "e4"); a bare
-    // number gives an empty word.
-    std::string_view WithoutMoveNumber(std::string_view word)
+    // Skips white space and escape lines (a '%' in the first column).
+    void SkipSpaceAndEscapes()
     {
-        std::size_t digits = 0;
-        while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
-            ++digits;
-        if (digits == 0)
-            return word;
-        if (digits == word.size())
-            return {};
-        if (word[digits] != '.')
-            return word;
-        std::size_t rest = digits;
-        while (rest < word.size() && word[rest] == '.')
-            ++rest;
-        return word.substr(rest);
-    }
-
-    // Collects the games of a text one after the other.
-    class GameSplitter {
-    public:
-        explicit GameSplitter(std::string_view text)
-            : m_lexer(text)
-        {
-        }
-
-        // The next game, or nothing at the end of the text. `problem` tells what is wrong
-        // with the game returned (empty when nothing is).
-        std::optional<PgnGame> Next(std::string& problem)
-        {
-            PgnGame game;
-            problem.clear();
-            bool started = false;
-            bool inMoves = false;
-            int depth = 0;
-            while (true) {
-                Token token = TakeToken();
-                if (token.kind == TokenKind::End)
-                    break;
-                if (!started)
-                    game.firstLine = token.line;
-                if (token.kind == TokenKind::Tag && inMoves) {
-                    m_pending = std::move(token); // the next game's first tag
-                    break;
-                }
-                if (token.kind == TokenKind::Bad) {
-                    if (problem.empty())
-                        problem = "line " + std::to_string(token.line) + ": " + token.text;
-                    started = true;
-                    continue;
-                }
-                if (token.kind == TokenKind::Comment) {
-                    if (started && depth == 0 && game.moves.empty() && game.comment.empty())
-                        game.comment = token.text;
-                    continue;
-                }
-                started = true;
-                if (token.kind == TokenKind::Tag) {
-                    if (game.tags.size() < MaxTags)
-                        game.tags.push_back({ std::move(token.text), std::move(token.value) });
-                    else if (problem.empty())
-                        problem = "more than " + std::to_string(MaxTags) + " tags";
-                    continue;
-                }
-                inMoves = true;
-                if (token.kind == TokenKind::Open)
-                    ++depth;
-                else if (token.kind == TokenKind::Close && depth > 0)
-                    --depth;
-                if (token.kind != TokenKind::Word || depth > 0)
-                    continue;
-                if (IsTermination(token.text)) {
-                    game.termination = token.text;
-                    break;
-                }
-                const std::string_view san = WithoutMoveNumber(token.text);
-                // Moves beyond what a file can hold are not kept; the game is refused anyway.
-                if (!san.empty() && !IsAnnotation(san) && game.moves.size() <= MaxPositions)
-                    game.moves.push_back({ std::string(san), token.line });
-            }
-            if (!started)
-                return std::nullopt;
-            if (depth > 0 && problem.empty())
-                problem = "a variation of the game is not closed";
-            return game;
-        }
-
-    private:
-        Token TakeToken()
-        {
-            if (m_pending) {
-                Token token = std::move(*m_pending);
-                m_pending.reset();
-                return token;
-            }
-            return m_lexer.Next();
-        }
-
-        Lexer m_lexer;
-        std::optional<Token> m_pending;
-    };
-
-    ImportResult Refuse(std::string reason)
-    {
-        return ImportResult::Fail(FileError::BadPgn, std::move(reason));
-    }
-
-    // The text as valid UTF-8: bytes that are not are read as Latin-1, as older PGN files are.
-    std::string AsUtf8(
-        std::string_view text, std::string_view what, std::vector<std::string>& notes)
-    {
-        if (platform::IsValidUtf8(text))
-            return std::string(text);
-        std::string utf8;
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x80) {
-                utf8 += c;
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
+            const bool lineStart = m_pos == m_textStart || m_text[m_pos - 1] == '\n';
+            if (c == '%' && lineStart) {
+                Until('\n');
+            } else if (IsSpace(c)) {
+                if (c == '\n')
+                    ++m_line;
+                ++m_pos;
             } else {
-                utf8 += static_cast<char>(0xC0 | (byte >> 6));
-                utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+                return;
             }
         }
-        notes.push_back(std::string(what) + " is not UTF-8; read as Latin-1");
-        return utf8;
     }
 
-    // Text as a field of `width` characters takes it, with each change named in `notes`.
-    std::string Storable(std::string_view text, std::size_t width, std::string_view what,
-        std::vector<std::string>& notes)
+    // The text after the current byte up to (not including) `end` or the end of the text.
+    std::string Until(char end)
     {
-        std::string utf8 = AsUtf8(text, what, notes);
-        // Notes quote a text only as far as a reader of the note needs it.
-        const std::string quoted = "\"" + platform::LeftChars(utf8, 60)
-            + (platform::CharCount(utf8) > 60 ? "...\"" : "\"");
-        if (platform::CharCount(utf8) > width) {
-            notes.push_back(std::string(what) + " " + quoted + " cut to " + std::to_string(width)
-                + " characters");
-            utf8 = platform::LeftChars(utf8, width);
+        const std::size_t start = m_pos + 1;
+        const std::size_t stop = std::min(m_text.find(end, start), m_text.size());
+        m_pos = stop;
+        return std::string(m_text.substr(start, stop - start));
+    }
+
+    Token& ReadBraceComment(Token& token)
+    {
+        const std::size_t close = m_text.find('}', m_pos + 1);
+        if (close == std::string_view::npos) {
+            token.kind = TokenKind::Bad;
+            token.text = "a comment is not closed";
+            m_pos = m_text.size();
+            return token;
         }
-        for (char& c : utf8) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                c = ' ';
-        }
-        if (const std::string outside = platform::FirstCharOutsideCp1250(utf8); !outside.empty())
-            notes.push_back(std::string(what) + " " + quoted + ": characters such as \"" + outside
-                + "\" are stored as '?'");
-        return utf8;
+        token.kind = TokenKind::Comment;
+        token.text = std::string(m_text.substr(m_pos + 1, close - m_pos - 1));
+        m_line += static_cast<std::size_t>(std::count(token.text.begin(), token.text.end(), '\n'));
+        m_pos = close + 1;
+        return token;
     }
 
-    // Text without blanks at either end.
-    std::string_view Trimmed(std::string_view text)
+    // Reads [Name "value"]; a malformed tag is skipped to the end of its line.
+    Token& ReadTag(Token& token)
     {
-        const std::size_t start = text.find_first_not_of(" \t\r\n");
-        if (start == std::string_view::npos)
-            return {};
-        return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-    }
-
-    // Breaks one line into pieces of at most `width` characters, at blanks where it can.
-    // Stops once `out` holds more than `limit` lines: the rest would be cut anyway.
-    void Wrap(
-        std::string_view line, std::size_t width, std::size_t limit, std::vector<std::string>& out)
-    {
-        std::string_view rest = Trimmed(line);
-        while (
-            platform::CharCount(rest.substr(0, 4 * (width + 1))) > width && out.size() <= limit) {
-            const std::string head = platform::LeftChars(rest, width + 1);
-            std::size_t cut = head.rfind(' ');
-            if (cut == std::string::npos || cut == 0)
-                cut = platform::LeftChars(rest, width).size();
-            out.emplace_back(Trimmed(rest.substr(0, cut)));
-            rest = Trimmed(rest.substr(cut));
-        }
-        if (out.size() <= limit)
-            out.emplace_back(rest);
-    }
-
-    // The comment lines a game brings: its first comment, else the known event tags.
-    std::vector<std::string> GameCommentLines(const PgnGame& game, std::vector<std::string>& notes)
-    {
-        std::vector<std::string> source;
-        if (!Trimmed(game.comment).empty()) {
-            std::string_view rest = Trimmed(game.comment);
-            while (true) {
-                const std::size_t end = rest.find('\n');
-                source.emplace_back(Trimmed(rest.substr(0, end)));
-                if (end == std::string_view::npos || source.size() > CommentLineCount)
-                    break;
-                rest = rest.substr(end + 1);
-            }
-        } else {
-            auto known = [&](std::string_view name) {
-                const std::string_view value = Trimmed(TagValue(game, name));
-                return value.empty() || value.find_first_not_of("?.-") == std::string_view::npos
-                    ? std::string_view {}
-                    : value;
-            };
-            for (const std::string_view name : { "Event", "Site" }) {
-                if (!known(name).empty())
-                    source.emplace_back(known(name));
-            }
-            std::string date(known("Date"));
-            if (!known("Round").empty())
-                date += (date.empty() ? "" : " ") + std::string("(") + std::string(known("Round"))
-                    + ")";
-            if (!date.empty())
-                source.push_back(date);
-        }
-        std::vector<std::string> lines;
-        for (const std::string& line : source) {
-            const std::string utf8 = AsUtf8(line, "the comment", notes);
-            Wrap(utf8, CommentLineWidth, CommentLineCount, lines);
-            if (lines.size() > CommentLineCount)
-                break;
-        }
-        if (lines.size() > CommentLineCount) {
-            notes.push_back("the comment is cut to " + std::to_string(CommentLineCount)
-                + " lines of " + std::to_string(CommentLineWidth) + " characters");
-            lines.resize(CommentLineCount);
-        }
-        for (std::string& line : lines)
-            line = Storable(line, CommentLineWidth, "comment line", notes);
-        return lines;
-    }
-
-    bool IsStandardVariant(std::string_view variant)
-    {
-        std::string lower(Trimmed(variant));
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-        return lower.empty() || lower == "standard" || lower == "from position" || lower == "chess"
-            || lower == "normal";
-    }
-
-    // The start position of a game: the [FEN] tag read strictly, or the initial position.
-    Expected<rules::PositionNode> StartOf(const PgnGame& game)
-    {
-        using Result = Expected<rules::PositionNode>;
-        const std::string_view fen = TagValue(game, "FEN");
-        if (fen.empty()) {
-            if (TagValue(game, "SetUp") == "1")
-                return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag");
-            return Result::Ok(rules::InitialPosition());
-        }
-        const rules::FenResult parsed = rules::NodeFromFen(fen);
-        if (!parsed.node)
-            return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
-        const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
-        if (report.code != rules::LegalityCode::Acceptable)
-            return Result::Fail(FileError::BadPgn,
-                "[FEN]: the position is not legal ("
-                    + std::string(rules::PositionErrorText(report.code)) + ")");
-        if (report.forced && report.forcedSide != parsed.node->sideToMove)
-            return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
-        return Result::Ok(*parsed.node);
-    }
-
-    // "14." or "14..." before a move, from the position it is played in.
-    std::string MoveLabel(const rules::PositionNode& node, int fullMove)
-    {
-        return std::to_string(fullMove) + (node.sideToMove == rules::White ? "." : "...");
-    }
-
-    // The piece a legal move captures, 0 for none.
-    int CapturedBy(const rules::PositionNode& node, rules::PackedMove move)
-    {
-        if (move.kind == rules::MoveKind::EnPassant)
-            return -rules::SideOf(node.sideToMove) * rules::Pawn;
-        if (move.kind == rules::MoveKind::Castling)
-            return 0;
-        return rules::PieceAt(node, move.to);
-    }
-
-    // Plays the moves of a game as the program plays a user's move, counting captures.
-    std::optional<std::string> PlayMoves(
-        const PgnGame& game, rules::GameHistory& history, rules::CapturedPieceTable& captured)
-    {
-        const rules::PositionNode& start = history.First();
-        int fullMove = std::max(
-            1, start.sideToMove == rules::White ? start.moveNumber + 1 : int { start.moveNumber });
-        for (const PgnMove& written : game.moves) {
-            const rules::PositionNode node = history.Current();
-            const std::string where = "line " + std::to_string(written.line) + ": move "
-                + MoveLabel(node, fullMove) + written.san;
-            if (history.Size() >= MaxPositions)
-                return where + ": the game is too long for a game file";
-            const rules::SanMatch match = rules::MatchSan(node, written.san);
-            if (match.count == 0)
-                return where + (match.wellFormed ? " matches no legal move" : " is not a move");
-            if (match.count > 1)
-                return where + " matches " + std::to_string(match.count) + " legal moves";
-            const rules::MoveOutcome made = rules::MakeMove(
-                history, match.move.from, match.move.to, rules::KindOf(match.move.piece));
-            if (made.result != rules::MoveResult::Made || made.linked == nullptr)
-                return where + " cannot be played: the game has ended";
-            std::string text = made.text;
-            rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
-            rules::AddCapturedPiece(captured, CapturedBy(node, match.move));
-            history.StepNext();
-            if (node.sideToMove != rules::White)
-                ++fullMove;
-        }
-        return std::nullopt;
-    }
-
-    // Ends the game as the PGN result says where the board has not ended it.
-    void TakeResult(
-        std::string_view result, rules::PositionNode& last, std::vector<std::string>& notes)
-    {
-        const bool whiteToMove = last.sideToMove == rules::White;
-        if (last.result != 0) {
-            if (!result.empty() && result != "*" && result != PgnResult(last.result))
-                notes.push_back("the result " + std::string(result)
-                    + " does not match the final position; " + std::string(PgnResult(last.result))
-                    + " is kept");
-            return;
-        }
-        if (result == "1/2-1/2") {
-            last.result = whiteToMove ? rules::ResultCode::DrawWhiteToMove
-                                      : rules::ResultCode::DrawBlackToMove;
-        } else if (result == "1-0" || result == "0-1") {
-            // Only the side to move can resign in a game file.
-            const bool loserToMove = (result == "1-0") != whiteToMove;
-            if (loserToMove)
-                last.result = whiteToMove ? rules::ResultCode::WhiteResigned
-                                          : rules::ResultCode::BlackResigned;
-            else
-                notes.push_back("the result " + std::string(result)
-                    + " is not stored: the winner is to move, and only the side to move can "
-                      "resign");
-        }
-    }
-
-    // The analysed-game file of the positions with the header a game brings.
-    ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
-        const rules::CapturedPieceTable& captured, std::vector<std::string> notes)
-    {
-        SaveFields fields;
-        auto name = [&](std::string_view tag) {
-            const std::string_view value = Trimmed(TagValue(game, tag));
-            return value == "?" || value == "-"
-                ? std::string()
-                : Storable(value, NameWidth, std::string(tag) + " name", notes);
+        std::size_t at = m_pos + 1;
+        auto skipBlanks = [&] {
+            while (at < m_text.size() && (m_text[at] == ' ' || m_text[at] == '\t'))
+                ++at;
         };
-        const std::string white = name("White");
-        const std::string black = name("Black");
-        SetNamesAndClocks(fields.header, white, black, ZeroClock, ZeroClock);
-        const std::vector<std::string> lines = GameCommentLines(game, notes);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            SetCommentLine(fields.header, i, lines[i]);
-        if (history.Size() == 1 && !lines.empty())
-            notes.push_back("a game without moves is a start position, which keeps no comment");
-        fields.whiteAtBottom = 1;
-        fields.resultCode = history.Last().result;
-        fields.captured = captured;
-        PgnImport import;
-        import.bytes = BuildAnalysedGameFile(fields, history);
-        Expected<AnalyserFile> read = QuickReadAnalyserFile(import.bytes);
-        if (!read)
-            return Refuse("the game gives no file the program loads: " + Describe(read.failure));
-        import.analysed = std::move(*read);
-        import.notes = std::move(notes);
-        return ImportResult::Ok(std::move(import));
+        skipBlanks();
+        const std::size_t nameStart = at;
+        while (at < m_text.size()
+            && (std::isalnum(static_cast<unsigned char>(m_text[at])) || m_text[at] == '_'))
+            ++at;
+        token.text = std::string(m_text.substr(nameStart, at - nameStart));
+        skipBlanks();
+        bool ok = !token.text.empty() && at < m_text.size() && m_text[at] == '"';
+        for (++at; ok && at < m_text.size() && m_text[at] != '"'; ++at) {
+            if (m_text[at] == '\n') {
+                ok = false;
+                break;
+            }
+            if (m_text[at] == '\\' && at + 1 < m_text.size())
+                ++at;
+            token.value += m_text[at];
+        }
+        ok = ok && at < m_text.size();
+        if (ok) {
+            ++at;
+            skipBlanks();
+            ok = at < m_text.size() && m_text[at] == ']';
+        }
+        if (!ok) {
+            token.kind = TokenKind::Bad;
+            token.text = "a tag is malformed";
+            token.value.clear();
+            SkipLine();
+            return token;
+        }
+        token.kind = TokenKind::Tag;
+        m_pos = at + 1;
+        return token;
     }
+
+    void SkipLine()
+    {
+        const std::size_t end = m_text.find('\n', m_pos);
+        m_pos = end == std::string_view::npos ? m_text.size() : end;
+    }
+
+    std::string_view m_text;
+    std::size_t m_textStart = 0;
+    std::size_t m_pos = 0;
+    std::size_t m_line = 1;
+};
+
+bool IsTermination(std::string_view word)
+{
+    return word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*";
+}
+
+// Annotation glyphs and marks that stand alone between moves.
+bool IsAnnotation(std::string_view word)
+{
+    static constexpr std::array<std::string_view, 17> Glyphs = { "!", "?", "!!", "??", "!?", "?!",
+        "+-", "-+", "=", "+=", "=+", "+/-", "-/+", "+/=", "=/+", "e.p.", "ep" };
+    if (std::find(Glyphs.begin(), Glyphs.end(), word) != Glyphs.end())
+        return true;
+    // "12. ... Nf6" writes the dots apart from the number.
+    if (word.find_first_not_of('.') == std::string_view::npos)
+        return true;
+    // Glyphs outside ASCII (±, ∞, □, ...) hold no letter or digit.
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80
+            || std::string_view("!?+-=/").find(c) != std::string_view::npos;
+    }) && std::any_of(word.begin(), word.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+// A word without its leading move number ("12.", "12...", "12.e4" -> "e4"); a bare
+// number gives an empty word.
+std::string_view WithoutMoveNumber(std::string_view word)
+{
+    std::size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
+        ++digits;
+    if (digits == 0)
+        return word;
+    if (digits == word.size())
+        return {};
+    if (word[digits] != '.')
+        return word;
+    std::size_t rest = digits;
+    while (rest < word.size() && word[rest] == '.')
+        ++rest;
+    return word.substr(rest);
+}
+
+// Collects the games of a text one after the other.
+class GameSplitter {
+public:
+    explicit GameSplitter(std::string_view text)
+        : m_lexer(text)
+    {
+    }
+
+    // The next game, or nothing at the end of the text. `problem` tells what is wrong
+    // with the game returned (empty when nothing is).
+    std::optional<PgnGame> Next(std::string& problem)
+    {
+        PgnGame game;
+        problem.clear();
+        bool started = false;
+        bool inMoves = false;
+        int depth = 0;
+        while (true) {
+            Token token = TakeToken();
+            if (token.kind == TokenKind::End)
+                break;
+            if (!started)
+                game.firstLine = token.line;
+            if (token.kind == TokenKind::Tag && inMoves) {
+                m_pending = std::move(token); // the next game's first tag
+                break;
+            }
+            if (token.kind == TokenKind::Bad) {
+                if (problem.empty())
+                    problem = "line " + std::to_string(token.line) + ": " + token.text;
+                started = true;
+                continue;
+            }
+            if (token.kind == TokenKind::Comment) {
+                if (started && depth == 0 && game.moves.empty() && game.comment.empty())
+                    game.comment = token.text;
+                continue;
+            }
+            started = true;
+            if (token.kind == TokenKind::Tag) {
+                if (game.tags.size() < MaxTags)
+                    game.tags.push_back({ std::move(token.text), std::move(token.value) });
+                else if (problem.empty())
+                    problem = "more than " + std::to_string(MaxTags) + " tags";
+                continue;
+            }
+            inMoves = true;
+            if (token.kind == TokenKind::Open)
+                ++depth;
+            else if (token.kind == TokenKind::Close && depth > 0)
+                --depth;
+            if (token.kind != TokenKind::Word || depth > 0)
+                continue;
+            if (IsTermination(token.text)) {
+                game.termination = token.text;
+                break;
+            }
+            const std::string_view san = WithoutMoveNumber(token.text);
+            // Moves beyond what a file can hold are not kept; the game is refused anyway.
+            if (!san.empty() && !IsAnnotation(san) && game.moves.size() <= MaxPositions)
+                game.moves.push_back({ std::string(san), token.line });
+        }
+        if (!started)
+            return std::nullopt;
+        if (depth > 0 && problem.empty())
+            problem = "a variation of the game is not closed";
+        return game;
+    }
+
+private:
+    Token TakeToken()
+    {
+        if (m_pending) {
+            Token token = std::move(*m_pending);
+            m_pending.reset();
+            return token;
+        }
+        return m_lexer.Next();
+    }
+
+    Lexer m_lexer;
+    std::optional<Token> m_pending;
+};
+
+ImportResult Refuse(std::string reason)
+{
+    return ImportResult::Fail(FileError::BadPgn, std::move(reason));
+}
+
+// The text as valid UTF-8: bytes that are not are read as Latin-1, as older PGN files are.
+std::string AsUtf8(std::string_view text, std::string_view what, std::vector<std::string>& notes)
+{
+    if (platform::IsValidUtf8(text))
+        return std::string(text);
+    std::string utf8;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    notes.push_back(std::string(what) + " is not UTF-8; read as Latin-1");
+    return utf8;
+}
+
+// Text as a field of `width` characters takes it, with each change named in `notes`.
+std::string Storable(std::string_view text, std::size_t width, std::string_view what,
+    std::vector<std::string>& notes)
+{
+    std::string utf8 = AsUtf8(text, what, notes);
+    // Notes quote a text only as far as a reader of the note needs it.
+    const std::string quoted
+        = "\"" + platform::LeftChars(utf8, 60) + (platform::CharCount(utf8) > 60 ? "...\"" : "\"");
+    if (platform::CharCount(utf8) > width) {
+        notes.push_back(
+            std::string(what) + " " + quoted + " cut to " + std::to_string(width) + " characters");
+        utf8 = platform::LeftChars(utf8, width);
+    }
+    for (char& c : utf8) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    if (const std::string outside = platform::FirstCharOutsideCp1250(utf8); !outside.empty())
+        notes.push_back(std::string(what) + " " + quoted + ": characters such as \"" + outside
+            + "\" are stored as '?'");
+    return utf8;
+}
+
+// Text without blanks at either end.
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+}
+
+// Breaks one line into pieces of at most `width` characters, at blanks where it can.
+// Stops once `out` holds more than `limit` lines: the rest would be cut anyway.
+void Wrap(
+    std::string_view line, std::size_t width, std::size_t limit, std::vector<std::string>& out)
+{
+    std::string_view rest = Trimmed(line);
+    while (platform::CharCount(rest.substr(0, 4 * (width + 1))) > width && out.size() <= limit) {
+        const std::string head = platform::LeftChars(rest, width + 1);
+        std::size_t cut = head.rfind(' ');
+        if (cut == std::string::npos || cut == 0)
+            cut = platform::LeftChars(rest, width).size();
+        out.emplace_back(Trimmed(rest.substr(0, cut)));
+        rest = Trimmed(rest.substr(cut));
+    }
+    if (out.size() <= limit)
+        out.emplace_back(rest);
+}
+
+// The comment lines a game brings: its first comment, else the known event tags.
+std::vector<std::string> GameCommentLines(const PgnGame& game, std::vector<std::string>& notes)
+{
+    std::vector<std::string> source;
+    if (!Trimmed(game.comment).empty()) {
+        std::string_view rest = Trimmed(game.comment);
+        while (true) {
+            const std::size_t end = rest.find('\n');
+            source.emplace_back(Trimmed(rest.substr(0, end)));
+            if (end == std::string_view::npos || source.size() > CommentLineCount)
+                break;
+            rest = rest.substr(end + 1);
+        }
+    } else {
+        auto known = [&](std::string_view name) {
+            const std::string_view value = Trimmed(TagValue(game, name));
+            return value.empty() || value.find_first_not_of("?.-") == std::string_view::npos
+                ? std::string_view {}
+                : value;
+        };
+        for (const std::string_view name : { "Event", "Site" }) {
+            if (!known(name).empty())
+                source.emplace_back(known(name));
+        }
+        std::string date(known("Date"));
+        if (!known("Round").empty())
+            date
+                += (date.empty() ? "" : " ") + std::string("(") + std::string(known("Round")) + ")";
+        if (!date.empty())
+            source.push_back(date);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : source) {
+        const std::string utf8 = AsUtf8(line, "the comment", notes);
+        Wrap(utf8, CommentLineWidth, CommentLineCount, lines);
+        if (lines.size() > CommentLineCount)
+            break;
+    }
+    if (lines.size() > CommentLineCount) {
+        notes.push_back("the comment is cut to " + std::to_string(CommentLineCount) + " lines of "
+            + std::to_string(CommentLineWidth) + " characters");
+        lines.resize(CommentLineCount);
+    }
+    for (std::string& line : lines)
+        line = Storable(line, CommentLineWidth, "comment line", notes);
+    return lines;
+}
+
+bool IsStandardVariant(std::string_view variant)
+{
+    std::string lower(Trimmed(variant));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return lower.empty() || lower == "standard" || lower == "from position" || lower == "chess"
+        || lower == "normal";
+}
+
+// The start position of a game: the [FEN] tag read strictly, or the initial position.
+Expected<rules::PositionNode> StartOf(const PgnGame& game)
+{
+    using Result = Expected<rules::PositionNode>;
+    const std::string_view fen = TagValue(game, "FEN");
+    if (fen.empty()) {
+        if (TagValue(game, "SetUp") == "1")
+            return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag");
+        return Result::Ok(rules::InitialPosition());
+    }
+    const rules::FenResult parsed = rules::NodeFromFen(fen);
+    if (!parsed.node)
+        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
+    const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
+    if (report.code != rules::LegalityCode::Acceptable)
+        return Result::Fail(FileError::BadPgn,
+            "[FEN]: the position is not legal ("
+                + std::string(rules::PositionErrorText(report.code)) + ")");
+    if (report.forced && report.forcedSide != parsed.node->sideToMove)
+        return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
+    return Result::Ok(*parsed.node);
+}
+
+// "14." or "14..." before a move, from the position it is played in.
+std::string MoveLabel(const rules::PositionNode& node, int fullMove)
+{
+    return std::to_string(fullMove) + (node.sideToMove == rules::White ? "." : "...");
+}
+
+// The piece a legal move captures, 0 for none.
+int CapturedBy(const rules::PositionNode& node, rules::PackedMove move)
+{
+    if (move.kind == rules::MoveKind::EnPassant)
+        return -rules::SideOf(node.sideToMove) * rules::Pawn;
+    if (move.kind == rules::MoveKind::Castling)
+        return 0;
+    return rules::PieceAt(node, move.to);
+}
+
+// Plays the moves of a game as the program plays a user's move, counting captures.
+std::optional<std::string> PlayMoves(
+    const PgnGame& game, rules::GameHistory& history, rules::CapturedPieceTable& captured)
+{
+    const rules::PositionNode& start = history.First();
+    int fullMove = std::max(
+        1, start.sideToMove == rules::White ? start.moveNumber + 1 : int { start.moveNumber });
+    for (const PgnMove& written : game.moves) {
+        const rules::PositionNode node = history.Current();
+        const std::string where = "line " + std::to_string(written.line) + ": move "
+            + MoveLabel(node, fullMove) + written.san;
+        if (history.Size() >= MaxPositions)
+            return where + ": the game is too long for a game file";
+        const rules::SanMatch match = rules::MatchSan(node, written.san);
+        if (match.count == 0)
+            return where + (match.wellFormed ? " matches no legal move" : " is not a move");
+        if (match.count > 1)
+            return where + " matches " + std::to_string(match.count) + " legal moves";
+        const rules::MoveOutcome made = rules::MakeMove(
+            history, match.move.from, match.move.to, rules::KindOf(match.move.piece));
+        if (made.result != rules::MoveResult::Made || made.linked == nullptr)
+            return where + " cannot be played: the game has ended";
+        std::string text = made.text;
+        rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
+        rules::AddCapturedPiece(captured, CapturedBy(node, match.move));
+        history.StepNext();
+        if (node.sideToMove != rules::White)
+            ++fullMove;
+    }
+    return std::nullopt;
+}
+
+// Ends the game as the PGN result says where the board has not ended it.
+void TakeResult(std::string_view result, rules::PositionNode& last, std::vector<std::string>& notes)
+{
+    const bool whiteToMove = last.sideToMove == rules::White;
+    if (last.result != 0) {
+        if (!result.empty() && result != "*" && result != PgnResult(last.result))
+            notes.push_back("the result " + std::string(result)
+                + " does not match the final position; " + std::string(PgnResult(last.result))
+                + " is kept");
+        return;
+    }
+    if (result == "1/2-1/2") {
+        last.result
+            = whiteToMove ? rules::ResultCode::DrawWhiteToMove : rules::ResultCode::DrawBlackToMove;
+    } else if (result == "1-0" || result == "0-1") {
+        // Only the side to move can resign in a game file.
+        const bool loserToMove = (result == "1-0") != whiteToMove;
+        if (loserToMove)
+            last.result
+                = whiteToMove ? rules::ResultCode::WhiteResigned : rules::ResultCode::BlackResigned;
+        else
+            notes.push_back("the result " + std::string(result)
+                + " is not stored: the winner is to move, and only the side to move can "
+                  "resign");
+    }
+}
+
+// The analysed-game file of the positions with the header a game brings.
+ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
+    const rules::CapturedPieceTable& captured, std::vector<std::string> notes)
+{
+    SaveFields fields;
+    auto name = [&](std::string_view tag) {
+        const std::string_view value = Trimmed(TagValue(game, tag));
+        return value == "?" || value == "-"
+            ? std::string()
+            : Storable(value, NameWidth, std::string(tag) + " name", notes);
+    };
+    const std::string white = name("White");
+    const std::string black = name("Black");
+    SetNamesAndClocks(fields.header, white, black, ZeroClock, ZeroClock);
+    const std::vector<std::string> lines = GameCommentLines(game, notes);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        SetCommentLine(fields.header, i, lines[i]);
+    if (history.Size() == 1 && !lines.empty())
+        notes.push_back("a game without moves is a start position, which keeps no comment");
+    fields.whiteAtBottom = 1;
+    fields.resultCode = history.Last().result;
+    fields.captured = captured;
+    PgnImport import;
+    import.bytes = BuildAnalysedGameFile(fields, history);
+    Expected<AnalyserFile> read = QuickReadAnalyserFile(import.bytes);
+    if (!read)
+        return Refuse("the game gives no file the program loads: " + Describe(read.failure));
+    import.analysed = std::move(*read);
+    import.notes = std::move(notes);
+    return ImportResult::Ok(std::move(import));
+}
 
 } // namespace
 

@@ -10,124 +10,124 @@ namespace files {
 
 namespace {
 
-    constexpr std::size_t LineWidth = 79;
+constexpr std::size_t LineWidth = 79;
 
-    // A tag value with its quotes and backslashes escaped.
-    std::string Escaped(std::string_view value)
+// A tag value with its quotes and backslashes escaped.
+std::string Escaped(std::string_view value)
+{
+    std::string text;
+    for (const char c : value) {
+        if (c == '"' || c == '\\')
+            text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+std::string Tag(std::string_view name, std::string_view value)
+{
+    return "[" + std::string(name) + " \"" + Escaped(value) + "\"]\n";
+}
+
+// A stored name, or "?" for none.
+std::string NameOrUnknown(const NameField& field)
+{
+    const std::string name = TextFieldReader(field);
+    if (name.empty() || name == StartPozServerName || name == StartPozClientName
+        || name == SelPozServerName || name == SelPozClientName)
+        return "?";
+    return name;
+}
+
+// Text safe inside a brace comment: no closing brace, no control characters.
+std::string CommentSafe(std::string_view text)
+{
+    std::string safe(text);
+    for (char& c : safe) {
+        if (c == '{')
+            c = '(';
+        else if (c == '}')
+            c = ')';
+        else if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    }
+    return safe;
+}
+
+// The comment lines of the file, one per line, with trailing empty lines dropped.
+std::vector<std::string> CommentLines(const GameFile& file)
+{
+    GameHeader header;
+    TakeCommentRecords(header, file);
+    std::vector<std::string> lines;
+    if (!file.descriptionUtf8.empty())
+        lines.push_back(CommentSafe(file.descriptionUtf8));
+    for (const CommentLine& line : header.commentLines)
+        lines.push_back(CommentSafe(TextFieldReader(line)));
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The legal move a stored move stands for.
+std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
+{
+    rules::MoveList list;
+    const int count = rules::LegalMoves(node, list);
+    for (int i = 0; i < count; ++i) {
+        const rules::PackedMove move = list.moves[i];
+        if (move.from == node.nextFrom && move.to == node.nextTo
+            && rules::KindOf(move.piece) == node.nextPiece)
+            return move;
+    }
+    return std::nullopt;
+}
+
+// Collects tokens into lines no longer than LineWidth.
+class LineFiller {
+public:
+    void Add(const std::string& token)
     {
-        std::string text;
-        for (const char c : value) {
-            if (c == '"' || c == '\\')
-                text += '\\';
-            text += c;
+        if (!m_line.empty() && m_line.size() + 1 + token.size() > LineWidth) {
+            m_text += m_line + "\n";
+            m_line.clear();
         }
-        return text;
+        m_line += (m_line.empty() ? "" : " ") + token;
     }
+    std::string Finish() { return m_text + m_line + "\n"; }
 
-    std::string Tag(std::string_view name, std::string_view value)
-    {
-        return "[" + std::string(name) + " \"" + Escaped(value) + "\"]\n";
+private:
+    std::string m_text;
+    std::string m_line;
+};
+
+// The moves in SAN with their numbers, then the result.
+std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result)
+{
+    LineFiller filler;
+    const rules::PositionNode& first = positions.front();
+    bool white = first.sideToMove == rules::White;
+    // Counted here rather than read from the byte, which wraps after move 255.
+    int number = std::max(1, white ? first.moveNumber + 1 : int { first.moveNumber });
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+        rules::PositionNode node = positions[i];
+        node.result = 0;
+        const std::optional<rules::PackedMove> move = StoredMove(node);
+        if (!move)
+            break;
+        std::string token = rules::SanOfMove(node, *move);
+        if (white)
+            token = std::to_string(number) + ". " + token;
+        else if (i == 0)
+            token = std::to_string(number) + "... " + token;
+        filler.Add(token);
+        if (!white)
+            ++number;
+        white = !white;
     }
-
-    // A stored name, or "?" for none.
-    std::string NameOrUnknown(const NameField& field)
-    {
-        const std::string name = TextFieldReader(field);
-        if (name.empty() || name == StartPozServerName || name == StartPozClientName
-            || name == SelPozServerName || name == SelPozClientName)
-            return "?";
-        return name;
-    }
-
-    // Text safe inside a brace comment: no closing brace, no control characters.
-    std::string CommentSafe(std::string_view text)
-    {
-        std::string safe(text);
-        for (char& c : safe) {
-            if (c == '{')
-                c = '(';
-            else if (c == '}')
-                c = ')';
-            else if (static_cast<unsigned char>(c) < 0x20)
-                c = ' ';
-        }
-        return safe;
-    }
-
-    // The comment lines of the file, one per line, with trailing empty lines dropped.
-    std::vector<std::string> CommentLines(const GameFile& file)
-    {
-        GameHeader header;
-        TakeCommentRecords(header, file);
-        std::vector<std::string> lines;
-        if (!file.descriptionUtf8.empty())
-            lines.push_back(CommentSafe(file.descriptionUtf8));
-        for (const CommentLine& line : header.commentLines)
-            lines.push_back(CommentSafe(TextFieldReader(line)));
-        while (!lines.empty() && lines.back().empty())
-            lines.pop_back();
-        return lines;
-    }
-
-    // The legal move a stored move stands for.
-    std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
-    {
-        rules::MoveList list;
-        const int count = rules::LegalMoves(node, list);
-        for (int i = 0; i < count; ++i) {
-            const rules::PackedMove move = list.moves[i];
-            if (move.from == node.nextFrom && move.to == node.nextTo
-                && rules::KindOf(move.piece) == node.nextPiece)
-                return move;
-        }
-        return std::nullopt;
-    }
-
-    // Collects tokens into lines no longer than LineWidth.
-    class LineFiller {
-    public:
-        void Add(const std::string& token)
-        {
-            if (!m_line.empty() && m_line.size() + 1 + token.size() > LineWidth) {
-                m_text += m_line + "\n";
-                m_line.clear();
-            }
-            m_line += (m_line.empty() ? "" : " ") + token;
-        }
-        std::string Finish() { return m_text + m_line + "\n"; }
-
-    private:
-        std::string m_text;
-        std::string m_line;
-    };
-
-    // The moves in SAN with their numbers, then the result.
-    std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result)
-    {
-        LineFiller filler;
-        const rules::PositionNode& first = positions.front();
-        bool white = first.sideToMove == rules::White;
-        // Counted here rather than read from the byte, which wraps after move 255.
-        int number = std::max(1, white ? first.moveNumber + 1 : int { first.moveNumber });
-        for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
-            rules::PositionNode node = positions[i];
-            node.result = 0;
-            const std::optional<rules::PackedMove> move = StoredMove(node);
-            if (!move)
-                break;
-            std::string token = rules::SanOfMove(node, *move);
-            if (white)
-                token = std::to_string(number) + ". " + token;
-            else if (i == 0)
-                token = std::to_string(number) + "... " + token;
-            filler.Add(token);
-            if (!white)
-                ++number;
-            white = !white;
-        }
-        filler.Add(std::string(result));
-        return filler.Finish();
-    }
+    filler.Add(std::string(result));
+    return filler.Finish();
+}
 
 } // namespace
 

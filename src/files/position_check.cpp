@@ -10,75 +10,71 @@ namespace files {
 
 namespace {
 
-    // Tells whether a result code is one the rules write.
-    bool IsKnownResult(std::uint8_t result)
-    {
-        return result == 0 || (result >= 4 && result <= 11)
-            || result == rules::ResultCode::ProblemClosed;
-    }
+// Tells whether a result code is one the rules write.
+bool IsKnownResult(std::uint8_t result)
+{
+    return result == 0 || (result >= 4 && result <= 11)
+        || result == rules::ResultCode::ProblemClosed;
+}
 
-    // What is wrong with a king square of one side, or nothing.
-    std::optional<std::string> KingProblem(const rules::PositionNode& node, int side)
-    {
-        const int king = side * rules::King;
-        const int count
-            = static_cast<int>(std::count(std::begin(node.board), std::end(node.board), king));
-        const char* colour = side == rules::White ? "white" : "black";
-        if (count != 1)
-            return std::string(colour) + " has " + std::to_string(count) + " kings";
-        const rules::SquareCode sq = rules::KingSquare(node, side);
-        if (!rules::IsOnBoard(sq) || rules::PieceAt(node, sq) != king)
-            return std::string(colour) + " king is not on its stored square";
+// What is wrong with a king square of one side, or nothing.
+std::optional<std::string> KingProblem(const rules::PositionNode& node, int side)
+{
+    const int king = side * rules::King;
+    const int count
+        = static_cast<int>(std::count(std::begin(node.board), std::end(node.board), king));
+    const char* colour = side == rules::White ? "white" : "black";
+    if (count != 1)
+        return std::string(colour) + " has " + std::to_string(count) + " kings";
+    const rules::SquareCode sq = rules::KingSquare(node, side);
+    if (!rules::IsOnBoard(sq) || rules::PieceAt(node, sq) != king)
+        return std::string(colour) + " king is not on its stored square";
+    return std::nullopt;
+}
+
+// A castling right and the squares it needs.
+struct CastlingNeed {
+    std::size_t offset;
+    rules::SquareCode king;
+    rules::SquareCode rook;
+    int side;
+};
+
+constexpr CastlingNeed CastlingNeeds[] = {
+    { offsetof(rules::PositionNode, castleWhiteShort), rules::Sq::E1, rules::Sq::H1, rules::White },
+    { offsetof(rules::PositionNode, castleWhiteLong), rules::Sq::E1, rules::Sq::A1, rules::White },
+    { offsetof(rules::PositionNode, castleBlackShort), rules::Sq::E8, rules::Sq::H8, rules::Black },
+    { offsetof(rules::PositionNode, castleBlackLong), rules::Sq::E8, rules::Sq::A8, rules::Black },
+};
+
+// What is wrong with the castling rights, or nothing.
+std::optional<std::string> CastlingProblem(const rules::PositionNode& node)
+{
+    const rules::NodeBytes bytes = rules::ToBytes(node);
+    for (const CastlingNeed& need : CastlingNeeds) {
+        // Only 1 grants the right; the move generator trusts it without looking at the board.
+        if (bytes[need.offset] != 1)
+            continue;
+        if (rules::PieceAt(node, need.king) != need.side * rules::King
+            || rules::PieceAt(node, need.rook) != need.side * rules::Rook)
+            return "castling right without king and rook at home";
+    }
+    return std::nullopt;
+}
+
+// What is wrong with the en-passant square, or nothing.
+std::optional<std::string> EnPassantProblem(const rules::PositionNode& node)
+{
+    const rules::SquareCode ep = node.epSquare;
+    if (ep == 0)
         return std::nullopt;
-    }
-
-    // A castling right and the squares it needs.
-    struct CastlingNeed {
-        std::size_t offset;
-        rules::SquareCode king;
-        rules::SquareCode rook;
-        int side;
-    };
-
-    constexpr CastlingNeed CastlingNeeds[] = {
-        { offsetof(rules::PositionNode, castleWhiteShort), rules::Sq::E1, rules::Sq::H1,
-            rules::White },
-        { offsetof(rules::PositionNode, castleWhiteLong), rules::Sq::E1, rules::Sq::A1,
-            rules::White },
-        { offsetof(rules::PositionNode, castleBlackShort), rules::Sq::E8, rules::Sq::H8,
-            rules::Black },
-        { offsetof(rules::PositionNode, castleBlackLong), rules::Sq::E8, rules::Sq::A8,
-            rules::Black },
-    };
-
-    // What is wrong with the castling rights, or nothing.
-    std::optional<std::string> CastlingProblem(const rules::PositionNode& node)
-    {
-        const rules::NodeBytes bytes = rules::ToBytes(node);
-        for (const CastlingNeed& need : CastlingNeeds) {
-            // Only 1 grants the right; the move generator trusts it without looking at the board.
-            if (bytes[need.offset] != 1)
-                continue;
-            if (rules::PieceAt(node, need.king) != need.side * rules::King
-                || rules::PieceAt(node, need.rook) != need.side * rules::Rook)
-                return "castling right without king and rook at home";
-        }
-        return std::nullopt;
-    }
-
-    // What is wrong with the en-passant square, or nothing.
-    std::optional<std::string> EnPassantProblem(const rules::PositionNode& node)
-    {
-        const rules::SquareCode ep = node.epSquare;
-        if (ep == 0)
-            return std::nullopt;
-        // White's double step passes rank 3 and leaves black to move; black's passes rank 6.
-        const bool afterWhite = rules::RankOf(ep) == 2 && node.sideToMove == rules::Black;
-        const bool afterBlack = rules::RankOf(ep) == 5 && node.sideToMove == rules::White;
-        if (!rules::IsOnBoard(ep) || !(afterWhite || afterBlack))
-            return "impossible en-passant square";
-        return std::nullopt;
-    }
+    // White's double step passes rank 3 and leaves black to move; black's passes rank 6.
+    const bool afterWhite = rules::RankOf(ep) == 2 && node.sideToMove == rules::Black;
+    const bool afterBlack = rules::RankOf(ep) == 5 && node.sideToMove == rules::White;
+    if (!rules::IsOnBoard(ep) || !(afterWhite || afterBlack))
+        return "impossible en-passant square";
+    return std::nullopt;
+}
 
 } // namespace
 

@@ -16,48 +16,48 @@ namespace files {
 
 namespace {
 
-    using Result = Expected<std::string>;
+using Result = Expected<std::string>;
 
-    Result Unreadable(const std::filesystem::path& path, const std::string& why)
-    {
-        return Result::Fail(FileError::CannotOpen, path.string() + ": " + why);
-    }
+Result Unreadable(const std::filesystem::path& path, const std::string& why)
+{
+    return Result::Fail(FileError::CannotOpen, path.string() + ": " + why);
+}
 
-    Result TooLong(const std::filesystem::path& path, std::size_t maxSize)
-    {
-        return Result::Fail(FileError::TooLarge,
-            path.string() + " is longer than " + std::to_string(maxSize) + " bytes");
-    }
+Result TooLong(const std::filesystem::path& path, std::size_t maxSize)
+{
+    return Result::Fail(FileError::TooLarge,
+        path.string() + " is longer than " + std::to_string(maxSize) + " bytes");
+}
 
 #if defined(__unix__) || defined(__APPLE__)
-    // Closes a descriptor when it goes out of scope.
-    struct Descriptor {
-        int fd;
-        ~Descriptor()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    };
-
-    // Reads until the end or one byte past the limit (the file may grow while it is read).
-    Result ReadOpened(int fd, const std::filesystem::path& path, std::size_t maxSize)
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
     {
-        std::string bytes;
-        std::array<char, 1 << 16> chunk {};
-        while (true) {
-            const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return Unreadable(path, std::strerror(errno));
-            if (got == 0)
-                return Result::Ok(std::move(bytes));
-            bytes.append(chunk.data(), static_cast<std::size_t>(got));
-            if (bytes.size() > maxSize)
-                return TooLong(path, maxSize);
-        }
+        if (fd >= 0)
+            ::close(fd);
     }
+};
+
+// Reads until the end or one byte past the limit (the file may grow while it is read).
+Result ReadOpened(int fd, const std::filesystem::path& path, std::size_t maxSize)
+{
+    std::string bytes;
+    std::array<char, 1 << 16> chunk {};
+    while (true) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Unreadable(path, std::strerror(errno));
+        if (got == 0)
+            return Result::Ok(std::move(bytes));
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        if (bytes.size() > maxSize)
+            return TooLong(path, maxSize);
+    }
+}
 #endif
 
 } // namespace

@@ -18,141 +18,137 @@ namespace files {
 
 namespace {
 
-    // The longest file name most file systems take, in bytes.
-    constexpr std::size_t NameLimit = 255;
+// The longest file name most file systems take, in bytes.
+constexpr std::size_t NameLimit = 255;
 
-    // Room after the prefix: ".tmp" is part of the prefix; then a process id and a counter.
-    constexpr std::size_t SuffixRoom = 10 + 1 + 20;
+// Room after the prefix: ".tmp" is part of the prefix; then a process id and a counter.
+constexpr std::size_t SuffixRoom = 10 + 1 + 20;
 
-    // ".<name>.tmp", with the name cut so that the whole temporary name stays within the
-    // limit; the cut never splits a UTF-8 character.
-    std::string TemporaryPrefix(const std::filesystem::path& target)
-    {
-        std::string name = target.filename().string();
-        const std::size_t room = NameLimit - SuffixRoom - std::strlen("..tmp");
-        if (name.size() > room) {
-            std::size_t cut = room;
-            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-                --cut;
-            name.resize(cut);
-        }
-        return "." + name + ".tmp";
+// ".<name>.tmp", with the name cut so that the whole temporary name stays within the
+// limit; the cut never splits a UTF-8 character.
+std::string TemporaryPrefix(const std::filesystem::path& target)
+{
+    std::string name = target.filename().string();
+    const std::size_t room = NameLimit - SuffixRoom - std::strlen("..tmp");
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
     }
+    return "." + name + ".tmp";
+}
 
-    long ProcessId()
-    {
+long ProcessId()
+{
 #if defined(__unix__) || defined(__APPLE__)
-        return static_cast<long>(::getpid());
+    return static_cast<long>(::getpid());
 #else
-        return 0;
+    return 0;
 #endif
-    }
+}
 
-    // A name beside the target that no other writer uses at the same time: the process id
-    // tells a later write whether its writer is gone.
-    std::filesystem::path TemporaryNameFor(const std::filesystem::path& target)
-    {
-        static std::atomic<unsigned long long> counter { 0 };
-        return target.parent_path()
-            / (TemporaryPrefix(target) + std::to_string(ProcessId()) + "-"
-                + std::to_string(counter++));
-    }
+// A name beside the target that no other writer uses at the same time: the process id
+// tells a later write whether its writer is gone.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned long long> counter { 0 };
+    return target.parent_path()
+        / (TemporaryPrefix(target) + std::to_string(ProcessId()) + "-" + std::to_string(counter++));
+}
 
-    // Tells whether a process id belongs to a running process (when unsure: yes).
-    bool ProcessRuns(long pid)
-    {
+// Tells whether a process id belongs to a running process (when unsure: yes).
+bool ProcessRuns(long pid)
+{
 #if defined(__unix__) || defined(__APPLE__)
-        if (pid <= 0)
-            return true;
-        if (pid == ProcessId())
-            return true;
-        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-#else
-        (void)pid;
+    if (pid <= 0)
         return true;
-#endif
-    }
-
-    // The writer's process id of a temporary name of the target, or -1 for any other name.
-    long WriterOf(std::string_view name, std::string_view prefix)
-    {
-        if (name.substr(0, prefix.size()) != prefix)
-            return -1;
-        const std::string_view rest = name.substr(prefix.size());
-        long pid = -1;
-        const auto [dash, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (ec != std::errc() || dash == rest.data() + rest.size() || *dash != '-')
-            return -1;
-        unsigned long long count = 0;
-        const auto [end, ec2] = std::from_chars(dash + 1, rest.data() + rest.size(), count);
-        if (ec2 != std::errc() || end != rest.data() + rest.size())
-            return -1;
-        return pid;
-    }
-
-    // Removes the temporary files of this target whose writer was killed before it could
-    // rename or remove them.
-    void RemoveStaleTemporaries(const std::filesystem::path& target)
-    {
-        const std::string prefix = TemporaryPrefix(target);
-        const std::filesystem::path folder
-            = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-        std::error_code error;
-        std::filesystem::directory_iterator it(folder, error);
-        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-            const long pid = WriterOf(it->path().filename().string(), prefix);
-            std::error_code ignored;
-            if (pid >= 0 && !ProcessRuns(pid) && it->is_regular_file(ignored))
-                std::filesystem::remove(it->path(), ignored);
-        }
-    }
-
-    // Makes the rename itself durable; file systems that cannot sync a folder are left be.
-    void SyncFolder(const std::filesystem::path& target)
-    {
-#if defined(__unix__) || defined(__APPLE__)
-        const std::filesystem::path folder
-            = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        ::fsync(fd);
-        ::close(fd);
+    if (pid == ProcessId())
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 #else
-        (void)target;
+    (void)pid;
+    return true;
 #endif
-    }
+}
 
-    FileFailure Failed(const std::string& what)
-    {
-        return FileFailure { FileError::WriteFailed, what };
-    }
+// The writer's process id of a temporary name of the target, or -1 for any other name.
+long WriterOf(std::string_view name, std::string_view prefix)
+{
+    if (name.substr(0, prefix.size()) != prefix)
+        return -1;
+    const std::string_view rest = name.substr(prefix.size());
+    long pid = -1;
+    const auto [dash, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || dash == rest.data() + rest.size() || *dash != '-')
+        return -1;
+    unsigned long long count = 0;
+    const auto [end, ec2] = std::from_chars(dash + 1, rest.data() + rest.size(), count);
+    if (ec2 != std::errc() || end != rest.data() + rest.size())
+        return -1;
+    return pid;
+}
 
-    // Opens a fresh temporary file beside the target ("x": never an existing one).
-    std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
-    {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            temp = TemporaryNameFor(target);
-            if (std::FILE* file = std::fopen(temp.string().c_str(), "wbx"))
-                return file;
-            if (errno != EEXIST)
-                return nullptr;
-        }
-        return nullptr;
+// Removes the temporary files of this target whose writer was killed before it could
+// rename or remove them.
+void RemoveStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    const std::filesystem::path folder
+        = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const long pid = WriterOf(it->path().filename().string(), prefix);
+        std::error_code ignored;
+        if (pid >= 0 && !ProcessRuns(pid) && it->is_regular_file(ignored))
+            std::filesystem::remove(it->path(), ignored);
     }
+}
 
-    // Writes, flushes and closes; false when any step failed (the file is closed either way).
-    bool WriteAndClose(std::FILE* file, std::string_view bytes)
-    {
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        ok = std::fflush(file) == 0 && ok;
+// Makes the rename itself durable; file systems that cannot sync a folder are left be.
+void SyncFolder(const std::filesystem::path& target)
+{
 #if defined(__unix__) || defined(__APPLE__)
-        // The rename must not reach the disk before the data does.
-        ok = ok && ::fsync(fileno(file)) == 0;
+    const std::filesystem::path folder
+        = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)target;
 #endif
-        ok = std::fclose(file) == 0 && ok;
-        return ok;
+}
+
+FileFailure Failed(const std::string& what) { return FileFailure { FileError::WriteFailed, what }; }
+
+// Opens a fresh temporary file beside the target ("x": never an existing one).
+std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp = TemporaryNameFor(target);
+        if (std::FILE* file = std::fopen(temp.string().c_str(), "wbx"))
+            return file;
+        if (errno != EEXIST)
+            return nullptr;
     }
+    return nullptr;
+}
+
+// Writes, flushes and closes; false when any step failed (the file is closed either way).
+bool WriteAndClose(std::FILE* file, std::string_view bytes)
+{
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+#if defined(__unix__) || defined(__APPLE__)
+    // The rename must not reach the disk before the data does.
+    ok = ok && ::fsync(fileno(file)) == 0;
+#endif
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
 
 } // namespace
 

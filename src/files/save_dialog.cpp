@@ -4,13 +4,12 @@ namespace files {
 
 namespace {
 
-    FileDialogSetup Setup(std::string_view title, std::string_view filter,
-        std::string_view extension, const std::filesystem::path& directory,
-        std::string_view fileName)
-    {
-        return FileDialogSetup { std::string(title), std::string(filter), std::string(extension),
-            directory, std::string(fileName) };
-    }
+FileDialogSetup Setup(std::string_view title, std::string_view filter, std::string_view extension,
+    const std::filesystem::path& directory, std::string_view fileName)
+{
+    return FileDialogSetup { std::string(title), std::string(filter), std::string(extension),
+        directory, std::string(fileName) };
+}
 
 } // namespace
 

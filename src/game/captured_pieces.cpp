@@ -4,29 +4,29 @@ namespace game {
 
 namespace {
 
-    constexpr std::size_t HalfStart(int half) { return half == 0 ? 0 : 10; }
+constexpr std::size_t HalfStart(int half) { return half == 0 ? 0 : 10; }
 
-    // Slot of a kind in a half, or -1.
-    int FindSlot(const CapturedPieceTable& table, int half, int kind)
-    {
-        for (int i = 0; i < 5; ++i)
-            if (table[HalfStart(half) + static_cast<std::size_t>(i)] == kind)
-                return i;
-        return -1;
-    }
+// Slot of a kind in a half, or -1.
+int FindSlot(const CapturedPieceTable& table, int half, int kind)
+{
+    for (int i = 0; i < 5; ++i)
+        if (table[HalfStart(half) + static_cast<std::size_t>(i)] == kind)
+            return i;
+    return -1;
+}
 
-    // Lowers a slot's count; a slot counted down to zero is freed and the half compacted.
-    void Lower(CapturedPieceTable& table, int half, int slot)
-    {
-        const std::size_t kindAt = HalfStart(half) + static_cast<std::size_t>(slot);
-        auto& count = table[kindAt + 5];
-        if (count > 0)
-            --count;
-        if (count == 0) {
-            table[kindAt] = 0;
-            CompactCapturedHalf(table, half);
-        }
+// Lowers a slot's count; a slot counted down to zero is freed and the half compacted.
+void Lower(CapturedPieceTable& table, int half, int slot)
+{
+    const std::size_t kindAt = HalfStart(half) + static_cast<std::size_t>(slot);
+    auto& count = table[kindAt + 5];
+    if (count > 0)
+        --count;
+    if (count == 0) {
+        table[kindAt] = 0;
+        CompactCapturedHalf(table, half);
     }
+}
 
 } // namespace
 

@@ -6,14 +6,14 @@ namespace game {
 
 namespace {
 
-    std::optional<int> TwoDigits(std::string_view text, std::size_t at)
-    {
-        const char a = text[at];
-        const char b = text[at + 1];
-        if (a < '0' || a > '9' || b < '0' || b > '9')
-            return std::nullopt;
-        return (a - '0') * 10 + (b - '0');
-    }
+std::optional<int> TwoDigits(std::string_view text, std::size_t at)
+{
+    const char a = text[at];
+    const char b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return std::nullopt;
+    return (a - '0') * 10 + (b - '0');
+}
 
 } // namespace
 

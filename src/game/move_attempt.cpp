@@ -10,86 +10,86 @@ namespace game {
 
 namespace {
 
-    // Whether the generated moves of the lifted piece hold from→to, and whether it promotes.
-    struct BufferMatch {
-        bool listed = false;
-        bool promotes = false;
-    };
+// Whether the generated moves of the lifted piece hold from→to, and whether it promotes.
+struct BufferMatch {
+    bool listed = false;
+    bool promotes = false;
+};
 
-    BufferMatch FindInBuffer(
-        const rules::MoveBuffer& buffer, rules::SquareCode from, rules::SquareCode to)
-    {
-        BufferMatch match;
-        for (int i = 0; i < buffer.count && i < rules::MoveBufferCapacity; ++i) {
-            if (buffer.from[i] != from || buffer.to[i] != to || buffer.piece[i] == 0)
-                continue;
-            match.listed = true;
-            match.promotes = match.promotes
-                || (buffer.kind[i] == static_cast<std::uint8_t>(rules::MoveKind::Promotion)
-                    && rules::KindOf(buffer.piece[i]) == rules::Rook);
-        }
-        return match;
+BufferMatch FindInBuffer(
+    const rules::MoveBuffer& buffer, rules::SquareCode from, rules::SquareCode to)
+{
+    BufferMatch match;
+    for (int i = 0; i < buffer.count && i < rules::MoveBufferCapacity; ++i) {
+        if (buffer.from[i] != from || buffer.to[i] != to || buffer.piece[i] == 0)
+            continue;
+        match.listed = true;
+        match.promotes = match.promotes
+            || (buffer.kind[i] == static_cast<std::uint8_t>(rules::MoveKind::Promotion)
+                && rules::KindOf(buffer.piece[i]) == rules::Rook);
     }
+    return match;
+}
 
-    bool IsPuzzleRun(const ModeRunState& state)
-    {
-        return state.GameMode == resources::GameMode::Analyser && state.puzzle.ProblemMoveCount > 0;
+bool IsPuzzleRun(const ModeRunState& state)
+{
+    return state.GameMode == resources::GameMode::Analyser && state.puzzle.ProblemMoveCount > 0;
+}
+
+// A puzzle attempt fails on stalemate, or when the defender is to move after the last
+// attacking move and is not mated; the latter closes the puzzle.
+bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
+{
+    bool failed = verdictCode == rules::VerdictCode::Stalemate;
+    const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
+    if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount
+        && made.result == 0) {
+        failed = true;
+        made.result = rules::ResultCode::ProblemClosed;
     }
+    return failed;
+}
 
-    // A puzzle attempt fails on stalemate, or when the defender is to move after the last
-    // attacking move and is not mated; the latter closes the puzzle.
-    bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
-    {
-        bool failed = verdictCode == rules::VerdictCode::Stalemate;
-        const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
-        if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount
-            && made.result == 0) {
-            failed = true;
-            made.result = rules::ResultCode::ProblemClosed;
-        }
-        return failed;
-    }
-
-    // Makes the move of `report` with the moving piece of the input state: the new node, its
-    // verdict and notation, the list line, the capture count, the last-move record and the puzzle
-    // rule. False when the rules refuse it.
-    bool MakeAndRecord(ModeRunState& state, MoveReport& report)
-    {
-        InputState& in = state.input;
-        rules::GameHistory& history = *state.game.history;
-        rules::MoveOutcome outcome
-            = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
-        if (outcome.result != rules::MoveResult::Made || !outcome.linked)
-            return false;
-        std::string moveText = outcome.text;
-        const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
-        rules::ApplyVerdict(verdict, *outcome.linked, moveText);
-        state.game.MoveText = moveText;
-        state.game.ResultText = verdict.resultText;
-        report.soundLevel = verdict.soundLevel;
-        history.StepNext();
-        rules::PositionNode& made = history.Current();
-        report.ended = made.result != 0;
-        // A defence while a solution runs: the solver lists it in its own layout and answers
-        // it; nothing else of a game move applies.
-        if (in.SolutionRunning)
-            return true;
-        AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
-        if (report.ended)
-            state.game.moveList.push_back(state.game.ResultText);
-        if (state.GameMode == resources::GameMode::Analyser) {
-            if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
-                && made.moveNumber == 1)
-                state.game.MoveWasMade = true;
-            in.FirstMovePending = 0;
-            state.game.loadedInfo.resultCode = made.result;
-            CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
-        }
-        in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
-        if (IsPuzzleRun(state))
-            report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
+// Makes the move of `report` with the moving piece of the input state: the new node, its
+// verdict and notation, the list line, the capture count, the last-move record and the puzzle
+// rule. False when the rules refuse it.
+bool MakeAndRecord(ModeRunState& state, MoveReport& report)
+{
+    InputState& in = state.input;
+    rules::GameHistory& history = *state.game.history;
+    rules::MoveOutcome outcome
+        = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
+    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+        return false;
+    std::string moveText = outcome.text;
+    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
+    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
+    state.game.MoveText = moveText;
+    state.game.ResultText = verdict.resultText;
+    report.soundLevel = verdict.soundLevel;
+    history.StepNext();
+    rules::PositionNode& made = history.Current();
+    report.ended = made.result != 0;
+    // A defence while a solution runs: the solver lists it in its own layout and answers
+    // it; nothing else of a game move applies.
+    if (in.SolutionRunning)
         return true;
+    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
+    if (report.ended)
+        state.game.moveList.push_back(state.game.ResultText);
+    if (state.GameMode == resources::GameMode::Analyser) {
+        if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
+            && made.moveNumber == 1)
+            state.game.MoveWasMade = true;
+        in.FirstMovePending = 0;
+        state.game.loadedInfo.resultCode = made.result;
+        CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
     }
+    in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
+    if (IsPuzzleRun(state))
+        report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
+    return true;
+}
 
 } // namespace
 

@@ -11,33 +11,33 @@ namespace game {
 
 namespace {
 
-    // Whether the legal moves of `node` hold from→to leaving a piece of `kind` on `to`.
-    bool IsLegalMove(
-        const rules::PositionNode& node, rules::SquareCode from, rules::SquareCode to, int kind)
-    {
-        rules::MoveList list;
-        const int count = rules::LegalMoves(node, list);
-        for (int i = 0; i < count; ++i) {
-            const rules::PackedMove& move = list.moves[i];
-            if (move.from == from && move.to == to && rules::KindOf(move.piece) == kind)
-                return true;
-        }
-        return false;
+// Whether the legal moves of `node` hold from→to leaving a piece of `kind` on `to`.
+bool IsLegalMove(
+    const rules::PositionNode& node, rules::SquareCode from, rules::SquareCode to, int kind)
+{
+    rules::MoveList list;
+    const int count = rules::LegalMoves(node, list);
+    for (int i = 0; i < count; ++i) {
+        const rules::PackedMove& move = list.moves[i];
+        if (move.from == from && move.to == to && rules::KindOf(move.piece) == kind)
+            return true;
     }
+    return false;
+}
 
-    // The list line, the capture and the record of a move that just became current.
-    void BookMove(ModeRunState& state, const rules::PositionNode& before,
-        const std::string& moveText, LastMoveRecord& record)
-    {
-        const rules::GameHistory& history = *state.game.history;
-        const rules::PositionNode& made = history.Current();
-        const rules::SquareCode from = before.nextFrom;
-        const rules::SquareCode to = before.nextTo;
-        record = RecordOf(before, from, to, rules::PieceAt(made, to));
-        CountMoveCapture(state.game.capturedPieceTable, before, moveText);
-        // The table is counted here; the window only draws it.
-        state.game.PendingCapture = TableReplaced;
-    }
+// The list line, the capture and the record of a move that just became current.
+void BookMove(ModeRunState& state, const rules::PositionNode& before, const std::string& moveText,
+    LastMoveRecord& record)
+{
+    const rules::GameHistory& history = *state.game.history;
+    const rules::PositionNode& made = history.Current();
+    const rules::SquareCode from = before.nextFrom;
+    const rules::SquareCode to = before.nextTo;
+    record = RecordOf(before, from, to, rules::PieceAt(made, to));
+    CountMoveCapture(state.game.capturedPieceTable, before, moveText);
+    // The table is counted here; the window only draws it.
+    state.game.PendingCapture = TableReplaced;
+}
 
 } // namespace
 

@@ -8,11 +8,8 @@ namespace game {
 
 namespace {
 
-    // Mate (4, 5) and stalemate (8, 9) end a game in the position itself.
-    bool EndedOnTheBoard(std::uint8_t result)
-    {
-        return (result & 0x0C) != 0 && (result & 0x02) == 0;
-    }
+// Mate (4, 5) and stalemate (8, 9) end a game in the position itself.
+bool EndedOnTheBoard(std::uint8_t result) { return (result & 0x0C) != 0 && (result & 0x02) == 0; }
 
 } // namespace
 

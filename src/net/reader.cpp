@@ -6,60 +6,60 @@ namespace net {
 
 namespace {
 
-    using Length = std::size_t;
-    // Results of a cut besides a length.
-    constexpr Length Wait = 0;
-    constexpr Length NotKnown = static_cast<Length>(-1);
-    constexpr Length MaybeLonger = static_cast<Length>(-2);
+using Length = std::size_t;
+// Results of a cut besides a length.
+constexpr Length Wait = 0;
+constexpr Length NotKnown = static_cast<Length>(-1);
+constexpr Length MaybeLonger = static_cast<Length>(-2);
 
-    // A message of exactly `n` characters.
-    Length Need(std::string_view text, std::size_t n) { return text.size() < n ? Wait : n; }
+// A message of exactly `n` characters.
+Length Need(std::string_view text, std::size_t n) { return text.size() < n ? Wait : n; }
 
-    // A message that is exactly `literal`.
-    Length Literal(std::string_view text, std::string_view literal)
-    {
-        if (text.size() < literal.size())
-            return literal.starts_with(text) ? Wait : NotKnown;
-        return text.starts_with(literal) ? literal.size() : NotKnown;
-    }
+// A message that is exactly `literal`.
+Length Literal(std::string_view text, std::string_view literal)
+{
+    if (text.size() < literal.size())
+        return literal.starts_with(text) ? Wait : NotKnown;
+    return text.starts_with(literal) ? literal.size() : NotKnown;
+}
 
-    // A message of a fixed head and a text that runs to the end of what has arrived.
-    Length ToEnd(std::string_view text, std::size_t head)
-    {
-        if (text.size() < head)
-            return Wait;
-        return text.size() == head ? MaybeLonger : text.size();
-    }
+// A message of a fixed head and a text that runs to the end of what has arrived.
+Length ToEnd(std::string_view text, std::size_t head)
+{
+    if (text.size() < head)
+        return Wait;
+    return text.size() == head ? MaybeLonger : text.size();
+}
 
-    bool IsLetter(char c) { return (static_cast<unsigned char>(c) & 0xF0) == 0x40; }
+bool IsLetter(char c) { return (static_cast<unsigned char>(c) & 0xF0) == 0x40; }
 
-    // Whether the characters that have arrived of positions [from, to) are all letters "@" to
-    // "O" and the one at `colour` (if arrived) a colour letter: a stray text is known at once.
-    constexpr std::size_t NoColour = static_cast<std::size_t>(-1);
-    bool Shaped(std::string_view text, std::size_t colour, std::size_t from, std::size_t to)
-    {
-        if (colour < text.size() && !IsColourLetter(text[colour]))
+// Whether the characters that have arrived of positions [from, to) are all letters "@" to
+// "O" and the one at `colour` (if arrived) a colour letter: a stray text is known at once.
+constexpr std::size_t NoColour = static_cast<std::size_t>(-1);
+bool Shaped(std::string_view text, std::size_t colour, std::size_t from, std::size_t to)
+{
+    if (colour < text.size() && !IsColourLetter(text[colour]))
+        return false;
+    for (std::size_t i = from; i < to && i < text.size(); ++i)
+        if (!IsLetter(text[i]))
             return false;
-        for (std::size_t i = from; i < to && i < text.size(); ++i)
-            if (!IsLetter(text[i]))
-                return false;
-        return true;
-    }
+    return true;
+}
 
-    // A move: 25 characters, and " MATT" or " PATT" when its result code asks for it or a
-    // blank (which begins no message) follows.
-    Length CutMove(std::string_view text)
-    {
-        if (!Shaped(text, 1, 2, 10))
-            return NotKnown;
-        if (text.size() < MoveLength)
-            return Wait;
-        const auto result = DecodeByteLettersStrict(text.substr(2, 2));
-        const bool ends = result && (*result == 4 || *result == 5 || *result == 8 || *result == 9);
-        if (ends || (text.size() > MoveLength && text[MoveLength] == ' '))
-            return Need(text, MoveLength + ResultTextLength);
-        return MoveLength;
-    }
+// A move: 25 characters, and " MATT" or " PATT" when its result code asks for it or a
+// blank (which begins no message) follows.
+Length CutMove(std::string_view text)
+{
+    if (!Shaped(text, 1, 2, 10))
+        return NotKnown;
+    if (text.size() < MoveLength)
+        return Wait;
+    const auto result = DecodeByteLettersStrict(text.substr(2, 2));
+    const bool ends = result && (*result == 4 || *result == 5 || *result == 8 || *result == 9);
+    if (ends || (text.size() > MoveLength && text[MoveLength] == ' '))
+        return Need(text, MoveLength + ResultTextLength);
+    return MoveLength;
+}
 
 } // namespace
 

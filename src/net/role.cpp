@@ -9,14 +9,14 @@ namespace net {
 
 namespace {
 
-    std::string Padded(const std::string& clock) { return " " + clock + " "; }
+std::string Padded(const std::string& clock) { return " " + clock + " "; }
 
-    // The move text without its trailing blanks ends with a check sign.
-    bool GivesCheck(const std::string& moveText)
-    {
-        const auto end = moveText.find_last_not_of(' ');
-        return end != std::string::npos && moveText[end] == '+';
-    }
+// The move text without its trailing blanks ends with a check sign.
+bool GivesCheck(const std::string& moveText)
+{
+    const auto end = moveText.find_last_not_of(' ');
+    return end != std::string::npos && moveText[end] == '+';
+}
 
 } // namespace
 

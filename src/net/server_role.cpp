@@ -13,7 +13,7 @@ namespace net {
 
 namespace {
 
-    std::string Count(int count) { return std::to_string(count - 1); }
+std::string Count(int count) { return std::to_string(count - 1); }
 
 } // namespace
 

@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 
-    // Opens a painter with the GDI-like settings: no antialiasing anywhere.
-    void Prepare(QPainter& painter)
-    {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    }
+// Opens a painter with the GDI-like settings: no antialiasing anywhere.
+void Prepare(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
 
 } // namespace
 

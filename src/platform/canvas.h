@@ -20,15 +20,15 @@ namespace platform {
 
 // The platform's named colours.
 namespace colors {
-    inline const QColor White { 255, 255, 255 };
-    inline const QColor Black { 0, 0, 0 };
-    inline const QColor Cream { 0xFF, 0xFB, 0xF0 }; // $F0FBFF
-    inline const QColor Teal { 0, 128, 128 };
-    inline const QColor Red { 255, 0, 0 };
-    inline const QColor Yellow { 255, 255, 0 };
-    inline const QColor BtnFace { 0xF0, 0xF0, 0xF0 };
-    inline const QColor BtnShadow { 0xA0, 0xA0, 0xA0 };
-    inline const QColor DkShadow3D { 0x69, 0x69, 0x69 };
+inline const QColor White { 255, 255, 255 };
+inline const QColor Black { 0, 0, 0 };
+inline const QColor Cream { 0xFF, 0xFB, 0xF0 }; // $F0FBFF
+inline const QColor Teal { 0, 128, 128 };
+inline const QColor Red { 255, 0, 0 };
+inline const QColor Yellow { 255, 255, 0 };
+inline const QColor BtnFace { 0xF0, 0xF0, 0xF0 };
+inline const QColor BtnShadow { 0xA0, 0xA0, 0xA0 };
+inline const QColor DkShadow3D { 0x69, 0x69, 0x69 };
 }
 
 // Font of a canvas: face name as the program names it, size in points, bold, colour.

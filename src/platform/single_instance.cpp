@@ -9,14 +9,14 @@ namespace platform {
 
 namespace {
 
-    std::string LockDirectory()
-    {
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-            return runtime;
-        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
-            return tmp;
-        return "/tmp";
-    }
+std::string LockDirectory()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return runtime;
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
+        return tmp;
+    return "/tmp";
+}
 
 } // namespace
 

@@ -8,19 +8,19 @@ namespace resources {
 
 namespace {
 
-    // Keeps the text of a simple RTF document: groups, control words and escapes go.
-    QString StripRtf(QString rtf)
-    {
-        rtf.replace(QRegularExpression(QStringLiteral("\\{\\\\\\*[^{}]*\\}")), QString());
-        rtf.replace(QRegularExpression(
-                        QStringLiteral("\\{\\\\(fonttbl|colortbl|stylesheet)[^}]*(\\}[^}]*)*\\}")),
-            QString());
-        rtf.replace(QRegularExpression(QStringLiteral("\\\\par[d]?\\b ?")), QStringLiteral("\n"));
-        rtf.replace(QRegularExpression(QStringLiteral("\\\\[a-z]+-?\\d* ?")), QString());
-        rtf.remove(QLatin1Char('{'));
-        rtf.remove(QLatin1Char('}'));
-        return rtf.trimmed();
-    }
+// Keeps the text of a simple RTF document: groups, control words and escapes go.
+QString StripRtf(QString rtf)
+{
+    rtf.replace(QRegularExpression(QStringLiteral("\\{\\\\\\*[^{}]*\\}")), QString());
+    rtf.replace(QRegularExpression(
+                    QStringLiteral("\\{\\\\(fonttbl|colortbl|stylesheet)[^}]*(\\}[^}]*)*\\}")),
+        QString());
+    rtf.replace(QRegularExpression(QStringLiteral("\\\\par[d]?\\b ?")), QStringLiteral("\n"));
+    rtf.replace(QRegularExpression(QStringLiteral("\\\\[a-z]+-?\\d* ?")), QString());
+    rtf.remove(QLatin1Char('{'));
+    rtf.remove(QLatin1Char('}'));
+    return rtf.trimmed();
+}
 
 } // namespace
 

@@ -4,22 +4,22 @@ namespace resources {
 
 namespace {
 
-    int SectionOf(Sound sound)
-    {
-        switch (sound) {
-        case Sound::Check:
-            return CheckSoundSection;
-        case Sound::GameEnd:
-            return GameEndSoundSection;
-        case Sound::PartnerMove:
-            return PartnerMoveSoundSection;
-        case Sound::Chat:
-            return ChatSoundSection;
-        case Sound::Beep:
-            break;
-        }
-        return 0;
+int SectionOf(Sound sound)
+{
+    switch (sound) {
+    case Sound::Check:
+        return CheckSoundSection;
+    case Sound::GameEnd:
+        return GameEndSoundSection;
+    case Sound::PartnerMove:
+        return PartnerMoveSoundSection;
+    case Sound::Chat:
+        return ChatSoundSection;
+    case Sound::Beep:
+        break;
     }
+    return 0;
+}
 
 } // namespace
 

@@ -8,23 +8,23 @@ namespace resources {
 
 namespace {
 
-    // Draws like a transparent picture: the bottom-left pixel's colour is not drawn. The
-    // picture keeps its size on screen whatever the bitmap's, cut or padded with transparency.
-    QImage Prepare(const QImage& bitmap, QSize displaySize)
-    {
-        QImage image = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QRgb key = image.pixel(0, image.height() - 1);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == key)
-                    line[x] = 0;
-            }
+// Draws like a transparent picture: the bottom-left pixel's colour is not drawn. The
+// picture keeps its size on screen whatever the bitmap's, cut or padded with transparency.
+QImage Prepare(const QImage& bitmap, QSize displaySize)
+{
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == key)
+                line[x] = 0;
         }
-        if (image.size() != displaySize)
-            image = image.copy(QRect(QPoint(0, 0), displaySize));
-        return image;
     }
+    if (image.size() != displaySize)
+        image = image.copy(QRect(QPoint(0, 0), displaySize));
+    return image;
+}
 
 } // namespace
 

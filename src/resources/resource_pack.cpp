@@ -9,76 +9,76 @@ namespace resources {
 
 namespace {
 
-    constexpr std::size_t BmpFileHeaderSize = 14;
-    constexpr std::size_t BmpInfoHeaderMinSize = 12; // the oldest (OS/2 core) header
+constexpr std::size_t BmpFileHeaderSize = 14;
+constexpr std::size_t BmpInfoHeaderMinSize = 12; // the oldest (OS/2 core) header
 
-    enum class PackFault { None, Unreadable, Corrupt };
+enum class PackFault { None, Unreadable, Corrupt };
 
-    struct PackHeader {
-        PackFault fault = PackFault::None;
-        std::vector<std::uint32_t> offsets; // N+1 entries
-        int SectionCount() const { return static_cast<int>(offsets.size()) - 1; }
+struct PackHeader {
+    PackFault fault = PackFault::None;
+    std::vector<std::uint32_t> offsets; // N+1 entries
+    int SectionCount() const { return static_cast<int>(offsets.size()) - 1; }
+};
+
+std::uint32_t BigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
+        | (std::uint32_t { p[2] } << 8) | std::uint32_t { p[3] };
+}
+
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
+{
+    auto b = [&](std::size_t k) {
+        return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) };
     };
+    return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
+}
 
-    std::uint32_t BigEndian32(const unsigned char* p)
-    {
-        return (std::uint32_t { p[0] } << 24) | (std::uint32_t { p[1] } << 16)
-            | (std::uint32_t { p[2] } << 8) | std::uint32_t { p[3] };
-    }
-
-    std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
-    {
-        auto b = [&](std::size_t k) {
-            return std::uint32_t { static_cast<unsigned char>(bytes[at + k]) };
-        };
-        return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
-    }
-
-    // Checks the header of a pack image: at least the sections the program uses, offsets
-    // that rise (an empty section is harmless), section data after the header and nothing
-    // beyond the end of the file.
-    PackHeader ReadHeader(std::string_view bytes)
-    {
-        PackHeader header;
-        if (bytes.empty()) {
-            header.fault = PackFault::Corrupt;
-            return header;
-        }
-        const int n = static_cast<unsigned char>(bytes[0]);
-        const std::size_t headerEnd = 1 + 4 * static_cast<std::size_t>(n + 1);
-        if (n < ResourceSectionCount || bytes.size() < headerEnd) {
-            header.fault = PackFault::Corrupt;
-            return header;
-        }
-        const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-        std::uint64_t previous = headerEnd;
-        for (int k = 0; k <= n; ++k) {
-            const std::uint32_t offset = BigEndian32(raw + 1 + 4 * k);
-            if (offset < previous || offset > bytes.size()) {
-                header.fault = PackFault::Corrupt;
-                header.offsets.clear();
-                return header;
-            }
-            header.offsets.push_back(offset);
-            previous = offset;
-        }
+// Checks the header of a pack image: at least the sections the program uses, offsets
+// that rise (an empty section is harmless), section data after the header and nothing
+// beyond the end of the file.
+PackHeader ReadHeader(std::string_view bytes)
+{
+    PackHeader header;
+    if (bytes.empty()) {
+        header.fault = PackFault::Corrupt;
         return header;
     }
-
-    // The whole pack: only a regular file, no larger than any pack the program ships.
-    std::optional<std::string> LoadPack(const std::string& path)
-    {
-        auto bytes = files::ReadRegularFile(path, files::MaxFileSize);
-        if (!bytes)
-            return std::nullopt;
-        return std::move(*bytes);
+    const int n = static_cast<unsigned char>(bytes[0]);
+    const std::size_t headerEnd = 1 + 4 * static_cast<std::size_t>(n + 1);
+    if (n < ResourceSectionCount || bytes.size() < headerEnd) {
+        header.fault = PackFault::Corrupt;
+        return header;
     }
-
-    std::string FileName(const std::string& path)
-    {
-        const auto slash = path.find_last_of("/\\");
-        return slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint64_t previous = headerEnd;
+    for (int k = 0; k <= n; ++k) {
+        const std::uint32_t offset = BigEndian32(raw + 1 + 4 * k);
+        if (offset < previous || offset > bytes.size()) {
+            header.fault = PackFault::Corrupt;
+            header.offsets.clear();
+            return header;
+        }
+        header.offsets.push_back(offset);
+        previous = offset;
     }
+    return header;
+}
+
+// The whole pack: only a regular file, no larger than any pack the program ships.
+std::optional<std::string> LoadPack(const std::string& path)
+{
+    auto bytes = files::ReadRegularFile(path, files::MaxFileSize);
+    if (!bytes)
+        return std::nullopt;
+    return std::move(*bytes);
+}
+
+std::string FileName(const std::string& path)
+{
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 } // namespace
 

@@ -8,53 +8,53 @@ namespace rules {
 
 namespace {
 
-    // Moves the king and its rook for a castling move.
-    void PlayCastling(PositionNode& node, SquareCode from, SquareCode to, int side)
-    {
-        PlaceCastlingRook(node, from, to, side);
-        SetPiece(node, from, Empty);
-        SetPiece(node, to, side * King);
-        SetKingSquare(node, side, to);
-        ClearCastlingRights(node, side);
-    }
+// Moves the king and its rook for a castling move.
+void PlayCastling(PositionNode& node, SquareCode from, SquareCode to, int side)
+{
+    PlaceCastlingRook(node, from, to, side);
+    SetPiece(node, from, Empty);
+    SetPiece(node, to, side * King);
+    SetKingSquare(node, side, to);
+    ClearCastlingRights(node, side);
+}
 
-    // Plays the move on the board and rights of a node that already holds the copy.
-    void PlayOnCopy(PositionNode& node, PackedMove move, int side)
-    {
-        const SquareCode from = move.from;
-        const SquareCode to = move.to;
-        switch (move.kind) {
-        case MoveKind::Castling:
-            PlayCastling(node, from, to, side);
-            return;
-        case MoveKind::EnPassant:
-            SetPiece(node, from, Empty);
-            SetPiece(node, to, side * Pawn);
-            if (IsOnBoard(from) && IsOnBoard(to))
-                SetPiece(node, MakeSquare(FileOf(to), RankOf(from)), Empty);
-            return;
-        case MoveKind::DoubleStep:
-            SetPiece(node, from, Empty);
-            SetPiece(node, to, side * Pawn);
-            node.epSquare = static_cast<SquareCode>((from + to) / 2);
-            return;
-        case MoveKind::Normal:
-            SetPiece(node, from, Empty);
-            SetPiece(node, to, move.piece);
-            if (KindOf(move.piece) == King) {
-                ClearCastlingRights(node, side);
-                SetKingSquare(node, side, to);
-            }
-            ClearCornerRights(node, from, to);
-            return;
-        case MoveKind::Promotion:
-            SetPiece(node, from, Empty);
-            SetPiece(node, to, move.piece);
-            ClearCornerRights(node, from, to);
-            return;
+// Plays the move on the board and rights of a node that already holds the copy.
+void PlayOnCopy(PositionNode& node, PackedMove move, int side)
+{
+    const SquareCode from = move.from;
+    const SquareCode to = move.to;
+    switch (move.kind) {
+    case MoveKind::Castling:
+        PlayCastling(node, from, to, side);
+        return;
+    case MoveKind::EnPassant:
+        SetPiece(node, from, Empty);
+        SetPiece(node, to, side * Pawn);
+        if (IsOnBoard(from) && IsOnBoard(to))
+            SetPiece(node, MakeSquare(FileOf(to), RankOf(from)), Empty);
+        return;
+    case MoveKind::DoubleStep:
+        SetPiece(node, from, Empty);
+        SetPiece(node, to, side * Pawn);
+        node.epSquare = static_cast<SquareCode>((from + to) / 2);
+        return;
+    case MoveKind::Normal:
+        SetPiece(node, from, Empty);
+        SetPiece(node, to, move.piece);
+        if (KindOf(move.piece) == King) {
+            ClearCastlingRights(node, side);
+            SetKingSquare(node, side, to);
         }
-        // Unknown kinds leave the board as copied.
+        ClearCornerRights(node, from, to);
+        return;
+    case MoveKind::Promotion:
+        SetPiece(node, from, Empty);
+        SetPiece(node, to, move.piece);
+        ClearCornerRights(node, from, to);
+        return;
     }
+    // Unknown kinds leave the board as copied.
+}
 
 } // namespace
 

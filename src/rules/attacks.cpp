@@ -6,68 +6,68 @@ namespace rules {
 
 namespace {
 
-    struct Step {
-        int file;
-        int rank;
-    };
+struct Step {
+    int file;
+    int rank;
+};
 
-    constexpr Step LineSteps[] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
-    constexpr Step DiagonalSteps[] = { { 1, 1 }, { -1, -1 }, { -1, 1 }, { 1, -1 } };
-    constexpr Step KnightSteps[] = { { 2, 1 }, { 2, -1 }, { -2, 1 }, { -2, -1 }, { 1, 2 },
-        { -1, 2 }, { 1, -2 }, { -1, -2 } };
+constexpr Step LineSteps[] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+constexpr Step DiagonalSteps[] = { { 1, 1 }, { -1, -1 }, { -1, 1 }, { 1, -1 } };
+constexpr Step KnightSteps[]
+    = { { 2, 1 }, { 2, -1 }, { -2, 1 }, { -2, -1 }, { 1, 2 }, { -1, 2 }, { 1, -2 }, { -1, -2 } };
 
-    // A neighbour square and the pawn (if any) of the attacking side that attacks from there.
-    struct Neighbour {
-        Step step;
-        int pawnOfSide; // +1: a white pawn attacks from here, -1: a black pawn, 0: none
-    };
+// A neighbour square and the pawn (if any) of the attacking side that attacks from there.
+struct Neighbour {
+    Step step;
+    int pawnOfSide; // +1: a white pawn attacks from here, -1: a black pawn, 0: none
+};
 
-    constexpr Neighbour Neighbours[]
-        = { { { 1, 1 }, Black }, { { 1, -1 }, White }, { { -1, 1 }, Black }, { { -1, -1 }, White },
-              { { 0, 1 }, 0 }, { { 0, -1 }, 0 }, { { 1, 0 }, 0 }, { { -1, 0 }, 0 } };
+constexpr Neighbour Neighbours[]
+    = { { { 1, 1 }, Black }, { { 1, -1 }, White }, { { -1, 1 }, Black }, { { -1, -1 }, White },
+          { { 0, 1 }, 0 }, { { 0, -1 }, 0 }, { { 1, 0 }, 0 }, { { -1, 0 }, 0 } };
 
-    // Visits every attacker of the square in scan order; stops when the visitor returns true.
-    template <typename Visit>
-    void ScanAttackers(const PositionNode& node, SquareCode square, int side, Visit visit)
-    {
-        if (!IsOnBoard(square))
-            return;
-        const int file = FileOf(square);
-        const int rank = RankOf(square);
-        auto lines = [&](const Step(&steps)[4], int kind) {
-            for (const Step& step : steps) {
-                int f = file + step.file;
-                int r = rank + step.rank;
-                while (IsOnBoard(f, r) && node.board[BoardIndex(f, r)] == 0) {
-                    f += step.file;
-                    r += step.rank;
-                }
-                if (!IsOnBoard(f, r))
-                    continue;
-                const int own = side * node.board[BoardIndex(f, r)];
-                if ((own == kind || own == Queen) && visit(f, r))
-                    return true;
+// Visits every attacker of the square in scan order; stops when the visitor returns true.
+template <typename Visit>
+void ScanAttackers(const PositionNode& node, SquareCode square, int side, Visit visit)
+{
+    if (!IsOnBoard(square))
+        return;
+    const int file = FileOf(square);
+    const int rank = RankOf(square);
+    auto lines = [&](const Step(&steps)[4], int kind) {
+        for (const Step& step : steps) {
+            int f = file + step.file;
+            int r = rank + step.rank;
+            while (IsOnBoard(f, r) && node.board[BoardIndex(f, r)] == 0) {
+                f += step.file;
+                r += step.rank;
             }
-            return false;
-        };
-        if (lines(LineSteps, Rook) || lines(DiagonalSteps, Bishop))
-            return;
-        for (const Step& step : KnightSteps) {
-            const int f = file + step.file;
-            const int r = rank + step.rank;
-            if (IsOnBoard(f, r) && side * node.board[BoardIndex(f, r)] == Knight && visit(f, r))
-                return;
-        }
-        for (const Neighbour& n : Neighbours) {
-            const int f = file + n.step.file;
-            const int r = rank + n.step.rank;
             if (!IsOnBoard(f, r))
                 continue;
             const int own = side * node.board[BoardIndex(f, r)];
-            if ((own == King || (own == Pawn && n.pawnOfSide == side)) && visit(f, r))
-                return;
+            if ((own == kind || own == Queen) && visit(f, r))
+                return true;
         }
+        return false;
+    };
+    if (lines(LineSteps, Rook) || lines(DiagonalSteps, Bishop))
+        return;
+    for (const Step& step : KnightSteps) {
+        const int f = file + step.file;
+        const int r = rank + step.rank;
+        if (IsOnBoard(f, r) && side * node.board[BoardIndex(f, r)] == Knight && visit(f, r))
+            return;
     }
+    for (const Neighbour& n : Neighbours) {
+        const int f = file + n.step.file;
+        const int r = rank + n.step.rank;
+        if (!IsOnBoard(f, r))
+            continue;
+        const int own = side * node.board[BoardIndex(f, r)];
+        if ((own == King || (own == Pawn && n.pawnOfSide == side)) && visit(f, r))
+            return;
+    }
+}
 
 } // namespace
 

@@ -8,35 +8,35 @@ namespace rules {
 
 namespace {
 
-    // Visits every legal move in LegalMoves order; stops when the visitor returns true.
-    template <typename Visit> void ForEachLegalMove(const PositionNode& node, Visit visit)
-    {
-        const int side = SideOf(node.sideToMove);
-        MoveBuffer buffer;
-        auto visitPiece = [&](SquareCode square) {
-            const int n = GeneratePieceMoves(node, square, buffer);
-            for (int i = 0; i < n; ++i) {
-                const PackedMove move = EntryAt(buffer, i);
-                if (IsLegalPackedMove(node, move) && visit(move))
-                    return true;
-            }
-            return false;
-        };
-        const SquareCode king = KingSquare(node, side);
-        if (IsOnBoard(king) && node.board[BoardIndex(king)] == side * King && visitPiece(king))
-            return;
-        for (int index = 0; index < 64; ++index) {
-            const int own = side * node.board[index];
-            if (own > 0 && own < King && visitPiece(SquareOfIndex(index)))
-                return;
+// Visits every legal move in LegalMoves order; stops when the visitor returns true.
+template <typename Visit> void ForEachLegalMove(const PositionNode& node, Visit visit)
+{
+    const int side = SideOf(node.sideToMove);
+    MoveBuffer buffer;
+    auto visitPiece = [&](SquareCode square) {
+        const int n = GeneratePieceMoves(node, square, buffer);
+        for (int i = 0; i < n; ++i) {
+            const PackedMove move = EntryAt(buffer, i);
+            if (IsLegalPackedMove(node, move) && visit(move))
+                return true;
         }
+        return false;
+    };
+    const SquareCode king = KingSquare(node, side);
+    if (IsOnBoard(king) && node.board[BoardIndex(king)] == side * King && visitPiece(king))
+        return;
+    for (int index = 0; index < 64; ++index) {
+        const int own = side * node.board[index];
+        if (own > 0 && own < King && visitPiece(SquareOfIndex(index)))
+            return;
     }
+}
 
-    // The count LegalMoves reports for a side without legal moves.
-    int NoMoveCode(const PositionNode& node)
-    {
-        return IsInCheck(node) ? NoMovesMated : NoMovesStalemated;
-    }
+// The count LegalMoves reports for a side without legal moves.
+int NoMoveCode(const PositionNode& node)
+{
+    return IsInCheck(node) ? NoMovesMated : NoMovesStalemated;
+}
 
 } // namespace
 

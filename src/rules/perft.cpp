@@ -9,22 +9,22 @@ namespace rules {
 
 namespace {
 
-    // Counts leaves below a node, reusing one move list per ply.
-    std::uint64_t CountLeaves(const PositionNode& node, int depth, MoveList* lists)
-    {
-        const int n = LegalMoves(node, lists[0]);
-        if (n <= 0)
-            return 0;
-        if (depth == 1)
-            return static_cast<std::uint64_t>(n);
-        std::uint64_t total = 0;
-        PositionNode child;
-        for (int i = 0; i < n; ++i) {
-            ApplyPackedMove(node, child, lists[0].moves[i]);
-            total += CountLeaves(child, depth - 1, lists + 1);
-        }
-        return total;
+// Counts leaves below a node, reusing one move list per ply.
+std::uint64_t CountLeaves(const PositionNode& node, int depth, MoveList* lists)
+{
+    const int n = LegalMoves(node, lists[0]);
+    if (n <= 0)
+        return 0;
+    if (depth == 1)
+        return static_cast<std::uint64_t>(n);
+    std::uint64_t total = 0;
+    PositionNode child;
+    for (int i = 0; i < n; ++i) {
+        ApplyPackedMove(node, child, lists[0].moves[i]);
+        total += CountLeaves(child, depth - 1, lists + 1);
     }
+    return total;
+}
 
 } // namespace
 

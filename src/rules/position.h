@@ -35,24 +35,24 @@ constexpr int Black = -1;
 
 // The `result` byte of a node. Bit 1 marks an end by agreement.
 namespace ResultCode {
-    constexpr std::uint8_t Running = 0;
-    constexpr std::uint8_t BlackMated = 4;
-    constexpr std::uint8_t WhiteMated = 5;
-    constexpr std::uint8_t WhiteResigned = 6;
-    constexpr std::uint8_t BlackResigned = 7;
-    constexpr std::uint8_t StalemateBlackToMove = 8;
-    constexpr std::uint8_t StalemateWhiteToMove = 9;
-    constexpr std::uint8_t DrawWhiteToMove = 10;
-    constexpr std::uint8_t DrawBlackToMove = 11;
-    constexpr std::uint8_t ProblemClosed = 240;
+constexpr std::uint8_t Running = 0;
+constexpr std::uint8_t BlackMated = 4;
+constexpr std::uint8_t WhiteMated = 5;
+constexpr std::uint8_t WhiteResigned = 6;
+constexpr std::uint8_t BlackResigned = 7;
+constexpr std::uint8_t StalemateBlackToMove = 8;
+constexpr std::uint8_t StalemateWhiteToMove = 9;
+constexpr std::uint8_t DrawWhiteToMove = 10;
+constexpr std::uint8_t DrawBlackToMove = 11;
+constexpr std::uint8_t ProblemClosed = 240;
 } // namespace ResultCode
 
 // Square codes the rules name often.
 namespace Sq {
-    constexpr SquareCode A1 = 0x00, B1 = 0x10, C1 = 0x20, D1 = 0x30, E1 = 0x40, F1 = 0x50,
-                         G1 = 0x60, H1 = 0x70;
-    constexpr SquareCode A8 = 0x07, B8 = 0x17, C8 = 0x27, D8 = 0x37, E8 = 0x47, F8 = 0x57,
-                         G8 = 0x67, H8 = 0x77;
+constexpr SquareCode A1 = 0x00, B1 = 0x10, C1 = 0x20, D1 = 0x30, E1 = 0x40, F1 = 0x50, G1 = 0x60,
+                     H1 = 0x70;
+constexpr SquareCode A8 = 0x07, B8 = 0x17, C8 = 0x27, D8 = 0x37, E8 = 0x47, F8 = 0x57, G8 = 0x67,
+                     H8 = 0x77;
 } // namespace Sq
 
 // Builds the code of a square from file and rank (both 0-7).

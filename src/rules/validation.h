@@ -13,15 +13,15 @@ namespace rules {
 
 // Codes of LegalityCheck (4 is never produced; its text exists for the table).
 namespace LegalityCode {
-    constexpr int Acceptable = 0;
-    constexpr int KingCount = 1;
-    constexpr int TooManyPawns = 2;
-    constexpr int TooManyPieces = 3;
-    constexpr int SameColouredBishops = 4;
-    constexpr int PawnOnEdgeRank = 5;
-    constexpr int BothKingsInCheck = 6;
-    constexpr int Checkmate = 7;
-    constexpr int DoubleStalemate = 8;
+constexpr int Acceptable = 0;
+constexpr int KingCount = 1;
+constexpr int TooManyPawns = 2;
+constexpr int TooManyPieces = 3;
+constexpr int SameColouredBishops = 4;
+constexpr int PawnOnEdgeRank = 5;
+constexpr int BothKingsInCheck = 6;
+constexpr int Checkmate = 7;
+constexpr int DoubleStalemate = 8;
 } // namespace LegalityCode
 
 // Bytes 0-4 kinds and 5-9 counts of the pieces white has lost, 10-14 and 15-19 the same for

@@ -12,10 +12,10 @@ namespace rules {
 
 // Verdict codes of JudgePosition.
 namespace VerdictCode {
-    constexpr int Check = 1;
-    constexpr int Mate = 2;
-    constexpr int Stalemate = 3;
-    constexpr int None = 4;
+constexpr int Check = 1;
+constexpr int Mate = 2;
+constexpr int Stalemate = 3;
+constexpr int None = 4;
 } // namespace VerdictCode
 
 // Sound levels a verdict raises (0 none).

@@ -22,8 +22,8 @@ namespace shell {
 
 namespace {
 
-    const char* const PackFileName = "Zori_Lanx.add";
-    const char* const SettingsFileName = "Zori_Lanx.ini";
+const char* const PackFileName = "Zori_Lanx.add";
+const char* const SettingsFileName = "Zori_Lanx.ini";
 
 } // namespace
 

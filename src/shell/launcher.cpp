@@ -4,14 +4,14 @@ namespace shell {
 
 namespace {
 
-    QPushButton* ModeButton(QWidget* parent, const char* name, const QString& caption, int left)
-    {
-        auto* button = new QPushButton(caption, parent);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(left, 8, 98, 25);
-        button->setAutoDefault(false);
-        return button;
-    }
+QPushButton* ModeButton(QWidget* parent, const char* name, const QString& caption, int left)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 8, 98, 25);
+    button->setAutoDefault(false);
+    return button;
+}
 
 } // namespace
 

@@ -14,42 +14,41 @@ using resources::GameMode;
 
 namespace {
 
-    QString Setting(resources::SettingsFile& settings, const char* key, const QString& defaultValue)
-    {
-        return QString::fromStdString(settings.ReadSetting(key, defaultValue.toStdString()));
-    }
+QString Setting(resources::SettingsFile& settings, const char* key, const QString& defaultValue)
+{
+    return QString::fromStdString(settings.ReadSetting(key, defaultValue.toStdString()));
+}
 
-    void WriteDatedLogLine(board_ui::TForm1& w, const char* prefix)
-    {
-        w.WriteLogLine(
-            QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
-    }
+void WriteDatedLogLine(board_ui::TForm1& w, const char* prefix)
+{
+    w.WriteLogLine(QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
+}
 
-    QString MainCaption(const ModeRunContext& ctx, GameMode mode)
-    {
-        QString caption = ctx.executableName + QStringLiteral(" ")
-            + QString::fromLatin1(GameModeText(mode).data());
-        if (mode == GameMode::Analyser)
-            caption += QStringLiteral("  -  ÚJ POZÍCIÓ SZERKESZTÉSE");
-        return caption;
-    }
+QString MainCaption(const ModeRunContext& ctx, GameMode mode)
+{
+    QString caption
+        = ctx.executableName + QStringLiteral(" ") + QString::fromLatin1(GameModeText(mode).data());
+    if (mode == GameMode::Analyser)
+        caption += QStringLiteral("  -  ÚJ POZÍCIÓ SZERKESZTÉSE");
+    return caption;
+}
 
-    void SetUpAnalyser(ModeRunContext& ctx)
-    {
-        game::ModeRunState& s = ctx.state;
-        s.game.history.emplace(rules::EmptyAnalyserPosition());
-        files::SetStartPositionNames(s.game.gameHeader);
-        ctx.main.ShowEditorStart();
-    }
+void SetUpAnalyser(ModeRunContext& ctx)
+{
+    game::ModeRunState& s = ctx.state;
+    s.game.history.emplace(rules::EmptyAnalyserPosition());
+    files::SetStartPositionNames(s.game.gameHeader);
+    ctx.main.ShowEditorStart();
+}
 
-    void SetUpNetwork(ModeRunContext& ctx)
-    {
-        ctx.state.log.emplace();
-        ctx.main.ShowNetworkStart();
-        WriteDatedLogLine(ctx.main, "Log started ");
-        ctx.state.input.MayMove = 0;
-        ctx.main.StartNetworkRole();
-    }
+void SetUpNetwork(ModeRunContext& ctx)
+{
+    ctx.state.log.emplace();
+    ctx.main.ShowNetworkStart();
+    WriteDatedLogLine(ctx.main, "Log started ");
+    ctx.state.input.MayMove = 0;
+    ctx.main.StartNetworkRole();
+}
 
 } // namespace
 

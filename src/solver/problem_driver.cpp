@@ -9,87 +9,84 @@ namespace solver {
 
 namespace {
 
-    // The last `count` characters of a UTF-8 text (characters, not bytes).
-    std::string LastCharacters(std::string_view text, std::size_t count)
-    {
-        std::size_t start = text.size();
-        while (start > 0 && count > 0) {
-            --start;
-            if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80)
-                --count;
-        }
-        return std::string(text.substr(start));
+// The last `count` characters of a UTF-8 text (characters, not bytes).
+std::string LastCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t start = text.size();
+    while (start > 0 && count > 0) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80)
+            --count;
     }
+    return std::string(text.substr(start));
+}
 
-    std::string Heading(bool analysis)
-    {
-        return std::string(analysis ? HeadingAnalysis : HeadingOpti);
+std::string Heading(bool analysis) { return std::string(analysis ? HeadingAnalysis : HeadingOpti); }
+
+StatusLabel Normal(std::string_view text) { return StatusLabel { std::string(text), false }; }
+
+StatusLabel SideLabel(const rules::PositionNode& node)
+{
+    return StatusLabel { game::SideToMoveText(node.sideToMove), true };
+}
+
+void SetSingleKey(ProblemState& state, rules::PackedMove key)
+{
+    state.KeyMoveList.count = 1;
+    state.KeyMoveList.cursor = 1;
+    state.KeyMoveList.moves[0] = key;
+}
+
+void AddKey(ProblemState& state, rules::PackedMove key)
+{
+    if (state.KeyMoveList.count < rules::MoveListCapacity)
+        state.KeyMoveList.moves[state.KeyMoveList.count++] = key;
+}
+
+// Plays a key from C[level] into D[level] and makes it the position to show.
+void PlayKey(MateSolver& solver, int level, rules::PackedMove key, DriverReport& report)
+{
+    SearchLevel& l = solver.Level(level);
+    rules::ApplyPackedMove(l.attacker, l.defender, key);
+    report.current = l.defender;
+    report.moveText = rules::PackedMoveNotation(l.attacker, key, l.defender);
+}
+
+bool IsMated(const rules::PositionNode& node)
+{
+    rules::MoveList scratch;
+    return rules::LegalMoves(node, scratch) == rules::NoMovesMated;
+}
+
+void DropProvisionalMate(ProblemState& state, game::MoveLines& lines)
+{
+    if (state.ProvisionalMateLine && !lines.empty())
+        lines.pop_back();
+    state.ProvisionalMateLine = false;
+}
+
+// Marks the last line as the line of the key being played and closes the key list.
+void MarkLastKey(ProblemState& state, game::MoveLines& lines)
+{
+    if (!lines.empty() && !lines.back().empty())
+        lines.back()[0] = '=';
+    state.KeyMoveList.cursor = -1;
+    state.SelectedKey = state.KeyMoveList.count;
+}
+
+// The first length 1..n with a key, searched on C[d] = start; 0 none, -1 stopped.
+int ShortestMate(MateSolver& solver, const rules::PositionNode& start, int n)
+{
+    for (int d = 1; d <= n && d <= MaxLevels; ++d) {
+        solver.Level(d).attacker = start;
+        solver.SetSearchDepth(d);
+        if (solver.MateSearch(d))
+            return d;
+        if (solver.Stopped())
+            return -1;
     }
-
-    StatusLabel Normal(std::string_view text) { return StatusLabel { std::string(text), false }; }
-
-    StatusLabel SideLabel(const rules::PositionNode& node)
-    {
-        return StatusLabel { game::SideToMoveText(node.sideToMove), true };
-    }
-
-    void SetSingleKey(ProblemState& state, rules::PackedMove key)
-    {
-        state.KeyMoveList.count = 1;
-        state.KeyMoveList.cursor = 1;
-        state.KeyMoveList.moves[0] = key;
-    }
-
-    void AddKey(ProblemState& state, rules::PackedMove key)
-    {
-        if (state.KeyMoveList.count < rules::MoveListCapacity)
-            state.KeyMoveList.moves[state.KeyMoveList.count++] = key;
-    }
-
-    // Plays a key from C[level] into D[level] and makes it the position to show.
-    void PlayKey(MateSolver& solver, int level, rules::PackedMove key, DriverReport& report)
-    {
-        SearchLevel& l = solver.Level(level);
-        rules::ApplyPackedMove(l.attacker, l.defender, key);
-        report.current = l.defender;
-        report.moveText = rules::PackedMoveNotation(l.attacker, key, l.defender);
-    }
-
-    bool IsMated(const rules::PositionNode& node)
-    {
-        rules::MoveList scratch;
-        return rules::LegalMoves(node, scratch) == rules::NoMovesMated;
-    }
-
-    void DropProvisionalMate(ProblemState& state, game::MoveLines& lines)
-    {
-        if (state.ProvisionalMateLine && !lines.empty())
-            lines.pop_back();
-        state.ProvisionalMateLine = false;
-    }
-
-    // Marks the last line as the line of the key being played and closes the key list.
-    void MarkLastKey(ProblemState& state, game::MoveLines& lines)
-    {
-        if (!lines.empty() && !lines.back().empty())
-            lines.back()[0] = '=';
-        state.KeyMoveList.cursor = -1;
-        state.SelectedKey = state.KeyMoveList.count;
-    }
-
-    // The first length 1..n with a key, searched on C[d] = start; 0 none, -1 stopped.
-    int ShortestMate(MateSolver& solver, const rules::PositionNode& start, int n)
-    {
-        for (int d = 1; d <= n && d <= MaxLevels; ++d) {
-            solver.Level(d).attacker = start;
-            solver.SetSearchDepth(d);
-            if (solver.MateSearch(d))
-                return d;
-            if (solver.Stopped())
-                return -1;
-        }
-        return 0;
-    }
+    return 0;
+}
 
 } // namespace
 

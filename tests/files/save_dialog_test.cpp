@@ -37,7 +37,8 @@ TEST(SaveDialog, SetupsOfEverySaveAndOpen)
         { "continuation", files::ContinuationOpenDialog(dir), "Folytatandó állás betöltése",
             "Folytatás (*.Lanx)|*.Lanx", "", "" },
         { "analyser load", files::AnalyserOpenDialog(dir), "Indulási állás betöltése",
-            "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt|PGN játszma (*.pgn)|*.pgn", "", "" },
+            "S.Poz,Játszma (*.Lanx)|*.Lanx|Rejtvény (*.rejt)|*.rejt|PGN játszma (*.pgn)|*.pgn", "",
+            "" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.setup.title, c.title) << c.name;

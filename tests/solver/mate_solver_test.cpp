@@ -12,207 +12,204 @@
 namespace solver {
 namespace {
 
-    using rules::test::Fen;
+using rules::test::Fen;
 
-    std::string Squares(rules::PackedMove m) { return FromToText(m); }
+std::string Squares(rules::PackedMove m) { return FromToText(m); }
 
-    std::vector<std::string> Texts(const std::vector<rules::PackedMove>& moves)
-    {
-        std::vector<std::string> out;
-        for (const auto m : moves)
-            out.push_back(Squares(m));
-        return out;
-    }
+std::vector<std::string> Texts(const std::vector<rules::PackedMove>& moves)
+{
+    std::vector<std::string> out;
+    for (const auto m : moves)
+        out.push_back(Squares(m));
+    return out;
+}
 
-    // Slow reference built on the rules alone, word for word the definition of a key.
-    bool RefAttackerWins(const rules::PositionNode& c, int k);
+// Slow reference built on the rules alone, word for word the definition of a key.
+bool RefAttackerWins(const rules::PositionNode& c, int k);
 
-    bool RefDefenderLoses(const rules::PositionNode& d, int k)
-    {
-        rules::MoveList replies {};
-        const int n = rules::LegalMoves(d, replies);
-        if (n == rules::NoMovesMated)
-            return true;
-        if (n == rules::NoMovesStalemated || k == 0)
-            return false;
-        for (int i = 0; i < n; ++i) {
-            rules::PositionNode c {};
-            rules::ApplyPackedMove(d, c, replies.moves[i]);
-            if (!RefAttackerWins(c, k))
-                return false;
-        }
+bool RefDefenderLoses(const rules::PositionNode& d, int k)
+{
+    rules::MoveList replies {};
+    const int n = rules::LegalMoves(d, replies);
+    if (n == rules::NoMovesMated)
         return true;
-    }
-
-    bool RefAttackerWins(const rules::PositionNode& c, int k)
-    {
-        rules::MoveList moves {};
-        const int n = rules::LegalMoves(c, moves);
-        for (int i = 0; i < n; ++i) {
-            rules::PositionNode d {};
-            rules::ApplyPackedMove(c, d, moves.moves[i]);
-            if (RefDefenderLoses(d, k - 1))
-                return true;
-        }
+    if (n == rules::NoMovesStalemated || k == 0)
         return false;
+    for (int i = 0; i < n; ++i) {
+        rules::PositionNode c {};
+        rules::ApplyPackedMove(d, c, replies.moves[i]);
+        if (!RefAttackerWins(c, k))
+            return false;
     }
+    return true;
+}
 
-    // The reference's keys of the shortest mate within n, and that length (0: none).
-    std::pair<int, std::vector<std::string>> RefSolve(const rules::PositionNode& c, int n)
-    {
-        rules::MoveList moves {};
-        const int count = rules::LegalMoves(c, moves);
-        for (int d = 1; d <= n; ++d) {
-            std::vector<std::string> keys;
-            for (int i = 0; i < count; ++i) {
-                rules::PositionNode after {};
-                rules::ApplyPackedMove(c, after, moves.moves[i]);
-                if (RefDefenderLoses(after, d - 1))
-                    keys.push_back(Squares(moves.moves[i]));
-            }
-            if (!keys.empty())
-                return { d, keys };
-        }
-        return { 0, {} };
+bool RefAttackerWins(const rules::PositionNode& c, int k)
+{
+    rules::MoveList moves {};
+    const int n = rules::LegalMoves(c, moves);
+    for (int i = 0; i < n; ++i) {
+        rules::PositionNode d {};
+        rules::ApplyPackedMove(c, d, moves.moves[i]);
+        if (RefDefenderLoses(d, k - 1))
+            return true;
     }
+    return false;
+}
 
-    struct ProblemCase {
-        const char* name;
-        const char* fen;
-        int n;
-        int length; // shortest mate, 0 none
-        std::vector<std::string> keys; // every key, in LegalMoves order
-    };
-
-    class Problems : public testing::TestWithParam<ProblemCase> { };
-
-    TEST_P(Problems, ListsEveryKeyInOrderWithAndWithoutCache)
-    {
-        const ProblemCase& c = GetParam();
-        for (int bits : { 0, 16 }) {
-            MateSolver solver(SolverSettings { bits });
-            const MateOutcome all = SolveMate(solver, Fen(c.fen), c.n, true);
-            EXPECT_EQ(all.length, c.length) << "cache bits " << bits;
-            EXPECT_EQ(all.status, c.length ? MateStatus::Solved : MateStatus::NotSolvable);
-            EXPECT_EQ(Texts(all.keys), c.keys) << "cache bits " << bits;
-            if (c.length) {
-                EXPECT_GT(solver.PositionCounter(), 0u);
-            }
-            const MateOutcome first = SolveMate(solver, Fen(c.fen), c.n, false);
-            ASSERT_EQ(first.keys.size(), c.keys.empty() ? 0u : 1u);
-            if (!c.keys.empty()) {
-                EXPECT_EQ(Squares(first.keys[0]), c.keys[0]);
-            }
-        }
-    }
-
-    TEST_P(Problems, AgreeWithTheRulesByBruteForce)
-    {
-        const ProblemCase& c = GetParam();
-        const auto [length, keys] = RefSolve(Fen(c.fen), c.n);
-        EXPECT_EQ(length, c.length);
-        EXPECT_EQ(keys, c.keys);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Known, Problems,
-        testing::Values(
-            // Two mates in one, the a-file rook's first (a1 comes before b1).
-            ProblemCase {
-                "TwoMatesInOne", "7k/8/6K1/8/8/8/8/RR6 w - - 0 1", 1, 1, { "a1a8", "b1b8" } },
-            // Qc7 stalemates: it is never a key, Qc8 is.
-            ProblemCase {
-                "StalemateNeverCounts", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 1, 1, { "c1c8" } },
-            // Stated as mate in 2: the shortest mate is in one move.
-            ProblemCase { "ShorterMateFirst", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 2, 1, { "c1c8" } },
-            // Black mates; promotions are keys of their own.
-            ProblemCase {
-                "BlackPromotes", "8/8/8/8/8/6k1/5p2/7K b - - 0 1", 1, 1, { "f2f1q", "f2f1r" } },
-            ProblemCase { "NoMate", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2, 0, {} },
-            ProblemCase { "AttackerStalemated", "k7/8/8/8/8/8/5q2/7K w - - 0 1", 2, 0, {} },
-            ProblemCase { "GameMateInTwo", "1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27",
-                2, 2,
-                RefSolve(Fen("1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27"), 2).second },
-            ProblemCase { "GameMateInTwoBlack", "1R6/8/2N5/2P2bR1/2kP4/P3PP2/3K3P/2B5 w - - 3 44",
-                2, 2, RefSolve(Fen("1R6/8/2N5/2P2bR1/2kP4/P3PP2/3K3P/2B5 w - - 3 44"), 2).second },
-            ProblemCase { "RookMateInThree", "7k/8/5K2/8/8/8/8/R7 w - - 0 1", 3, 2,
-                RefSolve(Fen("7k/8/5K2/8/8/8/8/R7 w - - 0 1"), 3).second }),
-        [](const testing::TestParamInfo<ProblemCase>& param) { return param.param.name; });
-
-    // With n = 3 every move that mates within three moves is a key, not only the mate in one.
-    TEST(MateSearch, EarlyMateCountsAtAHigherLevel)
-    {
-        const rules::PositionNode start = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
-        MateSolver solver;
-        solver.Level(3).attacker = start;
-        solver.SetSearchDepth(3);
+// The reference's keys of the shortest mate within n, and that length (0: none).
+std::pair<int, std::vector<std::string>> RefSolve(const rules::PositionNode& c, int n)
+{
+    rules::MoveList moves {};
+    const int count = rules::LegalMoves(c, moves);
+    for (int d = 1; d <= n; ++d) {
         std::vector<std::string> keys;
-        for (bool found = solver.MateSearch(3); found; found = solver.NextKeySearch(3))
-            keys.push_back(Squares(solver.KeyAt(3)));
-        rules::MoveList moves {};
-        const int count = rules::LegalMoves(start, moves);
-        std::vector<std::string> expected;
         for (int i = 0; i < count; ++i) {
             rules::PositionNode after {};
-            rules::ApplyPackedMove(start, after, moves.moves[i]);
-            if (RefDefenderLoses(after, 2))
-                expected.push_back(Squares(moves.moves[i]));
+            rules::ApplyPackedMove(c, after, moves.moves[i]);
+            if (RefDefenderLoses(after, d - 1))
+                keys.push_back(Squares(moves.moves[i]));
         }
-        EXPECT_EQ(keys, expected);
-        EXPECT_GT(keys.size(), 2u);
+        if (!keys.empty())
+            return { d, keys };
     }
+    return { 0, {} };
+}
 
-    TEST(MateSearch, LeavesTheKeyAndItsPositionOnTheTopLevel)
-    {
-        MateSolver solver;
-        solver.Level(1).attacker = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
-        solver.SetSearchDepth(1);
-        ASSERT_TRUE(solver.FindMateInOne());
-        const SearchLevel& level = solver.Level(1);
-        EXPECT_EQ(Squares(level.attackerMoves.moves[level.attackerMoves.cursor - 1]), "a1a8");
-        EXPECT_EQ(level.defender.board[rules::BoardIndex(0, 7)], rules::Rook);
-        EXPECT_EQ(level.defenderReplies.count, rules::NoMovesMated);
-        ASSERT_TRUE(solver.NextMateInOne());
-        EXPECT_EQ(Squares(solver.KeyAt(1)), "b1b8");
-        EXPECT_FALSE(solver.NextMateInOne());
+struct ProblemCase {
+    const char* name;
+    const char* fen;
+    int n;
+    int length; // shortest mate, 0 none
+    std::vector<std::string> keys; // every key, in LegalMoves order
+};
+
+class Problems : public testing::TestWithParam<ProblemCase> { };
+
+TEST_P(Problems, ListsEveryKeyInOrderWithAndWithoutCache)
+{
+    const ProblemCase& c = GetParam();
+    for (int bits : { 0, 16 }) {
+        MateSolver solver(SolverSettings { bits });
+        const MateOutcome all = SolveMate(solver, Fen(c.fen), c.n, true);
+        EXPECT_EQ(all.length, c.length) << "cache bits " << bits;
+        EXPECT_EQ(all.status, c.length ? MateStatus::Solved : MateStatus::NotSolvable);
+        EXPECT_EQ(Texts(all.keys), c.keys) << "cache bits " << bits;
+        if (c.length) {
+            EXPECT_GT(solver.PositionCounter(), 0u);
+        }
+        const MateOutcome first = SolveMate(solver, Fen(c.fen), c.n, false);
+        ASSERT_EQ(first.keys.size(), c.keys.empty() ? 0u : 1u);
+        if (!c.keys.empty()) {
+            EXPECT_EQ(Squares(first.keys[0]), c.keys[0]);
+        }
     }
+}
 
-    TEST(MateSearch, RefusesARecordItCannotSearch)
-    {
-        MateSolver solver;
-        rules::PositionNode node = Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-        node.castleWhiteShort = 1;
-        const MateOutcome outcome = SolveMate(solver, node, 2, true);
-        EXPECT_EQ(outcome.status, MateStatus::BadPosition);
-        EXPECT_FALSE(outcome.error.empty());
-        EXPECT_EQ(SolveMate(solver, Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 10, true).status,
-            MateStatus::BadPosition);
+TEST_P(Problems, AgreeWithTheRulesByBruteForce)
+{
+    const ProblemCase& c = GetParam();
+    const auto [length, keys] = RefSolve(Fen(c.fen), c.n);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(keys, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Known, Problems,
+    testing::Values(
+        // Two mates in one, the a-file rook's first (a1 comes before b1).
+        ProblemCase { "TwoMatesInOne", "7k/8/6K1/8/8/8/8/RR6 w - - 0 1", 1, 1, { "a1a8", "b1b8" } },
+        // Qc7 stalemates: it is never a key, Qc8 is.
+        ProblemCase { "StalemateNeverCounts", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 1, 1, { "c1c8" } },
+        // Stated as mate in 2: the shortest mate is in one move.
+        ProblemCase { "ShorterMateFirst", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", 2, 1, { "c1c8" } },
+        // Black mates; promotions are keys of their own.
+        ProblemCase {
+            "BlackPromotes", "8/8/8/8/8/6k1/5p2/7K b - - 0 1", 1, 1, { "f2f1q", "f2f1r" } },
+        ProblemCase { "NoMate", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2, 0, {} },
+        ProblemCase { "AttackerStalemated", "k7/8/8/8/8/8/5q2/7K w - - 0 1", 2, 0, {} },
+        ProblemCase { "GameMateInTwo", "1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27", 2,
+            2, RefSolve(Fen("1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27"), 2).second },
+        ProblemCase { "GameMateInTwoBlack", "1R6/8/2N5/2P2bR1/2kP4/P3PP2/3K3P/2B5 w - - 3 44", 2, 2,
+            RefSolve(Fen("1R6/8/2N5/2P2bR1/2kP4/P3PP2/3K3P/2B5 w - - 3 44"), 2).second },
+        ProblemCase { "RookMateInThree", "7k/8/5K2/8/8/8/8/R7 w - - 0 1", 3, 2,
+            RefSolve(Fen("7k/8/5K2/8/8/8/8/R7 w - - 0 1"), 3).second }),
+    [](const testing::TestParamInfo<ProblemCase>& param) { return param.param.name; });
+
+// With n = 3 every move that mates within three moves is a key, not only the mate in one.
+TEST(MateSearch, EarlyMateCountsAtAHigherLevel)
+{
+    const rules::PositionNode start = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
+    MateSolver solver;
+    solver.Level(3).attacker = start;
+    solver.SetSearchDepth(3);
+    std::vector<std::string> keys;
+    for (bool found = solver.MateSearch(3); found; found = solver.NextKeySearch(3))
+        keys.push_back(Squares(solver.KeyAt(3)));
+    rules::MoveList moves {};
+    const int count = rules::LegalMoves(start, moves);
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) {
+        rules::PositionNode after {};
+        rules::ApplyPackedMove(start, after, moves.moves[i]);
+        if (RefDefenderLoses(after, 2))
+            expected.push_back(Squares(moves.moves[i]));
     }
+    EXPECT_EQ(keys, expected);
+    EXPECT_GT(keys.size(), 2u);
+}
 
-    TEST(Progress, ReportsLevelsAndStopsWhenAsked)
-    {
-        SolverSettings settings;
-        settings.reportInterval = std::chrono::milliseconds(0);
-        settings.positionsPerClockCheck = 64;
-        MateSolver solver(settings);
-        int reports = 0;
-        SearchProgress last;
-        solver.SetProgressCallback([&](const SearchProgress& progress) {
-            last = progress;
-            return ++reports < 3;
-        });
-        const MateOutcome outcome = SolveMate(solver,
-            Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 4, true);
-        EXPECT_EQ(outcome.status, MateStatus::Stopped);
-        EXPECT_EQ(reports, 3);
-        EXPECT_GE(last.positions, 128u);
-        EXPECT_GT(last.levels[static_cast<std::size_t>(last.searchDepth)].attackerCount, 0);
-        EXPECT_TRUE(solver.Stopped());
+TEST(MateSearch, LeavesTheKeyAndItsPositionOnTheTopLevel)
+{
+    MateSolver solver;
+    solver.Level(1).attacker = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
+    solver.SetSearchDepth(1);
+    ASSERT_TRUE(solver.FindMateInOne());
+    const SearchLevel& level = solver.Level(1);
+    EXPECT_EQ(Squares(level.attackerMoves.moves[level.attackerMoves.cursor - 1]), "a1a8");
+    EXPECT_EQ(level.defender.board[rules::BoardIndex(0, 7)], rules::Rook);
+    EXPECT_EQ(level.defenderReplies.count, rules::NoMovesMated);
+    ASSERT_TRUE(solver.NextMateInOne());
+    EXPECT_EQ(Squares(solver.KeyAt(1)), "b1b8");
+    EXPECT_FALSE(solver.NextMateInOne());
+}
 
-        // A stopped search leaves nothing behind that changes the next answer.
-        solver.SetProgressCallback({});
-        const MateOutcome again = SolveMate(solver, Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1"), 1, true);
-        EXPECT_EQ(Texts(again.keys), (std::vector<std::string> { "a1a8", "b1b8" }));
-    }
+TEST(MateSearch, RefusesARecordItCannotSearch)
+{
+    MateSolver solver;
+    rules::PositionNode node = Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    node.castleWhiteShort = 1;
+    const MateOutcome outcome = SolveMate(solver, node, 2, true);
+    EXPECT_EQ(outcome.status, MateStatus::BadPosition);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(SolveMate(solver, Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 10, true).status,
+        MateStatus::BadPosition);
+}
+
+TEST(Progress, ReportsLevelsAndStopsWhenAsked)
+{
+    SolverSettings settings;
+    settings.reportInterval = std::chrono::milliseconds(0);
+    settings.positionsPerClockCheck = 64;
+    MateSolver solver(settings);
+    int reports = 0;
+    SearchProgress last;
+    solver.SetProgressCallback([&](const SearchProgress& progress) {
+        last = progress;
+        return ++reports < 3;
+    });
+    const MateOutcome outcome = SolveMate(solver,
+        Fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 4, true);
+    EXPECT_EQ(outcome.status, MateStatus::Stopped);
+    EXPECT_EQ(reports, 3);
+    EXPECT_GE(last.positions, 128u);
+    EXPECT_GT(last.levels[static_cast<std::size_t>(last.searchDepth)].attackerCount, 0);
+    EXPECT_TRUE(solver.Stopped());
+
+    // A stopped search leaves nothing behind that changes the next answer.
+    solver.SetProgressCallback({});
+    const MateOutcome again = SolveMate(solver, Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1"), 1, true);
+    EXPECT_EQ(Texts(again.keys), (std::vector<std::string> { "a1a8", "b1b8" }));
+}
 
 } // namespace
 } // namespace solver

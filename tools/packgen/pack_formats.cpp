@@ -8,17 +8,17 @@ namespace packgen {
 
 namespace {
 
-    void PutLittle(std::string& out, std::uint32_t value, int bytes)
-    {
-        for (int b = 0; b < bytes; ++b)
-            out.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
-    }
+void PutLittle(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int b = 0; b < bytes; ++b)
+        out.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
+}
 
-    void PutBig32(std::string& out, std::uint32_t value)
-    {
-        for (int b = 3; b >= 0; --b)
-            out.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
-    }
+void PutBig32(std::string& out, std::uint32_t value)
+{
+    for (int b = 3; b >= 0; --b)
+        out.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
+}
 
 } // namespace
 

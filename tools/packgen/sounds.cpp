@@ -8,44 +8,44 @@ namespace packgen {
 
 namespace {
 
-    struct Note {
-        double start; // seconds
-        double length; // seconds
-        double frequency; // Hz
-        double decay; // time constant of the fade after the attack, seconds
-    };
+struct Note {
+    double start; // seconds
+    double length; // seconds
+    double frequency; // Hz
+    double decay; // time constant of the fade after the attack, seconds
+};
 
-    // Sums soft bell-like notes (a sine with two weak overtones, 5 ms attack, exponential decay
-    // and a short linear fade at the note's end, so nothing clicks) and scales to a moderate peak.
-    std::vector<std::int16_t> Render(std::initializer_list<Note> notes, double total)
-    {
-        const auto count = static_cast<std::size_t>(std::lround(total * SampleRate));
-        std::vector<double> mix(count, 0.0);
-        constexpr double Attack = 0.005;
-        constexpr double Release = 0.012;
-        for (const Note& note : notes) {
-            const auto first = static_cast<std::size_t>(std::lround(note.start * SampleRate));
-            const auto length = static_cast<std::size_t>(std::lround(note.length * SampleRate));
-            for (std::size_t n = 0; n < length && first + n < count; ++n) {
-                const double t = static_cast<double>(n) / SampleRate;
-                const double phase = 2 * std::numbers::pi * note.frequency * t;
-                const double tone
-                    = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase);
-                double envelope = std::exp(-t / note.decay);
-                envelope *= std::min(1.0, t / Attack);
-                envelope *= std::min(1.0, (note.length - t) / Release);
-                mix[first + n] += tone * envelope;
-            }
+// Sums soft bell-like notes (a sine with two weak overtones, 5 ms attack, exponential decay
+// and a short linear fade at the note's end, so nothing clicks) and scales to a moderate peak.
+std::vector<std::int16_t> Render(std::initializer_list<Note> notes, double total)
+{
+    const auto count = static_cast<std::size_t>(std::lround(total * SampleRate));
+    std::vector<double> mix(count, 0.0);
+    constexpr double Attack = 0.005;
+    constexpr double Release = 0.012;
+    for (const Note& note : notes) {
+        const auto first = static_cast<std::size_t>(std::lround(note.start * SampleRate));
+        const auto length = static_cast<std::size_t>(std::lround(note.length * SampleRate));
+        for (std::size_t n = 0; n < length && first + n < count; ++n) {
+            const double t = static_cast<double>(n) / SampleRate;
+            const double phase = 2 * std::numbers::pi * note.frequency * t;
+            const double tone
+                = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.08 * std::sin(3 * phase);
+            double envelope = std::exp(-t / note.decay);
+            envelope *= std::min(1.0, t / Attack);
+            envelope *= std::min(1.0, (note.length - t) / Release);
+            mix[first + n] += tone * envelope;
         }
-        double peak = 1e-9;
-        for (const double v : mix)
-            peak = std::max(peak, std::abs(v));
-        const double gain = 0.55 * 32767 / peak;
-        std::vector<std::int16_t> samples(count);
-        for (std::size_t n = 0; n < count; ++n)
-            samples[n] = static_cast<std::int16_t>(std::lround(mix[n] * gain));
-        return samples;
     }
+    double peak = 1e-9;
+    for (const double v : mix)
+        peak = std::max(peak, std::abs(v));
+    const double gain = 0.55 * 32767 / peak;
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t n = 0; n < count; ++n)
+        samples[n] = static_cast<std::int16_t>(std::lround(mix[n] * gain));
+    return samples;
+}
 
 } // namespace
 
