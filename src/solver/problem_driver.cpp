@@ -254,6 +254,30 @@ DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines&
     return report;
 }
 
+namespace {
+
+// Searches the remaining mate after the user's reply; false with the report saying why when
+// there is none (a halt: the problem was not sound) or the search was stopped.
+bool SearchReply(MateSolver& solver, int level, const rules::PositionNode& current,
+    std::string_view haltText, DriverReport& report)
+{
+    report.current = current;
+    if (level < 1 || level > MaxLevels) {
+        report.haltMessage = std::string(haltText);
+        return false;
+    }
+    solver.Level(level).attacker = current;
+    solver.SetSearchDepth(level);
+    if (solver.MateSearch(level))
+        return true;
+    report.stopped = solver.Stopped();
+    if (!report.stopped)
+        report.haltMessage = std::string(haltText);
+    return false;
+}
+
+} // namespace
+
 DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
     ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
 {
@@ -269,19 +293,8 @@ DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::Pos
     ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
 {
     DriverReport report;
-    report.current = current;
-    if (level < 1 || level > MaxLevels) {
-        report.haltMessage = StopAnalysis;
+    if (!SearchReply(solver, level, current, StopAnalysis, report))
         return report;
-    }
-    solver.Level(level).attacker = current;
-    solver.SetSearchDepth(level);
-    if (!solver.MateSearch(level)) {
-        report.stopped = solver.Stopped();
-        if (!report.stopped)
-            report.haltMessage = StopAnalysis;
-        return report;
-    }
     SetSingleKey(state, solver.KeyAt(level));
     DropProvisionalMate(state, lines);
     PlayKey(solver, level, solver.KeyAt(level), report);
@@ -314,19 +327,8 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
     ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
 {
     DriverReport report;
-    report.current = current;
-    if (level < 1 || level > MaxLevels) {
-        report.haltMessage = StopOpti;
+    if (!SearchReply(solver, level, current, StopOpti, report))
         return report;
-    }
-    solver.Level(level).attacker = current;
-    solver.SetSearchDepth(level);
-    if (!solver.MateSearch(level)) {
-        report.stopped = solver.Stopped();
-        if (!report.stopped)
-            report.haltMessage = StopOpti;
-        return report;
-    }
     const rules::PackedMove first = solver.KeyAt(level);
     state.KeyMoveList.moves[0] = first;
     auto finishWithMate = [&](rules::PackedMove key) {
