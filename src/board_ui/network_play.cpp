@@ -29,6 +29,14 @@ std::int64_t SteadyMilliseconds()
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+// A peer's address as people write it: an IPv4 peer of a dual-stack socket without "::ffff:".
+std::string AddressText(const QHostAddress& address)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    return (v4 ? QHostAddress(ipv4).toString() : address.toString()).toStdString();
+}
+
 } // namespace
 
 void TForm1::StartNetworkRole()
@@ -79,7 +87,7 @@ void TForm1::ConnectNetworkHandlers()
         const int id = ++m_lastConnection;
         m_connectionIds[socket] = id;
         if (m_serverRole)
-            Perform(m_serverRole->ClientConnect(id, socket->peerAddress().toString().toStdString(),
+            Perform(m_serverRole->ClientConnect(id, AddressText(socket->peerAddress()),
                 static_cast<int>(ServerSocket1->Connections().size())));
     };
     ServerSocket1->onClientRead = [this](QTcpSocket* socket) {
@@ -94,20 +102,20 @@ void TForm1::ConnectNetworkHandlers()
         const int id = found->second;
         m_connectionIds.erase(found);
         if (m_serverRole)
-            Perform(
-                m_serverRole->ClientDisconnect(id, socket->peerAddress().toString().toStdString(),
-                    static_cast<int>(ServerSocket1->Connections().size())));
+            Perform(m_serverRole->ClientDisconnect(id, AddressText(socket->peerAddress()),
+                static_cast<int>(ServerSocket1->Connections().size())));
     };
     ServerSocket1->onClientError = [this](QTcpSocket* socket, int error) {
         if (m_serverRole && m_connectionIds.contains(socket))
             Perform(m_serverRole->ClientError(m_connectionIds[socket],
-                socket->peerAddress().toString().toStdString(), platform::SocketErrorCode(error),
+                AddressText(socket->peerAddress()), platform::SocketErrorCode(error),
                 platform::SocketErrorEvent(error)));
     };
     ClientSocket1->onConnect = [this] {
         if (m_clientRole)
-            Perform(m_clientRole->Connected(ClientSocket1->LocalAddress().toStdString(),
-                ClientSocket1->Active(), Edit1->text().toStdString()));
+            Perform(
+                m_clientRole->Connected(AddressText(QHostAddress(ClientSocket1->LocalAddress())),
+                    ClientSocket1->Active(), Edit1->text().toStdString()));
     };
     ClientSocket1->onRead = [this] {
         const std::string bytes = ClientSocket1->ReceiveBytes();
@@ -148,7 +156,7 @@ void TForm1::LoginClick()
         return;
     QString local = QStringLiteral("127.0.0.1");
     for (const QTcpSocket* socket : ServerSocket1->Connections())
-        local = socket->localAddress().toString();
+        local = QString::fromStdString(AddressText(socket->localAddress()));
     Perform(m_serverRole->LoginClick(Edit1->text().toStdString(), local.toStdString()));
 }
 
@@ -181,9 +189,8 @@ void TForm1::DisqualifyPartner()
     if (!m_serverRole)
         return;
     const auto connections = ServerSocket1->Connections();
-    const std::string first = connections.empty()
-        ? std::string()
-        : connections.front()->peerAddress().toString().toStdString();
+    const std::string first
+        = connections.empty() ? std::string() : AddressText(connections.front()->peerAddress());
     Perform(m_serverRole->Disqualify(first, static_cast<int>(connections.size())));
 }
 
