@@ -32,24 +32,24 @@ public:
 };
 
 // The window's controls as the form lays them out: member, name, caption, place and size.
-struct ButtonSpec {
+struct ButtonPlace {
     QPushButton* TForm1::*member;
     const char* name;
     const char16_t* caption;
     int left, top;
 };
-struct LabelSpec {
+struct LabelPlace {
     platform::Label* TForm1::*member;
     const char* name;
     const char16_t* caption;
     int left, top, width;
 };
-struct ImageSpec {
+struct ImagePlace {
     platform::ImageControl* TForm1::*member;
     const char* name;
     int left, top, width, height;
 };
-struct EditSpec {
+struct EditPlace {
     QLineEdit* TForm1::*member;
     const char* name;
     int left, top;
@@ -97,7 +97,7 @@ TForm1::~TForm1() { EndNetworkRole(); }
 
 void TForm1::CreateControls()
 {
-    static constexpr ImageSpec Images[] = {
+    static constexpr ImagePlace Images[] = {
         { &TForm1::Image1, "Image1", 16, 16, 450, 450 },
         { &TForm1::Image5, "Image5", 41, 442, 400, 22 },
         { &TForm1::Image4, "Image4", 41, 18, 400, 22 },
@@ -108,7 +108,7 @@ void TForm1::CreateControls()
         // The editor overlay lies over the board and the palette below it.
         { &TForm1::Image3, "Image3", 16, 16, 450, 580 },
     };
-    static constexpr ButtonSpec Buttons[] = {
+    static constexpr ButtonPlace Buttons[] = {
         { &TForm1::Button11, "Button11", u"Visszalépés", 80, 595 },
         { &TForm1::Button1, "Button1", u"Fordítás V/S", 165, 595 },
         { &TForm1::Button5, "Button5", u"Megoldás", 249, 595 },
@@ -120,7 +120,7 @@ void TForm1::CreateControls()
         { &TForm1::Button9, "Button9", u"Help", 577, 608 },
         { &TForm1::Button4, "Button4", u"Exit", 577, 636 },
     };
-    static constexpr LabelSpec Labels[] = {
+    static constexpr LabelPlace Labels[] = {
         { &TForm1::Label3, "Label3", u"", 482, 472, 170 },
         { &TForm1::Label4, "Label4", u"", 330, 472, 150 },
         { &TForm1::Label11, "Label11", u"Saját név", 482, 492, 170 },
@@ -129,32 +129,32 @@ void TForm1::CreateControls()
         { &TForm1::Label10, "Label10", u"Üzenet partnernek", 80, 610, 170 },
         { &TForm1::Label_info, "Label_info", u"", 80, 649, 400 },
     };
-    static constexpr EditSpec Edits[] = {
+    static constexpr EditPlace Edits[] = {
         { &TForm1::Edit1, "Edit1", 482, 508 },
         { &TForm1::ServerAddress, "ServerAddress", 482, 550 },
     };
 
-    for (const ImageSpec& spec : Images) {
+    for (const ImagePlace& place : Images) {
         auto* image = new platform::ImageControl(this);
-        image->setObjectName(QString::fromLatin1(spec.name));
-        image->SetBounds(spec.left, spec.top, spec.width, spec.height);
-        this->*spec.member = image;
+        image->setObjectName(QString::fromLatin1(place.name));
+        image->SetBounds(place.left, place.top, place.width, place.height);
+        this->*place.member = image;
     }
-    for (const ButtonSpec& spec : Buttons) {
-        auto* button = Make<QPushButton>(this, spec.name, spec.left, spec.top, 75, 25);
-        button->setText(Text(spec.caption));
+    for (const ButtonPlace& place : Buttons) {
+        auto* button = Make<QPushButton>(this, place.name, place.left, place.top, 75, 25);
+        button->setText(Text(place.caption));
         button->setFocusPolicy(Qt::NoFocus);
         // Enter in a text field must not press a button of the window.
         button->setAutoDefault(false);
-        this->*spec.member = button;
+        this->*place.member = button;
     }
-    for (const LabelSpec& spec : Labels) {
-        this->*spec.member
-            = Make<platform::Label>(this, spec.name, spec.left, spec.top, spec.width, 16);
-        (this->*spec.member)->setText(Text(spec.caption));
+    for (const LabelPlace& place : Labels) {
+        this->*place.member
+            = Make<platform::Label>(this, place.name, place.left, place.top, place.width, 16);
+        (this->*place.member)->setText(Text(place.caption));
     }
-    for (const EditSpec& spec : Edits)
-        this->*spec.member = Make<QLineEdit>(this, spec.name, spec.left, spec.top, 170, 21);
+    for (const EditPlace& place : Edits)
+        this->*place.member = Make<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
     Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
     Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
     Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
