@@ -56,27 +56,19 @@ bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNod
 bool MakeAndRecord(ModeRunState& state, MoveReport& report)
 {
     InputState& in = state.input;
-    rules::GameHistory& history = *state.game.history;
-    rules::MoveOutcome outcome
-        = rules::MakeMove(history, report.from, report.to, rules::KindOf(in.MovingPiece));
-    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+    const auto verdict
+        = MakeJudgedMove(state, report.from, report.to, rules::KindOf(in.MovingPiece));
+    if (!verdict)
         return false;
-    std::string moveText = outcome.text;
-    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
-    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
-    state.game.MoveText = moveText;
-    state.game.ResultText = verdict.resultText;
-    report.soundLevel = verdict.soundLevel;
-    history.StepNext();
-    rules::PositionNode& made = history.Current();
+    report.soundLevel = verdict->soundLevel;
+    rules::PositionNode& made = state.game.history->Current();
     report.ended = made.result != 0;
     // A defence while a solution runs: the solver lists it in its own layout and answers
     // it; nothing else of a game move applies.
     if (in.SolutionRunning)
         return true;
-    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
-    if (report.ended)
-        state.game.moveList.push_back(state.game.ResultText);
+    ListCurrentMove(state);
+    const std::string& moveText = state.game.MoveText;
     if (state.GameMode == resources::GameMode::Analyser) {
         if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
             && made.moveNumber == 1)
@@ -87,11 +79,37 @@ bool MakeAndRecord(ModeRunState& state, MoveReport& report)
     }
     in.ownLastMove = RecordOf(report.before, report.from, report.to, in.MovingPiece);
     if (IsPuzzleRun(state))
-        report.puzzleFailed = JudgePuzzleAttempt(state, verdict.code, made);
+        report.puzzleFailed = JudgePuzzleAttempt(state, verdict->code, made);
     return true;
 }
 
 } // namespace
+
+std::optional<rules::Verdict> MakeJudgedMove(
+    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind)
+{
+    rules::GameHistory& history = *state.game.history;
+    rules::MoveOutcome outcome = rules::MakeMove(history, from, to, kind);
+    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
+        return std::nullopt;
+    std::string moveText = outcome.text;
+    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
+    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
+    state.game.MoveText = moveText;
+    state.game.ResultText = verdict.resultText;
+    history.StepNext();
+    return verdict;
+}
+
+void ListCurrentMove(ModeRunState& state)
+{
+    const rules::GameHistory& history = *state.game.history;
+    const rules::PositionNode& made = history.Current();
+    AppendMoveToList(
+        state.game.moveList, made, history.CurrentIndex() == 1, state.game.MoveText, true);
+    if (made.result != 0)
+        state.game.moveList.push_back(state.game.ResultText);
+}
 
 PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square)
 {

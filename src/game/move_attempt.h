@@ -5,6 +5,7 @@
 
 #include "game/mode_run_state.h"
 #include "rules/position.h"
+#include "rules/verdict.h"
 
 #include <optional>
 #include <utility>
@@ -63,6 +64,14 @@ MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<in
 // Refused when the rules do not allow it.
 MoveReport PlayMachineMove(
     ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind);
+
+// Makes from→to (`kind`: the kind on `to` afterwards) on the current node, judges the new
+// position, writes the move and result texts and steps to it; nothing when the rules refuse.
+std::optional<rules::Verdict> MakeJudgedMove(
+    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind);
+
+// Writes the current move into the list, with the result line when the game ended with it.
+void ListCurrentMove(ModeRunState& state);
 
 // The record that lets the list show a move again: what stood where before it.
 LastMoveRecord RecordOf(

@@ -4,7 +4,6 @@
 #include "game/move_attempt.h"
 #include "game/move_list.h"
 #include "rules/legal_moves.h"
-#include "rules/make_move.h"
 #include "rules/verdict.h"
 
 namespace game {
@@ -50,27 +49,20 @@ std::optional<PartnerMoveReport> ApplyPartnerMove(
     const int kind = rules::KindOf(piece);
     if (history.Current().result != 0 || !IsLegalMove(history.Current(), from, to, kind))
         return std::nullopt;
-    rules::MoveOutcome outcome = rules::MakeMove(history, from, to, kind);
-    if (outcome.result != rules::MoveResult::Made || !outcome.linked)
-        return std::nullopt;
     PartnerMoveReport report;
-    // Taken after the move is recorded in it.
-    report.before = history.Current();
-    std::string moveText = outcome.text;
-    const rules::Verdict verdict = rules::JudgePosition(*outcome.linked);
-    rules::ApplyVerdict(verdict, *outcome.linked, moveText);
-    history.StepNext();
+    const auto verdict = MakeJudgedMove(state, from, to, kind);
+    if (!verdict)
+        return std::nullopt;
+    // The move is recorded in the node it was made from.
+    report.before = history.At(history.CurrentIndex() - 1);
+    ListCurrentMove(state);
+    const std::string& moveText = state.game.MoveText;
     const rules::PositionNode& made = history.Current();
-    AppendMoveToList(state.game.moveList, made, history.CurrentIndex() == 1, moveText, true);
-    state.game.MoveText = moveText;
-    state.game.ResultText = verdict.resultText;
-    if (made.result != 0)
-        state.game.moveList.push_back(state.game.ResultText);
     BookMove(state, report.before, moveText, state.input.partnerLastMove);
     report.moveText = moveText;
-    report.resultText = verdict.resultText;
+    report.resultText = verdict->resultText;
     report.result = made.result;
-    report.soundLevel = verdict.soundLevel;
+    report.soundLevel = verdict->soundLevel;
     return report;
 }
 

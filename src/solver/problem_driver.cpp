@@ -126,6 +126,37 @@ void AppendSolutionMove(game::MoveLines& lines, const rules::PositionNode& after
     lines.back() += " " + std::string(moveText);
 }
 
+namespace {
+
+// Analysis mode after the first key of `level`: lists and plays every further key, plays the
+// last one again marked "=", and labels an early mate (with its provisional " MATT" line) or
+// the side to move. False when the search was stopped.
+bool ListEveryKey(MateSolver& solver, int level, ProblemState& state, game::MoveLines& lines,
+    std::string_view earlyMateLabel, DriverReport& report)
+{
+    while (solver.NextKeySearch(level)) {
+        AddKey(state, solver.KeyAt(level));
+        PlayKey(solver, level, solver.KeyAt(level), report);
+        AppendSolutionMove(lines, report.current, report.moveText, state);
+    }
+    if (solver.Stopped()) {
+        report.stopped = true;
+        return false;
+    }
+    PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
+    MarkLastKey(state, lines);
+    if (IsMated(report.current)) {
+        report.label = Normal(earlyMateLabel);
+        lines.emplace_back(MateLine);
+        state.ProvisionalMateLine = true;
+    } else {
+        report.label = SideLabel(report.current);
+    }
+    return true;
+}
+
+} // namespace
+
 DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, ProblemState& state,
     game::MoveLines& lines, const ElapsedSeconds& elapsed)
 {
@@ -177,25 +208,8 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
     }
     const int level = state.ProblemLevel;
     if (state.analysisRun) {
-        while (solver.NextKeySearch(level)) {
-            const rules::PackedMove key = solver.KeyAt(level);
-            AddKey(state, key);
-            PlayKey(solver, level, key, report);
-            AppendSolutionMove(lines, report.current, report.moveText, state);
-        }
-        if (solver.Stopped()) {
-            report.stopped = true;
+        if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_MaxN", report))
             return report;
-        }
-        PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
-        MarkLastKey(state, lines);
-        if (IsMated(report.current)) {
-            report.label = Normal("KORAI MATT_MaxN");
-            lines.emplace_back(MateLine);
-            state.ProvisionalMateLine = true;
-        } else {
-            report.label = SideLabel(report.current);
-        }
         if (level == 1)
             report.label = Normal(PuzzleEnd);
     } else {
@@ -299,24 +313,8 @@ DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::Pos
     DropProvisionalMate(state, lines);
     PlayKey(solver, level, solver.KeyAt(level), report);
     AppendSolutionMove(lines, report.current, report.moveText, state);
-    while (solver.NextKeySearch(level)) {
-        AddKey(state, solver.KeyAt(level));
-        PlayKey(solver, level, solver.KeyAt(level), report);
-        AppendSolutionMove(lines, report.current, report.moveText, state);
-    }
-    if (solver.Stopped()) {
-        report.stopped = true;
+    if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_ordovizsg", report))
         return report;
-    }
-    PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
-    MarkLastKey(state, lines);
-    if (IsMated(report.current)) {
-        report.label = Normal("KORAI MATT_ordovizsg");
-        lines.emplace_back(MateLine);
-        state.ProvisionalMateLine = true;
-    } else {
-        report.label = SideLabel(report.current);
-    }
     if (level == 1)
         report.label = Normal(PuzzleEnd);
     state.lastSearchSeconds = elapsed();
