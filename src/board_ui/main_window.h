@@ -369,6 +369,8 @@ private:
     net::ServerRole* m_serverRole = nullptr;
     net::ClientRole* m_clientRole = nullptr;
     std::map<QTcpSocket*, int> m_connectionIds;
+    // Each connection's peer as it was accepted.
+    std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
     std::unique_ptr<solver::SolutionRun> m_solution;
     QDateTime m_searchStart;

@@ -78,6 +78,7 @@ void TForm1::EndNetworkRole()
     m_clientRole = nullptr;
     m_role.reset();
     m_connectionIds.clear();
+    m_peerAddresses.clear();
     m_reassemblyTimer->stop();
 }
 
@@ -86,9 +87,11 @@ void TForm1::ConnectNetworkHandlers()
     ServerSocket1->onClientConnect = [this](QTcpSocket* socket) {
         const int id = ++m_lastConnection;
         m_connectionIds[socket] = id;
+        // The address is gone from the socket once it has disconnected.
+        m_peerAddresses[id] = AddressText(socket->peerAddress());
         if (m_serverRole)
-            Perform(m_serverRole->ClientConnect(id, AddressText(socket->peerAddress()),
-                static_cast<int>(ServerSocket1->Connections().size())));
+            Perform(m_serverRole->ClientConnect(
+                id, m_peerAddresses[id], static_cast<int>(ServerSocket1->Connections().size())));
     };
     ServerSocket1->onClientRead = [this](QTcpSocket* socket) {
         const std::string bytes = platform::ReceiveBytes(socket);
@@ -101,15 +104,18 @@ void TForm1::ConnectNetworkHandlers()
             return;
         const int id = found->second;
         m_connectionIds.erase(found);
+        const std::string address = m_peerAddresses[id];
+        m_peerAddresses.erase(id);
         if (m_serverRole)
-            Perform(m_serverRole->ClientDisconnect(id, AddressText(socket->peerAddress()),
-                static_cast<int>(ServerSocket1->Connections().size())));
+            Perform(m_serverRole->ClientDisconnect(
+                id, address, static_cast<int>(ServerSocket1->Connections().size())));
     };
     ServerSocket1->onClientError = [this](QTcpSocket* socket, int error) {
-        if (m_serverRole && m_connectionIds.contains(socket))
-            Perform(m_serverRole->ClientError(m_connectionIds[socket],
-                AddressText(socket->peerAddress()), platform::SocketErrorCode(error),
-                platform::SocketErrorEvent(error)));
+        if (m_serverRole && m_connectionIds.contains(socket)) {
+            const int id = m_connectionIds[socket];
+            Perform(m_serverRole->ClientError(id, m_peerAddresses[id],
+                platform::SocketErrorCode(error), platform::SocketErrorEvent(error)));
+        }
     };
     ClientSocket1->onConnect = [this] {
         if (m_clientRole)

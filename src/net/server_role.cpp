@@ -7,13 +7,15 @@
 #include "platform/codepage1250.h"
 #include "rules/game_history.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace net {
 
 namespace {
 
-std::string Count(int count) { return std::to_string(count - 1); }
+// The live connections for a log line: never fewer than none.
+std::string Active(int live) { return std::to_string(std::max(0, live)); }
 
 } // namespace
 
@@ -304,23 +306,23 @@ Actions ServerRole::SendToPartner(const std::string& text)
     return Take();
 }
 
-Actions ServerRole::ClientDisconnect(int connection, const std::string& address, int count)
+Actions ServerRole::ClientDisconnect(int connection, const std::string& address, int remaining)
 {
     if (!m_partner || m_partner->connection != connection) {
         Log(address
             + (PartnerPresent() ? ": (második belépő) Disconnected - Activ: "
                                 : ": Disconnected - Activ: ")
-            + Count(count));
+            + Active(remaining));
         return Take();
     }
-    PartnerGone(address, count);
+    PartnerGone(address, remaining);
     return Take();
 }
 
-void ServerRole::PartnerGone(const std::string& address, int count)
+void ServerRole::PartnerGone(const std::string& address, int remaining)
 {
     game::NetworkState& net = m_state.net;
-    Log(address + ": Disconnected - Activ: " + Count(count));
+    Log(address + ": Disconnected - Activ: " + Active(remaining));
     net.partnerAddress.clear();
     if (!net.LoginDone)
         net.clientName.clear();
@@ -380,7 +382,7 @@ Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int co
     net.disqualifiedAddress = net.partnerAddress;
     net.expectedDisconnect = true;
     Out(CloseConnection { m_partner->connection });
-    Log(net.disqualifiedAddress + ": Diszkvalifikálva - Activ: " + Count(count));
+    Log(net.disqualifiedAddress + ": Diszkvalifikálva - Activ: " + Active(count - 1));
     net.partnerAddress.clear();
     m_partner->dropping = true;
     net.LoginDone = false;

@@ -16,11 +16,12 @@ class ServerRole : public Role {
 public:
     ServerRole(game::ModeRunState& state, NowMs now);
 
-    // Socket events; `connection` is the window's handle of one connection, `count` the
-    // number of connections the server socket holds, this one included.
+    // Socket events; `connection` is the window's handle of one connection. `count` is the
+    // number of live connections the server socket holds, this one included; `remaining` the
+    // number still live once this one has gone.
     Actions ClientConnect(int connection, const std::string& address, int count);
     Actions ClientRead(int connection, std::string_view bytes);
-    Actions ClientDisconnect(int connection, const std::string& address, int count);
+    Actions ClientDisconnect(int connection, const std::string& address, int remaining);
     Actions ClientError(int connection, const std::string& address, int errorCode, int eventNumber);
 
     // "Login" with the text of the nickname box and the socket's local address.
@@ -52,7 +53,7 @@ private:
     void OnAck(std::string_view wire);
     void OnAckEnd(std::string_view wire);
     void OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire);
-    void PartnerGone(const std::string& address, int count);
+    void PartnerGone(const std::string& address, int remaining);
     void AbortTransfer();
 
     struct Partner {

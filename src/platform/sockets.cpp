@@ -2,6 +2,13 @@
 
 #include "platform/codepage1250.h"
 
+#include <QDeadlineTimer>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#endif
+
 namespace platform {
 
 QByteArray WireBytes(const QString& text)
@@ -71,6 +78,41 @@ std::string ReceiveBytes(QTcpSocket* socket)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+void CloseGracefully(QTcpSocket* socket, std::chrono::milliseconds wait)
+{
+    if (!socket)
+        return;
+    const QDeadlineTimer deadline(wait);
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        while (socket->bytesToWrite() > 0 && !deadline.hasExpired())
+            if (!socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+                break;
+        // Unread input would make the system answer the close with a reset.
+        socket->readAll();
+        socket->disconnectFromHost();
+    }
+    if (socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+        socket->waitForDisconnected(static_cast<int>(deadline.remainingTime()));
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
+}
+
+bool PeerGone(const QTcpSocket* socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return true;
+#ifdef Q_OS_UNIX
+    char byte = 0;
+    const auto got
+        = ::recv(static_cast<int>(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got == 0)
+        return true;
+    if (got < 0)
+        return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+#endif
+    return false;
+}
+
 ServerSocket::ServerSocket(QObject* parent)
     : QObject(parent)
 {
@@ -100,27 +142,47 @@ bool ServerSocket::Open(QString* error)
 void ServerSocket::Close()
 {
     m_server.close();
-    for (const auto& socket : m_connections)
+    const auto connections = std::move(m_connections);
+    m_connections.clear();
+    for (const auto& socket : connections)
         if (socket) {
             socket->disconnect(this);
-            socket->abort();
+            CloseGracefully(socket);
             socket->deleteLater();
         }
-    m_connections.clear();
 }
 
 std::vector<QTcpSocket*> ServerSocket::Connections() const
 {
     std::vector<QTcpSocket*> out;
     for (const auto& socket : m_connections)
-        if (socket)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
             out.push_back(socket.data());
     return out;
 }
 
+void ServerSocket::Reap()
+{
+    std::vector<QPointer<QTcpSocket>> gone;
+    for (const auto& socket : m_connections)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState && PeerGone(socket))
+            gone.push_back(socket);
+    // Its disconnect event runs from here, while the connection is still known.
+    for (const auto& socket : gone)
+        if (socket)
+            socket->disconnectFromHost();
+}
+
 void ServerSocket::Accept()
 {
+    Reap();
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        // A peer that reset before the accept has left no address and nothing to say.
+        if (socket->state() != QAbstractSocket::ConnectedState || socket->peerAddress().isNull()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_connections.emplace_back(socket);
         // Messages are short and answered at once: no waiting to fill a segment.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -169,7 +231,7 @@ ClientSocket::ClientSocket(QObject* parent)
 ClientSocket::~ClientSocket()
 {
     m_socket.disconnect(this);
-    m_socket.abort();
+    CloseGracefully(&m_socket);
 }
 
 void ClientSocket::SetActive(bool on)
@@ -177,7 +239,7 @@ void ClientSocket::SetActive(bool on)
     if (on && m_socket.state() == QAbstractSocket::UnconnectedState)
         m_socket.connectToHost(m_host, m_port);
     else if (!on)
-        m_socket.abort();
+        CloseGracefully(&m_socket);
 }
 
 void ClientSocket::SendText(const QString& text) { platform::SendText(&m_socket, text); }

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,12 +33,13 @@ public:
     quint16 Port() const { return m_port; }
     // Starts listening on all addresses; false with a reason when the port cannot be opened.
     bool Open(QString* error = nullptr);
-    // Stops listening and drops every connection.
+    // Stops listening and closes every connection: what was sent still reaches the peer.
     void Close();
     bool Active() const { return m_server.isListening(); }
     // The port actually listened on (useful when 0 asked for a free one).
     quint16 ListeningPort() const { return m_server.serverPort(); }
 
+    // The live connections: open, and not closed by their peer as far as can be seen now.
     std::vector<QTcpSocket*> Connections() const;
 
     std::function<void(QTcpSocket*)> onClientConnect;
@@ -47,6 +49,9 @@ public:
 
 private:
     void Accept();
+    // Ends the connections whose peer has already gone, so that they count no more and their
+    // disconnect comes before a newer connection's connect.
+    void Reap();
 
     QTcpServer m_server;
     quint16 m_port = 0;
@@ -63,7 +68,8 @@ public:
     QString Host() const { return m_host; }
     void SetPort(quint16 port) { m_port = port; }
     quint16 Port() const { return m_port; }
-    // Opening starts connecting (onConnect or onError follow); closing disconnects.
+    // Opening starts connecting (onConnect or onError follow); closing disconnects after what
+    // was sent has left.
     void SetActive(bool on);
     bool Active() const { return m_socket.state() != QAbstractSocket::UnconnectedState; }
 
@@ -85,6 +91,16 @@ private:
     QString m_host;
     quint16 m_port = 0;
 };
+
+// How long a closing connection may take to hand over what is still queued for the peer.
+inline constexpr std::chrono::milliseconds CloseWait { 1000 };
+
+// Closes a connection gracefully: the queued bytes are written out and the connection shut
+// down in order, waiting at most `wait`; only a peer that takes nothing in that time is cut.
+void CloseGracefully(QTcpSocket* socket, std::chrono::milliseconds wait = CloseWait);
+
+// Whether the peer of an open connection has closed or reset it, seen without reading.
+bool PeerGone(const QTcpSocket* socket);
 
 // The socket error as the partner program's socket library numbers it (10061 refused, ...),
 // and the event it belongs to (0 general, 3 connect, 4 disconnect).

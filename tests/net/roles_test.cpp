@@ -116,7 +116,7 @@ public:
         m_toClient.clear();
         m_toServer.clear();
         FromClient(client.Disconnected());
-        FromServer(server.ClientDisconnect(Connection, ClientAddress, 1));
+        FromServer(server.ClientDisconnect(Connection, ClientAddress, 0));
         Pump();
     }
 
@@ -291,7 +291,7 @@ TEST(Login, APartnerThatSaysNothingIsDroppedByTheWatchdog)
     m.Server(m.server.TimerFired(Timer::Login));
     EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.9 TIMEOUT - Kényszerbontás"));
     ASSERT_EQ(Match::CountOf<CloseConnection>(m.serverDone), 1);
-    m.Server(m.server.ClientDisconnect(3, "10.0.0.9", 1));
+    m.Server(m.server.ClientDisconnect(3, "10.0.0.9", 0));
     EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.9: Disconnected - Activ: 0"));
     EXPECT_FALSE(m.server.PartnerPresent());
 }
@@ -303,7 +303,7 @@ TEST(Login, ConnectionsBesideOrAfterThePartnerAreRefused)
     m.serverDone.clear();
     m.Server(m.server.ClientConnect(8, "10.0.0.3", 2));
     EXPECT_EQ(Match::CountOf<CloseConnection>(m.serverDone), 1);
-    m.Server(m.server.ClientDisconnect(8, "10.0.0.3", 2));
+    m.Server(m.server.ClientDisconnect(8, "10.0.0.3", 1));
     EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.3: (második belépő) Disconnected - Activ: 1"));
 
     m.DropConnection();
@@ -311,6 +311,18 @@ TEST(Login, ConnectionsBesideOrAfterThePartnerAreRefused)
     EXPECT_TRUE(
         Match::Has(m.serverLog, "10.0.0.2: Reconnect csak SERVER ÚJRAINDÍTÁSA után lehetséges"));
     EXPECT_TRUE(m.serverState.net.reconnectRefused);
+}
+
+TEST(Login, TheActiveCountNamesTheLiveConnectionsAndIsNeverNegative)
+{
+    Match m;
+    m.Server(m.server.ClientConnect(3, "10.0.0.9", 1));
+    m.Server(m.server.ClientDisconnect(3, "10.0.0.9", -1));
+    EXPECT_EQ(m.serverLog.back(), "10.0.0.9: Disconnected - Activ: 0");
+    // The connection after a connect-and-close is the partner, not a second one.
+    m.Login();
+    EXPECT_TRUE(m.serverState.net.LoginDone);
+    EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.2: Connected"));
 }
 
 TEST(Login, ADisqualifiedAddressCannotComeBack)
