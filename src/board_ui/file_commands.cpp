@@ -33,7 +33,8 @@ void TForm1::Button3Click()
 
 void TForm1::Button6Click()
 {
-    if (m_state.GameMode == resources::GameMode::Server)
+    // A load while a transfer runs would start a second one inside the first.
+    if (m_state.GameMode == resources::GameMode::Server && InputOpen())
         ServerContinuationLoad();
     else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
         AnalyserLoad();
@@ -265,6 +266,11 @@ void TForm1::ServerContinuationLoad()
             },
             std::chrono::minutes(1));
         m_state.net.TransferDone = false;
+        // The transfer kept Start and the loads shut; with the client still there they open
+        // again, Start only for a game that can go on.
+        const bool partner = partnerConnected && partnerConnected();
+        Start->setEnabled(partner && info.resultCode == 0);
+        Button6->setEnabled(partner);
     }
     m_state.net.ContinuationState = 1;
     WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));

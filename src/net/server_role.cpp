@@ -180,7 +180,8 @@ void ServerRole::GameSetUp()
 Actions ServerRole::ColourFlip()
 {
     game::NetworkState& net = m_state.net;
-    if (!net.LoginDone || net.GameStarted)
+    // A transfer under way decides the game; the colours wait for its end.
+    if (!net.LoginDone || net.GameStarted || m_transfer)
         return Take();
     std::swap(net.serverColourLetter, net.clientColourLetter);
     m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
@@ -201,7 +202,8 @@ Actions ServerRole::ColourFlip()
 Actions ServerRole::StartClick()
 {
     game::NetworkState& net = m_state.net;
-    if (!net.LoginDone || net.GameStarted || !m_state.game.history)
+    // Started during a transfer, the two sides would begin different games.
+    if (!net.LoginDone || net.GameStarted || !m_state.game.history || m_transfer)
         return Take();
     Send(StartGame {});
     if (net.ContinuationState <= 1) {
@@ -214,6 +216,8 @@ Actions ServerRole::StartClick()
             m_state.game.PendingCapture = game::TableReplaced;
             Out(ShowCapturedTables {});
         } else {
+            // The load listed the game already; the list is built afresh.
+            m_state.game.moveList.clear();
             game::ReplayHistory(m_state, [](const std::string&) {});
             net.serverClockSeconds
                 = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
@@ -245,6 +249,10 @@ Actions ServerRole::BeginTransfer(const std::string& fileBytes, const std::strin
     }
     m_transfer = Transfer { fileBytes, 0, bareName, false };
     m_state.net.TransferDone = false;
+    // Nothing that changes the game may be pressed until the client has it.
+    Out(SetEnabled { Control::Start, false });
+    Out(SetEnabled { Control::Button1, false });
+    Out(SetEnabled { Control::Button6, false });
     m_reader.ExpectTransferEnd(false);
     Send(TransferStart {});
     return Take();

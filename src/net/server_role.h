@@ -42,6 +42,8 @@ public:
 
     Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override;
+    // Whether a saved game is being sent to the client.
+    bool TransferRunning() const { return m_transfer.has_value(); }
     // The connection of the partner the messages go to; nothing without one.
     std::optional<int> PartnerConnection() const;
 

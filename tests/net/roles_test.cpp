@@ -131,6 +131,24 @@ public:
             [](const Action& a) { return std::holds_alternative<A>(a); }));
     }
 
+    // The last text one side put into `Label3`.
+    static std::string LastStatus(const Actions& done)
+    {
+        const auto status = std::find_if(done.rbegin(), done.rend(),
+            [](const Action& a) { return std::holds_alternative<SetStatusText>(a); });
+        return status == done.rend() ? std::string() : std::get<SetStatusText>(*status).text;
+    }
+
+    template <class A> static bool Did(const Actions& done, const A& wanted)
+    {
+        return std::any_of(done.begin(), done.end(), [&](const Action& a) {
+            const auto* got = std::get_if<A>(&a);
+            return got && got->control == wanted.control && Same(*got, wanted);
+        });
+    }
+    static bool Same(const SetEnabled& a, const SetEnabled& b) { return a.enabled == b.enabled; }
+    static bool Same(const SetVisible& a, const SetVisible& b) { return a.visible == b.visible; }
+
     std::string Fen(bool onServer) const
     {
         const auto& state = onServer ? serverState : clientState;
@@ -604,6 +622,46 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
     EXPECT_EQ(m.clientState.input.MayMove, 1) << "black to move, and the client plays black";
     ASSERT_TRUE(m.Move(false, "b8", "c6"));
     EXPECT_EQ(m.Fen(true), m.Fen(false));
+}
+
+TEST(Transfer, NothingThatChangesTheGameIsTakenWhileTheClientReceives)
+{
+    Match m;
+    m.Login();
+    std::size_t positions = 0;
+    const std::string bytes = SavedGame(positions);
+    m.serverDone.clear();
+    // A slow client: the records are still under way.
+    m.FromServer(m.server.BeginTransfer(bytes, "parti.Lanx"));
+    for (Control control : { Control::Start, Control::Button1, Control::Button6 })
+        EXPECT_TRUE(Match::Did(m.serverDone, SetEnabled { control, false }));
+    ASSERT_TRUE(m.server.TransferRunning());
+    const std::size_t sent = m.sentByServer.size();
+    m.FromServer(m.server.StartClick());
+    m.FromServer(m.server.ColourFlip());
+    EXPECT_EQ(m.sentByServer.size(), sent) << "no Start and no colour during the transfer";
+    EXPECT_FALSE(m.serverState.net.GameStarted);
+    m.Pump();
+    EXPECT_FALSE(m.server.TransferRunning());
+    EXPECT_EQ(m.clientState.net.ClientReadyState, 1);
+}
+
+TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
+{
+    Match m;
+    m.Login();
+    std::size_t positions = 0;
+    const std::string bytes = SavedGame(positions);
+    m.Server(m.server.BeginTransfer(bytes, "parti.Lanx"));
+    // The server's load lists the game, as its window does.
+    auto file = files::ReadGameFromStream(bytes);
+    ASSERT_TRUE(file);
+    game::TakeContinuationGame(m.serverState, file->info, *file);
+    game::ReplayHistory(m.serverState, [](const std::string&) {});
+    m.serverState.net.ContinuationState = 1;
+    m.Start();
+    EXPECT_EQ(m.serverState.game.moveList, m.clientState.game.moveList);
+    EXPECT_EQ(m.serverState.game.moveList.size(), 2u);
 }
 
 TEST(Transfer, AFinishedGameCannotBeStarted)
