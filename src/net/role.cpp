@@ -1,6 +1,7 @@
 #include "net/role.h"
 
 #include "game/clock_text.h"
+#include "game/move_list.h"
 #include "game/network_move.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
@@ -135,6 +136,7 @@ void Role::DrawPartnerPanel(bool active)
 
 void Role::BeginOwnTurnAtStart()
 {
+    ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
     m_state.input.MayMove = 1;
@@ -148,6 +150,7 @@ void Role::BeginOwnTurnAtStart()
 
 void Role::BeginPartnerTurnAtStart()
 {
+    ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
     m_state.input.MayMove = 0;
     m_state.net.partnerTurnStart = m_now();
@@ -164,6 +167,18 @@ void Role::ScoreLines(const std::string& first, int code, bool withSec)
     Log("GondIdő(server): " + std::to_string(m_state.net.serverClockSeconds) + sec);
     Log("GondIdő(kliens): " + std::to_string(m_state.net.clientClockSeconds) + sec);
     Log("VÉGE - SERVER elmentheti a játszmát");
+}
+
+void Role::ShowTurn()
+{
+    const auto& history = m_state.game.history;
+    if (!history)
+        return;
+    const rules::PositionNode& current = history->Current();
+    if (current.result != 0)
+        Out(SetStatusText { "VÉGE", false });
+    else
+        Out(SetStatusText { game::SideToMoveText(current.sideToMove), true });
 }
 
 void Role::ClearLastMoves()
@@ -205,6 +220,7 @@ Actions Role::SendOwnMove(bool machine)
         Out(SetInfoText { "" });
     }
     m_state.input.ResultCommandAllowed = 0;
+    ShowTurn();
     Send(Move { OwnLetter(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
         game::FormatClock(OwnSeconds()), m_state.game.ResultText });
@@ -355,6 +371,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
             + ", érvényes: " + std::to_string(report->result));
     Out(RedrawBoard {});
     Out(RenderMoveList {});
+    ShowTurn();
     if (m_state.input.MoveArrowOption) {
         Out(StartTimer { Timer::MoveArrow, MoveArrowMs });
         Out(DrawMoveArrow { move.from, move.to });

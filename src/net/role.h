@@ -95,6 +95,8 @@ protected:
     void BeginPartnerTurnAtStart();
     // "k(score): ", the two thinking times and the line that offers the save.
     void ScoreLines(const std::string& first, int code, bool withSec);
+    // `Label3` for the current position: the side to move, or "VÉGE" once the game has ended.
+    void ShowTurn();
     void ClearLastMoves();
 
     // Whether a partner's move or result may come now: the game runs and it is his turn.

@@ -429,6 +429,27 @@ TEST_P(Game, AfterAFlipTheServerMatesAndTheClientConfirms)
     EXPECT_EQ(m.serverState.input.ownLastMove.kind, 0);
 }
 
+TEST(Game, TheTurnLabelNamesTheSideToMoveOnBothSidesAndTheEndAfterAMate)
+{
+    Match m;
+    m.Login();
+    m.Start();
+    EXPECT_EQ(Match::LastStatus(m.serverDone), "        Világos lép");
+    EXPECT_EQ(Match::LastStatus(m.clientDone), "        Világos lép");
+    const std::pair<const char*, const char*> moves[]
+        = { { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" } };
+    bool server = true;
+    for (const auto& [from, to] : moves) {
+        ASSERT_TRUE(m.Move(server, from, to));
+        const std::string expected = server ? "        Sötét lép" : "        Világos lép";
+        EXPECT_EQ(Match::LastStatus(m.serverDone), expected) << from << to;
+        EXPECT_EQ(Match::LastStatus(m.clientDone), expected) << from << to;
+        server = !server;
+    }
+    ASSERT_TRUE(m.Move(false, "d8", "h4"));
+    EXPECT_EQ(Match::LastStatus(m.serverDone), "VÉGE") << "the mated side learns the end";
+}
+
 INSTANTIATE_TEST_SUITE_P(Roles, Game,
     testing::Values(Match::Delivery::OneReadEach, Match::Delivery::Coalesced),
     [](const testing::TestParamInfo<Match::Delivery>& d) {
