@@ -49,6 +49,21 @@ Actions ClientRole::Connected(
         Out(SetNicknameText { net.clientName });
     Send(Login { net.clientName });
     Out(StoreSetting { "KliensNév", net.clientName });
+    Out(StartTimer { Timer::Login, LoginAnswerMs });
+    return Take();
+}
+
+Actions ClientRole::TimerFired(Timer timer)
+{
+    if (timer != Timer::Login)
+        return Role::TimerFired(timer);
+    Out(StopTimer { Timer::Login });
+    if (!m_connected || m_state.net.LoginDone)
+        return Take();
+    Log("SERVER nem válaszol a bejelentkezésre - kapcsolat bontva");
+    Log("ÚJRAPRÓBÁLÁS: Online bejelölése");
+    m_retrying = true;
+    Out(Disconnect {});
     return Take();
 }
 
@@ -61,6 +76,18 @@ Actions ClientRole::Read(std::string_view bytes)
 
 Actions ClientRole::Disconnected()
 {
+    Out(StopTimer { Timer::Login });
+    if (m_retrying) {
+        // Nothing was agreed: the address and the box come back for another try.
+        m_retrying = false;
+        m_connected = false;
+        ResetReader();
+        Out(SetOnlineTick { false });
+        Out(SetVisible { Control::Label9, true });
+        Out(SetVisible { Control::ServerAddress, true });
+        Out(SetVisible { Control::Online, true });
+        return Take();
+    }
     Log("Kapcsolat megszünt");
     Log("KILÉPÉS: Jobb felső X gomb");
     Out(StopTimer { Timer::OwnClock });
@@ -123,6 +150,7 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
     game::NetworkState& net = m_state.net;
     if (net.LoginDone)
         return Ignored(wire);
+    Out(StopTimer { Timer::Login });
     net.LoginDone = true;
     net.serverName = platform::LeftChars(Printable(serverNickname), 20);
     if (clashed) {

@@ -24,6 +24,8 @@ public:
     Actions Disconnected();
     Actions Error(int errorCode, int eventNumber);
 
+    // The login deadline (Timer::Login) gives up on a server that never answers.
+    Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override { return m_connected; }
 
 private:
@@ -42,6 +44,8 @@ private:
     bool Preparing() const;
 
     bool m_connected = false;
+    // The login went unanswered and the connection is being closed for another try.
+    bool m_retrying = false;
     std::string m_serverAddress = "localhost";
     // The game was saved by the server: nothing more happens in it.
     bool m_saved = false;

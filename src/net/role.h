@@ -27,6 +27,8 @@ inline constexpr int AmbiguousWaitMs = 250;
 inline constexpr int ClockTimerMs = 900;
 inline constexpr int MoveArrowMs = 500;
 inline constexpr int LoginWatchdogMs = 3000;
+// How long the client waits for the server's answer to its login before it gives up.
+inline constexpr int LoginAnswerMs = 5000;
 
 class Role {
 public:

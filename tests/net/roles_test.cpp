@@ -300,6 +300,31 @@ TEST(Login, AClientThatLogsInFirstWaitsForTheServersLogin)
     EXPECT_TRUE(m.clientState.net.LoginDone);
 }
 
+TEST(Login, AClientWhoseLoginGoesUnansweredGivesUpAndMayTryAgain)
+{
+    Match m;
+    m.Client(m.client.OnlineClick(true, "localhost"));
+    ASSERT_TRUE(m.clientTimers.contains(Timer::Login));
+    m.clientDone.clear();
+    m.Client(m.client.TimerFired(Timer::Login));
+    EXPECT_TRUE(
+        Match::Has(m.clientLog, "SERVER nem válaszol a bejelentkezésre - kapcsolat bontva"));
+    EXPECT_TRUE(Match::Has(m.clientLog, "ÚJRAPRÓBÁLÁS: Online bejelölése"));
+    EXPECT_FALSE(Match::Has(m.clientLog, "KILÉPÉS: Jobb felső X gomb"));
+    EXPECT_FALSE(m.client.PartnerPresent());
+    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::Online, true }));
+    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::ServerAddress, true }));
+    EXPECT_EQ(m.clientState.ExitState, game::GameRunning);
+
+    // The second try meets a server that answers.
+    m.Server(m.server.LoginClick("Béla", ServerAddress));
+    m.Client(m.client.OnlineClick(true, "localhost"));
+    EXPECT_TRUE(m.clientState.net.LoginDone);
+    EXPECT_FALSE(m.clientTimers.contains(Timer::Login)) << "the answer ends the wait";
+    m.Client(m.client.TimerFired(Timer::Login));
+    EXPECT_TRUE(m.client.PartnerPresent()) << "a late tick changes nothing";
+}
+
 TEST(Login, APartnerThatSaysNothingIsDroppedByTheWatchdog)
 {
     Match m;
