@@ -3,6 +3,10 @@
 #include "platform/image_control.h"
 #include "resources/piece_images.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace board_ui {
 
 namespace colors = platform::colors;
@@ -17,7 +21,47 @@ void Line(platform::Canvas& c, int x0, int y0, int x1, int y1)
     c.LineTo(x1, y1);
 }
 
+// The two halves of a text, cut at the blank nearest its middle (in the middle without one).
+QStringList Halves(const QString& text)
+{
+    const qsizetype middle = text.size() / 2;
+    qsizetype cut = -1;
+    for (qsizetype d = 0; d <= middle && cut < 0; ++d) {
+        if (middle + d < text.size() && text[middle + d] == QLatin1Char(' '))
+            cut = middle + d;
+        else if (middle - d > 0 && text[middle - d] == QLatin1Char(' '))
+            cut = middle - d;
+    }
+    if (cut < 0)
+        return { text.left(middle), text.mid(middle) };
+    return { text.left(cut).trimmed(), text.mid(cut + 1).trimmed() };
+}
+
+// The caption's room: between the top-left icon and the right margin, below the frame.
+constexpr int CaptionLeft = 26;
+constexpr int CaptionRight = 424;
+constexpr int CaptionTop = 2;
+constexpr int CaptionBottom = 25;
+
 } // namespace
+
+CaptionFit FitCaption(const QString& text, int baseSize, int room, int height,
+    const std::function<QSize(const QString&, int size)>& extent, int minSingle)
+{
+    for (int size = baseSize; size >= minSingle; --size)
+        if (extent(text, size).width() <= room)
+            return { size, { text } };
+    const QStringList halves = Halves(text);
+    auto fits = [&](int size) {
+        const QSize a = extent(halves[0], size);
+        const QSize b = extent(halves[1], size);
+        return std::max(a.width(), b.width()) <= room && a.height() + b.height() <= height;
+    };
+    int size = std::min(baseSize, minSingle + 1);
+    while (size > 5 && !fits(size))
+        --size;
+    return { size, halves };
+}
 
 DisplayCell CellOf(int file, int rank, int whiteAtBottom)
 {
@@ -135,8 +179,31 @@ void BoardView::DrawCaption(const BoardLook& look)
         caption = look.problemMoveCount > 0 ? look.puzzleTitle
             : look.demoMode                 ? QStringLiteral("DEMO   mód")
                                             : QStringLiteral("Elemzés (Lépés/Visszalépés)");
-    if (!caption.isEmpty())
-        m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, 5, caption);
+    if (caption.isEmpty())
+        return;
+    // A long puzzle title is made to fit rather than cut at both ends.
+    const int baseSize = m_board.font.size;
+    const CaptionFit fit = FitCaption(caption, baseSize, CaptionRight - CaptionLeft,
+        CaptionBottom - CaptionTop, [this](const QString& text, int size) {
+            platform::CanvasFont measured = m_board.font;
+            measured.size = size;
+            return QFontMetrics(platform::MakeQFont(measured)).size(0, text);
+        });
+    m_board.font.size = fit.size;
+    if (fit.lines.size() == 1) {
+        const int y = fit.size == baseSize
+            ? 5
+            : CaptionTop + (CaptionBottom - CaptionTop - m_board.TextExtent(caption).height()) / 2;
+        m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, y, caption);
+    } else {
+        int y = CaptionTop;
+        for (const QString& line : fit.lines) {
+            const QSize extent = m_board.TextExtent(line);
+            m_board.TextOut((450 - extent.width()) / 2, y, line);
+            y += extent.height();
+        }
+    }
+    m_board.font.size = baseSize;
 }
 
 void BoardView::DrawCornerIcons(const BoardLook& look)

@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -43,6 +45,17 @@ std::optional<std::pair<int, int>> PixelToSquare(int x, int y, int whiteAtBottom
 
 // Picture number 1..24 of a piece on a square of the given colour.
 int BoardPictureNumber(int pieceCode, bool lightSquare);
+
+// How a caption fits the strip above the board: the font size and its one or two lines.
+struct CaptionFit {
+    int size = 10;
+    QStringList lines;
+};
+// Fits `text` into `room` pixels of width and `height` of height: the base size on one line
+// when it fits, else smaller, and on two lines split at a blank near the middle when one line
+// would need a font below `minSingle`. `extent` measures a text at a point size.
+CaptionFit FitCaption(const QString& text, int baseSize, int room, int height,
+    const std::function<QSize(const QString&, int size)>& extent, int minSingle = 7);
 
 // The teal-dot hint icon, drawn rather than read from the pack.
 QImage MakeHintIcon();

@@ -159,6 +159,10 @@ void TForm1::CreateControls()
     Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
     Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
     Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
+    // Messages stay whole: up to the window's right edge, on two lines when need be.
+    Label4->SetRoom(674 - 330 - 4, 2);
+    Label3->SetRoom(674 - 482 - 4, 1);
+    Label_info->SetRoom(674 - 80 - 4, 1);
     Online = Make<QCheckBox>(this, "Online", 482, 578, 90, 21);
     Online->setText(QStringLiteral("Online"));
     for (QWidget* control : std::initializer_list<QWidget*> { Memo1, Log, Online })

@@ -1,7 +1,8 @@
 #pragma once
 
 // A label that takes the width of its text, as the class library's labels do, so a message
-// is never cut off by the width the form gave the label.
+// is never cut off by the width the form gave the label. Given room, a longer message wraps
+// within it and, if it still does not fit, takes a smaller font.
 
 #include <QLabel>
 
@@ -15,11 +16,24 @@ public:
     void setText(const QString& text);
     void clear();
 
+    // The most the label may take: `width` pixels on at most `lines` lines (0: no limit).
+    void SetRoom(int width, int lines);
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void FitWidth();
+    // Whether the text fits the room in `font`; the wrapped height when it does.
+    bool FitsRoom(const QFont& font, int& height) const;
+
+    int m_roomWidth = 0;
+    int m_roomLines = 1;
+    // The height and point size the form gave, which a fitted text returns to.
+    int m_baseHeight = 0;
+    qreal m_basePointSize = 0;
+    qreal m_fittedPointSize = 0;
+    bool m_fitting = false;
 };
 
 } // namespace platform

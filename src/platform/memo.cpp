@@ -8,7 +8,11 @@ Memo::Memo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every line is read whole in the box: a long one wraps instead of hiding its end behind
+    // a horizontal scroll bar.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QString Memo::Line(int index) const
@@ -20,6 +24,7 @@ void Memo::Add(const QString& line)
 {
     m_lines.append(line);
     appendPlainText(line);
+    ShowLast();
 }
 
 void Memo::SetLine(int index, const QString& line)
@@ -53,6 +58,14 @@ void Memo::Clear()
 void Memo::Refresh()
 {
     setPlainText(m_lines.join(QLatin1Char('\n')));
+    ShowLast();
+}
+
+void Memo::ShowLast()
+{
+    // The newest line is shown, wherever the view stood before.
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

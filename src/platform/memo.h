@@ -1,6 +1,7 @@
 #pragma once
 
-// A read-only multi-line text control with access to its lines.
+// A read-only multi-line text control with access to its lines. Long lines wrap within the
+// box, and the newest line is always in view.
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -22,6 +23,7 @@ public:
 
 private:
     void Refresh();
+    void ShowLast();
 
     QStringList m_lines;
 };
