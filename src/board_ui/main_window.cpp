@@ -1,5 +1,6 @@
 #include "board_ui/main_window.h"
 
+#include "board_ui/solver_info.h"
 #include "game/game_operations.h"
 #include "platform/codepage1250.h"
 #include "resources/help_window.h"
@@ -94,6 +95,16 @@ TForm1::TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* 
 }
 
 TForm1::~TForm1() { EndNetworkRole(); }
+
+void TForm1::done(int result)
+{
+    // Its data belong to this run; left open it would outlive the run and show stale lines.
+    if (m_services.solverInfo) {
+        m_services.solverInfo->hide();
+        m_services.solverInfo->Memo1->Clear();
+    }
+    platform::Form::done(result);
+}
 
 void TForm1::CreateControls()
 {

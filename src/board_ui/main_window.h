@@ -265,6 +265,9 @@ public:
     // Alt+K: the server drops its partner and refuses him from then on.
     void DisqualifyPartner();
 
+    // Ends the mode run's window; the solver's information window goes with it.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,14 @@
 #include "analyser_board.h"
 #include "board_ui/dialogs.h"
+#include "board_ui/solver_info.h"
+#include "game/game_operations.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -445,6 +448,87 @@ TEST_F(AnalyserBoard, ButtonsLieAboveTheEditorOverlay)
             << button->objectName().toStdString();
     EXPECT_EQ(main().childAt(QPoint(16 + 100, 16 + 500)),
         Child<platform::ImageControl>(main(), "Image3"));
+}
+
+} // namespace
+
+namespace {
+
+// The columns of a board strip where text of the caption's colour was drawn.
+std::pair<int, int> CaptionColumns(const platform::Canvas& board)
+{
+    int left = 450;
+    int right = -1;
+    for (int y = 2; y < 25; ++y)
+        for (int x = 0; x < 450; ++x)
+            if (QColor(board.Pixel(x, y)).lightness() < 140 && board.Pixel(x, y) != 0xFF000000) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return { left, right };
+}
+
+TEST_F(AnalyserBoard, LongTextsAreShownWholeWithinTheWindow)
+{
+    // The longest puzzle title the program takes fits between the corner icons.
+    auto& s = app->state();
+    s.puzzle.ProblemMoveCount = 2;
+    s.puzzle.description = std::string(38, 'M') + " lépésben, " + std::string(31, 'W');
+    ASSERT_EQ(QString::fromStdString(s.puzzle.description).size(), 80);
+    s.game.history.emplace(*rules::NodeFromFen(Start).node);
+    game::EnterAnalysis(s);
+    main().ShowAnalysisStart();
+    const auto [left, right]
+        = CaptionColumns(Child<platform::ImageControl>(main(), "Image1")->canvas());
+    EXPECT_GE(left, 26);
+    EXPECT_LE(right, 424);
+    EXPECT_LT(left, right);
+
+    // A message that is wider than the room to the window's edge wraps within it.
+    const QString message
+        = QStringLiteral("Hibás FEN: sáncjog, de a király vagy a bástya nincs a helyén");
+    main().ShowMessage(message);
+    const QLabel* label = Child<QLabel>(main(), "Label4");
+    EXPECT_LE(label->geometry().right(), main().width());
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, message);
+    EXPECT_LE(needed.width(), label->width());
+    EXPECT_LE(needed.height(), label->height());
+    // A short one goes back to one line of the label's own font.
+    main().ShowMessage(QStringLiteral("Matt"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->height(), 16);
+
+    // The move list wraps a long line rather than hiding its end.
+    auto* list = Child<platform::Memo>(main(), "Memo1");
+    list->SetLines({ QStringLiteral("HIBÁS FELADVÁNY 2 lépésben nem oldható meg") });
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(CaptionFit, KeepsTheBaseSizeWhenItFitsAndSplitsOnlyAtABlank)
+{
+    // Every character is 10 pixels wide at size 10, one less per size below; lines are 10 high.
+    auto extent = [](const QString& text, int size) {
+        return QSize(static_cast<int>(text.size()) * size, size);
+    };
+    EXPECT_EQ(board_ui::FitCaption(QStringLiteral("Elemzés"), 10, 100, 23, extent).size, 10);
+    EXPECT_EQ(board_ui::FitCaption(QString(12, QLatin1Char('a')), 10, 100, 23, extent).size, 8);
+    const board_ui::CaptionFit two = board_ui::FitCaption(
+        QStringLiteral("aaaaaaaa bbbbbbbbbbbb cccccccc"), 10, 150, 23, extent);
+    EXPECT_EQ(two.lines,
+        (QStringList { QStringLiteral("aaaaaaaa bbbbbbbbbbbb"), QStringLiteral("cccccccc") }));
+    EXPECT_LE(two.size * 21, 150);
+    EXPECT_LE(two.size * 2, 23);
+}
+
+TEST_F(AnalyserBoard, TheSolverInformationWindowClosesWithTheModeRun)
+{
+    board_ui::TForm8& info = *main().services().solverInfo;
+    info.ShowSolverInfo(main(), "Mattker_infók", { "régi adat" });
+    ASSERT_TRUE(info.isVisible());
+    main().SetModalResult(platform::mrCancel);
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_TRUE(info.Memo1->Lines().isEmpty()) << "nothing stale for the next run";
 }
 
 } // namespace
