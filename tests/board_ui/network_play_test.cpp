@@ -7,10 +7,16 @@
 #include "rules/fen.h"
 #include "rules/make_move.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTcpServer>
 #include <QTimer>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -29,17 +35,28 @@ struct Program {
         QString error;
         ASSERT_TRUE(app->Create(error)) << error.toStdString();
     }
+    shell::ModeRunContext Context(quint16 port = 0)
+    {
+        return { app->mainWindow(), app->state(), app->launcher(), app->helpWindow(), app->pack(),
+            app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), port };
+    }
     void Run(resources::GameMode mode, quint16 port)
     {
-        shell::ModeRunContext ctx { app->mainWindow(), app->state(), app->launcher(),
-            app->helpWindow(), app->pack(), app->settings(), app->soundOutput(),
-            QStringLiteral("Zori_Lanx"), port };
+        shell::ModeRunContext ctx = Context(port);
         shell::ResetForMode(ctx, mode);
         shell::SetUpMode(ctx);
+    }
+    // The window has closed: the mode run ends as the launcher ends it.
+    void Close()
+    {
+        shell::ModeRunContext ctx = Context();
+        shell::CloseModeRun(ctx);
+        shell::TearDownMode(ctx);
     }
     board_ui::TForm1& main() { return app->mainWindow(); }
     game::ModeRunState& state() { return app->state(); }
     QStringList Log() { return Child<platform::Memo>(main(), "Log")->Lines(); }
+    QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
     bool Logged(const QString& text)
     {
         for (const QString& line : Log())
@@ -103,17 +120,127 @@ TEST_F(NetworkPlay, TheTwoProgramsLogInStartAndPlayMovesBothWays)
     LogInAndStart();
     EXPECT_EQ(server.state().net.clientName, "Kliens");
     EXPECT_EQ(client.state().net.serverName, "Server");
+    EXPECT_EQ(server.Status(), QStringLiteral("        Világos lép"));
+    EXPECT_EQ(client.Status(), QStringLiteral("        Világos lép"));
     server.Drag("e2", "e4");
     ASSERT_TRUE(Until([this] { return client.state().game.history->Size() == 2; }));
     EXPECT_EQ(client.state().game.moveList, game::MoveLines { "  1. e2-e4  " });
+    // The label follows the partner's move as it follows one's own.
+    EXPECT_EQ(client.Status(), QStringLiteral("        Sötét lép"));
     // The partner's arrow goes after its time (or with a first press); then the board takes moves.
     ASSERT_TRUE(Until([this] { return !Child<QTimer>(client.main(), "TimerLepjel")->isActive(); }));
     client.Drag("e7", "e5");
     ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 3; }));
     EXPECT_EQ(server.state().game.moveList, client.state().game.moveList);
+    EXPECT_EQ(server.Status(), QStringLiteral("        Világos lép"));
     // A move out of turn is not taken.
     client.Drag("d7", "d5");
     EXPECT_EQ(client.state().game.history->Size(), 3u);
+}
+
+TEST_F(NetworkPlay, TheSaveNoticeReachesTheClientBeforeTheServerCloses)
+{
+    LogInAndStart();
+    server.Drag("e2", "e4");
+    ASSERT_TRUE(Until([this] { return client.state().game.history->Size() == 2; }));
+    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
+        return std::optional<std::string>(server.dir.File("mentett.Lanx"));
+    };
+    server.main().Button3Click();
+    // The window closes at once, without handling another event.
+    server.Close();
+    ASSERT_TRUE(Until([this] { return client.Logged(QStringLiteral("Kapcsolat megszünt")); }));
+    EXPECT_TRUE(client.Logged(QStringLiteral("Játszma elmentve: mentett.Lanx")));
+    EXPECT_EQ(client.Status(), QStringLiteral("KÉSŐBB FOLYTATHATÓ"));
+    EXPECT_EQ(client.state().net.SavedFileName, "mentett.Lanx");
+}
+
+TEST_F(NetworkPlay, AConnectAndCloseBeforeTheClientLeavesItsPlaceFree)
+{
+    // One peer closes, one resets, each right before the next connection comes.
+    const quint16 port
+        = Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort();
+    int accepted = 0;
+    for (bool reset : { false, true }) {
+        QTcpSocket stray;
+        stray.connectToHost(QStringLiteral("127.0.0.1"), port);
+        ASSERT_TRUE(stray.waitForConnected(3000));
+        ++accepted;
+        ASSERT_TRUE(Until(
+            [&] { return server.Log().filter(QStringLiteral(": Connected")).size() == accepted; }));
+        if (reset) {
+            const struct linger zero {
+                1, 0
+            };
+            ::setsockopt(static_cast<int>(stray.socketDescriptor()), SOL_SOCKET, SO_LINGER, &zero,
+                sizeof zero);
+        }
+        stray.abort();
+    }
+    LogInAndStart();
+    for (const QString& line : server.Log()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("második"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("Activ: -"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QStringLiteral(": "))) << "an address is named";
+    }
+}
+
+TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
+{
+    // A saved game of one move, and a partner who logs in but never acknowledges a record.
+    rules::GameHistory history(*rules::NodeFromFen(testsupport::Start).node);
+    auto made = rules::MakeMove(history, 0x41, 0x43, 5);
+    ASSERT_EQ(made.result, rules::MoveResult::Made);
+    history.StepNext();
+    history.SetCurrent(0);
+    files::SaveFields fields;
+    server.dir.Write("old.Lanx", files::BuildNetworkGameFile(fields, history));
+    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
+        return std::optional<std::string>(server.dir.File("old.Lanx"));
+    };
+    QTcpSocket slow;
+    slow.connectToHost(QStringLiteral("127.0.0.1"),
+        Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
+    ASSERT_TRUE(slow.waitForConnected(3000));
+    slow.write("NZoriLanxLassu");
+    server.main().LoginClick();
+    ASSERT_TRUE(Until([this] { return server.state().net.LoginDone; }));
+    auto* start = Child<QPushButton>(server.main(), "Start");
+    bool startOpen = true;
+    QTimer::singleShot(200, &server.main(), [&] {
+        startOpen = start->isEnabled();
+        start->click();
+        server.main().StartClick();
+        // Gone, the partner releases the wait.
+        slow.abort();
+    });
+    server.main().Button6Click();
+    EXPECT_FALSE(startOpen);
+    EXPECT_FALSE(server.state().net.GameStarted);
+}
+
+TEST_F(NetworkPlay, ALoginWithoutAnswerEndsAndMayBeTriedAgain)
+{
+    // A server that takes the connection and says nothing.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    client.main().SetClientPort(silent.serverPort());
+    client.main().OnlineClick(true);
+    auto* deadline = Child<QTimer>(client.main(), "Timer1");
+    ASSERT_TRUE(Until([deadline] { return deadline->isActive(); }));
+    // The deadline is run short, not waited for.
+    deadline->setInterval(1);
+    ASSERT_TRUE(
+        Until([this] { return client.Logged(QStringLiteral("ÚJRAPRÓBÁLÁS: Online bejelölése")); }));
+    auto* online = Child<QCheckBox>(client.main(), "Online");
+    EXPECT_TRUE(Until([online] { return online->isVisibleTo(online->parentWidget()); }));
+    EXPECT_FALSE(online->isChecked());
+    EXPECT_EQ(client.state().ExitState, game::GameRunning);
+
+    // The real server is there the second time.
+    client.main().SetClientPort(
+        Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
+    LogInAndStart();
 }
 
 TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
@@ -124,6 +251,19 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
     client.main().UzenetEnter();
     ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("<-- szia")); }));
     EXPECT_TRUE(client.Logged(QStringLiteral("--> szia")));
+    // Lines wider than the box wrap, and the newest is always in view.
+    server.main().show();
+    for (int i = 0; i < 8; ++i) {
+        const QString text = QString(75, QLatin1Char('x')) + QString::number(i);
+        line->setText(text);
+        client.main().UzenetEnter();
+        ASSERT_TRUE(Until([&] { return server.Logged(text); }));
+    }
+    auto* log = Child<platform::Memo>(server.main(), "Log");
+    EXPECT_EQ(log->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+    EXPECT_GT(log->verticalScrollBar()->maximum(), 0);
+    server.main().hide();
 
     client.main().CloseConnections();
     ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("Disconnected")); }));
