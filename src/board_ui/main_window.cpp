@@ -169,6 +169,8 @@ void TForm1::CreateControls()
     Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
     Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
     Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
+    // A full move line stays on its line beside the scroll bar; only longer texts wrap.
+    Memo1->FitColumns(20);
     Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);

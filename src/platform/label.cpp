@@ -4,13 +4,40 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
-// The smallest font a message is shrunk to; below it a text is no longer read.
-constexpr qreal SmallestPointSize = 6;
+// A message keeps its line down to this share of its font size; it wraps before that.
+constexpr qreal SlightlySmaller = 0.85;
+// Below this share a message is no longer read comfortably; it is never shrunk further.
+constexpr qreal Smallest = 0.65;
+constexpr qreal Step = 0.05;
+
+// The font at a share of its size, in points or pixels as it was given.
+QFont Scaled(QFont font, qreal share)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * share);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * share))));
+    return font;
+}
+
+bool SameSize(const QFont& a, const QFont& b)
+{
+    return a.pointSizeF() == b.pointSizeF() && a.pixelSize() == b.pixelSize();
+}
+
+void TakeSize(QFont& font, const QFont& from)
+{
+    if (from.pointSizeF() > 0)
+        font.setPointSizeF(from.pointSizeF());
+    else if (from.pixelSize() > 0)
+        font.setPixelSize(from.pixelSize());
+}
 
 } // namespace
 
@@ -38,9 +65,11 @@ void Label::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
     if (event->type() != QEvent::FontChange || m_fitting)
         return;
-    // A font set from outside is the new base, unless it is the fitted one handed back.
-    if (font().pointSizeF() != m_fittedPointSize)
-        m_basePointSize = font().pointSizeF();
+    QFont given = font();
+    // A fitted font handed back (made bold, say) keeps the size the label was given.
+    if (m_fitted && m_baseFont && SameSize(given, Scaled(*m_baseFont, m_fittedShare)))
+        TakeSize(given, *m_baseFont);
+    m_baseFont = given;
     FitWidth();
 }
 
@@ -54,6 +83,15 @@ bool Label::FitsRoom(const QFont& font, int& height) const
     return wrapped.width() <= room && wrapped.height() <= m_roomLines * metrics.lineSpacing();
 }
 
+void Label::Apply(const QFont& font, qreal share, bool wrap, QSize size)
+{
+    m_fitted = share < 1;
+    m_fittedShare = share;
+    setWordWrap(wrap);
+    setFont(font);
+    resize(size);
+}
+
 void Label::FitWidth()
 {
     if (m_fitting)
@@ -61,41 +99,27 @@ void Label::FitWidth()
     const QScopedValueRollback<bool> fitting(m_fitting, true);
     if (m_baseHeight == 0)
         m_baseHeight = height();
-    if (m_basePointSize <= 0)
-        m_basePointSize = font().pointSizeF();
-    QFont base = font();
-    base.setPointSizeF(m_basePointSize);
-    const int width
-        = text().isEmpty() ? 1 : QFontMetrics(base).horizontalAdvance(text()) + 2 * margin();
-    if (m_roomWidth <= 0 || width <= m_roomWidth) {
-        setWordWrap(false);
-        m_fittedPointSize = 0;
-        setFont(base);
-        resize(std::max(1, width), m_baseHeight);
-        return;
-    }
+    if (!m_baseFont)
+        m_baseFont = font();
+    const QFont& base = *m_baseFont;
+    auto lineWidth = [this](const QFont& f) {
+        return text().isEmpty() ? 1 : QFontMetrics(f).horizontalAdvance(text()) + 2 * margin();
+    };
+    const int width = lineWidth(base);
+    if (m_roomWidth <= 0 || width <= m_roomWidth)
+        return Apply(base, 1, false, { std::max(1, width), m_baseHeight });
     // A slightly smaller font keeps the message on its line; beyond that it wraps.
-    QFont fitted = base;
-    const qreal slightly = std::max(SmallestPointSize, m_basePointSize * 0.85);
-    for (qreal size = m_basePointSize - 0.5; size >= slightly; size -= 0.5) {
-        fitted.setPointSizeF(size);
-        const int narrower = QFontMetrics(fitted).horizontalAdvance(text()) + 2 * margin();
-        if (narrower <= m_roomWidth) {
-            m_fittedPointSize = size;
-            setWordWrap(false);
-            setFont(fitted);
-            resize(narrower, m_baseHeight);
-            return;
-        }
+    for (qreal share = 1 - Step; share >= SlightlySmaller - 1e-9; share -= Step) {
+        // A pixel to spare for the last glyph's overhang.
+        const QFont smaller = Scaled(base, share);
+        if (lineWidth(smaller) + 2 <= m_roomWidth)
+            return Apply(smaller, share, false, { lineWidth(smaller) + 2, m_baseHeight });
     }
-    fitted = base;
+    qreal share = 1;
     int wrappedHeight = m_baseHeight;
-    while (!FitsRoom(fitted, wrappedHeight) && fitted.pointSizeF() > SmallestPointSize)
-        fitted.setPointSizeF(std::max(SmallestPointSize, fitted.pointSizeF() - 0.5));
-    m_fittedPointSize = fitted.pointSizeF() == m_basePointSize ? 0 : fitted.pointSizeF();
-    setFont(fitted);
-    setWordWrap(true);
-    resize(m_roomWidth, std::max(m_baseHeight, wrappedHeight));
+    while (!FitsRoom(Scaled(base, share), wrappedHeight) && share > Smallest + 1e-9)
+        share -= Step;
+    Apply(Scaled(base, share), share, true, { m_roomWidth, std::max(m_baseHeight, wrappedHeight) });
 }
 
 } // namespace platform

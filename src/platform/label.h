@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace platform {
 
 class Label : public QLabel {
@@ -26,13 +28,15 @@ private:
     void FitWidth();
     // Whether the text fits the room in `font`; the wrapped height when it does.
     bool FitsRoom(const QFont& font, int& height) const;
+    void Apply(const QFont& font, qreal share, bool wrap, QSize size);
 
     int m_roomWidth = 0;
     int m_roomLines = 1;
-    // The height and point size the form gave, which a fitted text returns to.
+    // The height and font the label was given, which a fitted text returns to.
     int m_baseHeight = 0;
-    qreal m_basePointSize = 0;
-    qreal m_fittedPointSize = 0;
+    std::optional<QFont> m_baseFont;
+    bool m_fitted = false;
+    qreal m_fittedShare = 1;
     bool m_fitting = false;
 };
 

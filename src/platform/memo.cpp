@@ -1,6 +1,10 @@
 #include "platform/memo.h"
 
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
 
 namespace platform {
 
@@ -13,6 +17,8 @@ Memo::Memo(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrow margin leaves a move line its whole width beside the scroll bar.
+    document()->setDocumentMargin(2);
 }
 
 QString Memo::Line(int index) const
@@ -63,10 +69,33 @@ void Memo::Refresh()
 
 void Memo::ShowLast()
 {
-    // The newest line is shown, wherever the view stood before.
-    moveCursor(QTextCursor::End);
-    ensureCursorVisible();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    // The newest line is shown, wherever the view stood before; once more after the lines
+    // have been laid out, since a wrapped line makes the list longer than it first seems.
+    auto toEnd = [this] {
+        moveCursor(QTextCursor::End);
+        ensureCursorVisible();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    };
+    toEnd();
+    QTimer::singleShot(0, this, toEnd);
+}
+
+void Memo::FitColumns(int columns)
+{
+    const int room = width() - 2 * frameWidth()
+        - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+        - 2 * static_cast<int>(std::ceil(document()->documentMargin())) - cursorWidth();
+    const QString line(columns, QLatin1Char('0'));
+    QFont f = font();
+    while (QFontMetrics(f).horizontalAdvance(line) > room) {
+        if (f.pixelSize() > 6)
+            f.setPixelSize(f.pixelSize() - 1);
+        else if (f.pointSizeF() > 5)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else
+            break;
+    }
+    setFont(f);
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ public:
     void Delete(int index);
     void Clear();
     void SetLines(const QStringList& lines);
+    // Makes the font small enough for `columns` characters of a fixed-pitch font to fit a line
+    // beside the vertical scroll bar.
+    void FitColumns(int columns);
 
 private:
     void Refresh();

@@ -484,16 +484,24 @@ TEST_F(AnalyserBoard, LongTextsAreShownWholeWithinTheWindow)
     EXPECT_LE(right, 424);
     EXPECT_LT(left, right);
 
-    // A message that is wider than the room to the window's edge wraps within it.
-    const QString message
-        = QStringLiteral("Hibás FEN: sáncjog, de a király vagy a bástya nincs a helyén");
-    main().ShowMessage(message);
+    // Messages wider than the room to the window's edge stay within it, whole: on one line
+    // in a smaller font, or wrapped.
     const QLabel* label = Child<QLabel>(main(), "Label4");
-    EXPECT_LE(label->geometry().right(), main().width());
-    const QRect needed = label->fontMetrics().boundingRect(
-        QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, message);
-    EXPECT_LE(needed.width(), label->width());
-    EXPECT_LE(needed.height(), label->height());
+    for (const QString& message :
+        { QStringLiteral("Hibás FEN: sáncjog, de a király vagy a bástya nincs a helyén"),
+            QStringLiteral("Hibás FEN: sáncjog, de a király vagy a bástya nincs a helyén, és az "
+                           "en passant mező sem üres") }) {
+        main().ShowMessage(message);
+        EXPECT_LE(label->geometry().right(), main().width());
+        const QFontMetrics metrics = label->fontMetrics();
+        if (label->wordWrap()) {
+            const QRect needed = metrics.boundingRect(
+                QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, message);
+            EXPECT_LE(needed.height(), label->height()) << message.toStdString();
+        } else {
+            EXPECT_LE(metrics.horizontalAdvance(message), label->width()) << message.toStdString();
+        }
+    }
     // A short one goes back to one line of the label's own font.
     main().ShowMessage(QStringLiteral("Matt"));
     EXPECT_TRUE(label->font().bold());
