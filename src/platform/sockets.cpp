@@ -223,7 +223,8 @@ ClientSocket::ClientSocket(QObject* parent)
             onDisconnect();
     });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        if (e != QAbstractSocket::RemoteHostClosedError && onError)
+        // A close's own bounded wait running out is no failure of the connection.
+        if (e != QAbstractSocket::RemoteHostClosedError && !m_closing && onError)
             onError(static_cast<int>(e));
     });
 }
@@ -238,8 +239,11 @@ void ClientSocket::SetActive(bool on)
 {
     if (on && m_socket.state() == QAbstractSocket::UnconnectedState)
         m_socket.connectToHost(m_host, m_port);
-    else if (!on)
+    else if (!on) {
+        m_closing = true;
         CloseGracefully(&m_socket);
+        m_closing = false;
+    }
 }
 
 void ClientSocket::SendText(const QString& text) { platform::SendText(&m_socket, text); }

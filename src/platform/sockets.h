@@ -88,6 +88,7 @@ public:
 
 private:
     QTcpSocket m_socket;
+    bool m_closing = false;
     QString m_host;
     quint16 m_port = 0;
 };
