@@ -11,6 +11,7 @@
 #include "game/game_operations.h"
 #include "game/position_export.h"
 #include "game/save_rules.h"
+#include "net/server_role.h"
 
 namespace board_ui {
 
@@ -150,14 +151,14 @@ bool TForm1::WriteNetworkGame(std::uint8_t resultCode)
 
 void TForm1::SendSaveNotice()
 {
-    const QString message = QString::fromStdString(game::SaveNoticeMessage(m_state));
+    const net::GameSaved notice = net::SaveNotice(m_state);
     const QString savedName = QString::fromStdString(m_state.net.SavedFileName);
     WriteLogLine(QStringLiteral("Elmentve: ") + savedName);
     WriteLogLine(QStringLiteral("KILÉPÉS: Jobb felső X gomb"));
     Button3->setEnabled(false);
     m_state.ExitState = game::ClosingExpected;
     if (sendToPartner)
-        sendToPartner(message);
+        sendToPartner(notice);
 }
 
 void TForm1::ServerSave()
@@ -212,7 +213,7 @@ void TForm1::CancelContinuation()
     DrawCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltés ignorálva"));
     if (sendToPartner)
-        sendToPartner(QStringLiteral("SVT") + client);
+        sendToPartner(net::ContinuationColourReset(m_state));
     Button1->setEnabled(true);
 }
 

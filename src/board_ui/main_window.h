@@ -242,9 +242,9 @@ public:
     void Button6Click();
     void SendSaveNotice();
 
-    // Network hooks: text to the partner (the connected client or the server); a saved game
-    // to transfer to the client.
-    std::function<void(const QString& message)> sendToPartner;
+    // Network hooks: a message to the client the server sends on its own; a saved game to
+    // transfer to the client.
+    std::function<void(const net::Message& message)> sendToPartner;
     std::function<void(const std::string& fileBytes, const std::string& bareName)> transferGame;
     // Whether the partner is still connected; a wait for the partner ends when he goes.
     std::function<bool()> partnerConnected;

@@ -62,9 +62,9 @@ void TForm1::StartNetworkRole()
         if (m_role)
             Perform(m_role->OwnResultDeclared());
     };
-    sendToPartner = [this](const QString& text) {
+    sendToPartner = [this](const net::Message& message) {
         if (m_serverRole)
-            Perform(m_serverRole->SendToPartner(text.toStdString()));
+            Perform(m_serverRole->SendToPartner(message));
     };
     transferGame = [this](const std::string& bytes, const std::string& bareName) {
         if (m_serverRole)

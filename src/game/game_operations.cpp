@@ -277,16 +277,4 @@ bool TakePendingCapture(ModeRunState& state, bool& localWhite)
     return true;
 }
 
-std::string ByteLetterCode(std::uint8_t value)
-{
-    return { static_cast<char>(0x40 + (value >> 4)), static_cast<char>(0x40 + (value & 15)) };
-}
-
-std::string SaveNoticeMessage(const ModeRunState& state)
-{
-    const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
-    return "Z3" + state.net.serverColourLetter + ByteLetterCode(result)
-        + FormatClock(state.net.serverClockSeconds) + state.net.SavedFileName;
-}
-
 } // namespace game

@@ -95,11 +95,4 @@ const LastMoveRecord* LastMoveToShow(const ModeRunState& state);
 // `localWhite` telling whether the local player plays white (his captures go left).
 bool TakePendingCapture(ModeRunState& state, bool& localWhite);
 
-// The server's save notice to the client: "Z3", the server's colour letter, the result code
-// as two letters, the server's clock and the saved file's name.
-std::string SaveNoticeMessage(const ModeRunState& state);
-
-// The two characters 0x40 + high nibble, 0x40 + low nibble of a byte.
-std::string ByteLetterCode(std::uint8_t value);
-
 } // namespace game

@@ -307,10 +307,9 @@ void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view
     ClearLastMoves();
 }
 
-Actions ServerRole::SendToPartner(const std::string& text)
+Actions ServerRole::SendToPartner(const Message& message)
 {
-    if (PartnerPresent())
-        Out(SendMessage { platform::ToCp1250(text) });
+    Send(message);
     return Take();
 }
 
@@ -409,6 +408,18 @@ Actions ServerRole::MateWatchSwitched(bool on)
     Send(MateWatchSwitch { on });
     Log(caption);
     return Take();
+}
+
+GameSaved SaveNotice(const game::ModeRunState& state)
+{
+    const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
+    return GameSaved { state.net.serverColourLetter == "V" ? 'V' : 'S', result,
+        game::FormatClock(state.net.serverClockSeconds), state.net.SavedFileName };
+}
+
+ColourReset ContinuationColourReset(const game::ModeRunState& state)
+{
+    return ColourReset { state.net.clientColourLetter == "V" ? 'V' : 'S' };
 }
 
 } // namespace net

@@ -33,8 +33,8 @@ public:
     // Sends a saved game (its file bytes and bare name) to the client, paced by his
     // acknowledgements; TransferDone is set when he has it, or at once without a partner.
     Actions BeginTransfer(const std::string& fileBytes, const std::string& bareName);
-    // A text the window sends on its own (the save notice, the continuation's reset).
-    Actions SendToPartner(const std::string& text);
+    // A message the window sends on its own (the save notice, the continuation's reset).
+    Actions SendToPartner(const Message& message);
     // Alt+K with the address of the socket's first connection and the connection count.
     Actions Disqualify(const std::string& firstConnectionAddress, int count);
     // The mate watch was switched on or off.
@@ -75,5 +75,10 @@ private:
     };
     std::optional<Transfer> m_transfer;
 };
+
+// The server's save notice: its colour, the game's result, its clock and the saved file's name.
+GameSaved SaveNotice(const game::ModeRunState& state);
+// The colours back as they were when the server drops the continuation: the client's colour.
+ColourReset ContinuationColourReset(const game::ModeRunState& state);
 
 } // namespace net

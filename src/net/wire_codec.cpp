@@ -201,6 +201,11 @@ std::optional<Message> ParseFromServer(std::string_view wire)
 
 } // namespace
 
+std::string ByteLetterCode(std::uint8_t value)
+{
+    return { static_cast<char>(0x40 + (value >> 4)), static_cast<char>(0x40 + (value & 15)) };
+}
+
 std::uint8_t DecodeByteLetters(char high, char low)
 {
     return static_cast<std::uint8_t>(((static_cast<unsigned char>(high) & 0x0F) << 4)

@@ -4,7 +4,6 @@
 // built and parsed at its character positions. Parsing is strict: a text that is not exactly
 // one message of the sender's catalogue parses to nothing.
 
-#include "game/game_operations.h"
 #include "net/messages.h"
 
 #include <cstdint>
@@ -26,7 +25,7 @@ inline constexpr std::size_t AckLength = 9;
 inline constexpr std::size_t AckEndLength = 13;
 
 // A byte as the two characters 0x40 + high nibble, 0x40 + low nibble.
-using game::ByteLetterCode;
+std::string ByteLetterCode(std::uint8_t value);
 
 // The byte two letters stand for, from the low four bits of each (any characters decode).
 std::uint8_t DecodeByteLetters(char high, char low);

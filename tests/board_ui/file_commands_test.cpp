@@ -2,6 +2,7 @@
 #include "board_ui/dialogs.h"
 #include "files/game_file_reader.h"
 #include "files/safe_write.h"
+#include "net/messages.h"
 #include "shell/launcher.h"
 
 #include <QTimer>
@@ -224,7 +225,7 @@ protected:
             app->pack(), app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
         shell::ResetForMode(ctx, resources::GameMode::Server);
         shell::SetUpMode(ctx);
-        main().sendToPartner = [this](const QString& m) { sent << m; };
+        main().sendToPartner = [this](const net::Message& m) { sent.push_back(m); };
         auto& s = app->state();
         s.game.history.emplace(rules::NewGameHistory());
         s.net.GameStarted = true;
@@ -232,15 +233,15 @@ protected:
         s.net.clientName = "Béla";
         s.net.serverClockSeconds = 75;
     }
-    QStringList sent;
+    std::vector<net::Message> sent;
 };
 
 TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
 {
     answer = "net.Lanx";
     main().Button3Click();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0], QStringLiteral("Z3V@@00:01:15net.Lanx"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], net::Message(net::GameSaved { 'V', 0, "00:01:15", "net.Lanx" }));
     EXPECT_EQ(app->state().ExitState, game::ClosingExpected);
     EXPECT_FALSE(Child<QPushButton>(main(), "Button3")->isEnabled());
     EXPECT_TRUE(Child<platform::Memo>(main(), "Log")
@@ -258,7 +259,7 @@ TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 {
     app->state().game.history->Current().result = rules::ResultCode::WhiteResigned;
     main().Button3Click();
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(sent.empty());
     EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
@@ -285,8 +286,19 @@ TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
                   .count(QStringLiteral("Játszma mentése KÖTELEZŐ")),
         2);
     EXPECT_EQ(app->state().game.history->Current().result, 0);
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("Z3V@@")));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], net::Message(net::GameSaved { 'V', 0, "00:01:15", "draw.Lanx" }));
+}
+
+TEST_F(ServerSave, CancelledContinuationLoadGivesTheClientHisColourBack)
+{
+    // The server plays black on the board the dropped load returns to.
+    app->state().board.WhiteAtBottom = 0;
+    main().Button6Click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], net::Message(net::ColourReset { 'V' }));
+    EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
+        QStringLiteral("Visszatöltés ignorálva"));
 }
 
 TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)

@@ -257,18 +257,6 @@ TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
     EXPECT_FALSE(game::StartDemo(empty, stop).started);
 }
 
-TEST_F(GameCore, TheSaveNoticeCarriesResultClockAndFileName)
-{
-    Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
-    state.game.history->Current().result = 0x4B;
-    state.net.serverColourLetter = "S";
-    state.net.serverClockSeconds = 3723;
-    state.net.SavedFileName = "Játszma.Lanx";
-    EXPECT_EQ(game::SaveNoticeMessage(state), "Z3SDK01:02:03Játszma.Lanx");
-    EXPECT_EQ(game::ByteLetterCode(0), "@@");
-    EXPECT_EQ(game::ByteLetterCode(0xF0), "O@");
-}
-
 TEST_F(GameCore, TheServersSaveTellsOptionalFromCompulsoryAndKeepsADrawOpen)
 {
     struct Case {

@@ -601,8 +601,9 @@ TEST(Save, TheNoticeEndsTheGameOnTheClient)
     m.Start();
     ASSERT_TRUE(m.Move(true, "e2", "e4"));
     m.serverState.net.SavedFileName = "mentés.Lanx";
-    m.Server(m.server.SendToPartner(game::SaveNoticeMessage(m.serverState)));
-    EXPECT_EQ(m.sentByServer.back(), "Z3V@@00:00:00ment\xE9s.Lanx");
+    m.Server(m.server.SendToPartner(SaveNotice(m.serverState)));
+    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server),
+        Message(GameSaved { 'V', 0, "00:00:00", "mentés.Lanx" }));
     EXPECT_TRUE(Match::Has(m.clientLog, "Server elindította a JÁTSZMA MENTÉSÉT"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Játszma elmentve: mentés.Lanx"));
     EXPECT_EQ(m.clientState.game.moveList.back(), "Játszma elmentve");
@@ -613,6 +614,35 @@ TEST(Save, TheNoticeEndsTheGameOnTheClient)
     EXPECT_EQ(std::get<SetStatusText>(*status).text, "KÉSŐBB FOLYTATHATÓ");
     m.Client(m.client.Read("LV@@DADC@Ee2-e4  00:00:05"));
     EXPECT_EQ(m.clientState.game.history->Size(), 2u) << "a saved game takes no more moves";
+}
+
+TEST(Save, TheNoticeCarriesTheServersColourTheResultItsClockAndTheFileName)
+{
+    game::ModeRunState state;
+    state.game.history.emplace(rules::NewGameHistory());
+    state.game.history->Current().result = 0x4B;
+    state.net.serverColourLetter = "S";
+    state.net.serverClockSeconds = 3723;
+    state.net.SavedFileName = "Játszma.Lanx";
+    EXPECT_EQ(SaveNotice(state), (GameSaved { 'S', 0x4B, "01:02:03", "Játszma.Lanx" }));
+    state.game.history.reset();
+    EXPECT_EQ(SaveNotice(state).result, 0) << "no game, no result";
+}
+
+TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
+{
+    Match m;
+    m.Login();
+    m.FromServer(m.server.ColourFlip());
+    m.Pump();
+    ASSERT_EQ(m.clientState.net.clientColourLetter, "V");
+    // The server's load takes the colours of the file, then is dropped.
+    m.serverState.net.serverColourLetter = "V";
+    m.serverState.net.clientColourLetter = "S";
+    m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
+    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { 'S' }));
+    EXPECT_EQ(m.clientState.net.clientColourLetter, "S");
+    EXPECT_EQ(m.clientState.net.serverColourLetter, "V");
 }
 
 // The bytes of a saved network game of a few moves.
