@@ -228,27 +228,27 @@ QTimer* TForm1::TimerOf(net::Timer timer) const
 QWidget* TForm1::ControlOf(net::Control control) const
 {
     switch (control) {
-    case net::Control::Edit1:
+    case net::Control::NicknameEntry:
         return Edit1;
-    case net::Control::Label11:
+    case net::Control::NicknameCaption:
         return Label11;
-    case net::Control::Login:
+    case net::Control::OwnLogin:
         return Login;
-    case net::Control::Button1:
+    case net::Control::ColourFlip:
         return Button1;
-    case net::Control::Button3:
+    case net::Control::GameSave:
         return Button3;
-    case net::Control::Button6:
+    case net::Control::ContinuationLoad:
         return Button6;
-    case net::Control::Start:
+    case net::Control::GameStart:
         return Start;
-    case net::Control::Label9:
+    case net::Control::ServerAddressCaption:
         return Label9;
-    case net::Control::ServerAddress:
+    case net::Control::ServerAddressEntry:
         return ServerAddress;
-    case net::Control::Online:
+    case net::Control::Connection:
         return Online;
-    case net::Control::Matt3:
+    case net::Control::MateWatch:
         break;
     }
     return nullptr;
@@ -348,7 +348,7 @@ void TForm1::Carry(const net::SetStatusText& a) { SetStatus(Utf8(a.text), a.bold
 
 void TForm1::Carry(const net::SetEnabled& a)
 {
-    if (a.control == net::Control::Matt3)
+    if (a.control == net::Control::MateWatch)
         Matt3->setEnabled(a.enabled);
     else if (QWidget* control = ControlOf(a.control))
         control->setEnabled(a.enabled);
@@ -356,7 +356,7 @@ void TForm1::Carry(const net::SetEnabled& a)
 
 void TForm1::Carry(const net::SetVisible& a)
 {
-    if (a.control == net::Control::Matt3)
+    if (a.control == net::Control::MateWatch)
         Matt3->setVisible(a.visible);
     else if (QWidget* control = ControlOf(a.control))
         control->setVisible(a.visible);

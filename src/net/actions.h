@@ -11,28 +11,28 @@
 
 namespace net {
 
-// The window's timers a role starts and stops.
+// The timers a role starts and stops.
 enum class Timer {
-    Login, // Timer1: the server's 3-second login watchdog
-    OwnClock, // TimerSajat: the own clock display, 900 ms
-    PartnerClock, // TimerPartner: the partner's clock display, 900 ms
-    MoveArrow, // TimerLepjel: removes the partner's move arrow, one shot
+    Login, // the server's 3-second login watchdog
+    OwnClock, // the own clock display, 900 ms
+    PartnerClock, // the partner's clock display, 900 ms
+    MoveArrow, // removes the partner's move arrow, one shot
     Reassembly, // one shot: the wait for the rest of a message that came in part
 };
 
-// Controls of the main window a role enables, shows or hides.
+// What the player may do or see in network play; the window maps each to its control.
 enum class Control {
-    Edit1, // nickname box
-    Label11, // its label
-    Login, // the server's "Login" button
-    Button1, // "Fordítás V/S"
-    Button3, // "Mentés"
-    Button6, // continuation load
-    Start,
-    Matt3, // the mate-watch menu item
-    Label9, // the client's address label
-    ServerAddress,
-    Online, // the client's connect box
+    NicknameEntry, // typing the own nickname
+    NicknameCaption, // the caption over it
+    OwnLogin, // the server's own login
+    ColourFlip, // exchanging colours before the start
+    GameSave,
+    ContinuationLoad, // loading a saved game to go on with
+    GameStart,
+    MateWatch, // switching the mate-in-3 watch
+    ServerAddressCaption, // the client's caption over the server address
+    ServerAddressEntry, // the client's server address
+    Connection, // the client's connect switch
 };
 
 // The two player panels of the name/clock strip: the server player's is on the left, the
@@ -81,18 +81,18 @@ struct DrawPlayerPanel {
     bool active = false;
     std::string clock;
 };
-// Write a clock text (" hh:mm:ss ") into a panel's clock area: left (132, 3), right (341, 3).
+// Write a clock text (" hh:mm:ss ") into a panel's clock area.
 struct DrawClock {
     Panel panel = Panel::Left;
     std::string text;
 };
 // Draw both captured-piece tables from the state's table (already counted).
 struct ShowCapturedTables { };
-// `Label_info` in bold; empty clears it.
+// The information line in bold; empty clears it.
 struct SetInfoText {
     std::string text;
 };
-// `Label3`.
+// The status line beside the board.
 struct SetStatusText {
     std::string text;
     bool bold = false;
@@ -105,16 +105,15 @@ struct SetVisible {
     Control control;
     bool visible = true;
 };
-// The nickname box `Edit1` shows this text.
+// The nickname entry shows this text.
 struct SetNicknameText {
     std::string text;
 };
-// Hide the nickname input and show the chat: `Label10` "Üzenet partnernek" at (504, 534) and
-// `Uzenet` at (504, 549).
+// Hide the nickname entry and show the chat line in its place.
 struct ShowChatInput { };
-// Empty `Uzenet` (the line was sent).
+// Empty the chat line (it was sent).
 struct ClearChatInput { };
-// Caption of the menu item `Matt3`.
+// Caption of the mate-watch switch.
 struct SetMateWatchCaption {
     std::string text;
 };
@@ -132,11 +131,11 @@ struct ConnectTo {
     std::string host;
 };
 struct Disconnect { };
-// Client: the tick of `Online`.
+// Client: the tick of the connect switch.
 struct SetOnlineTick {
     bool ticked = false;
 };
-// Client: empty the event-log view `Log` and the move list `Memo1` (a new connection).
+// Client: empty the event-log view and the move list (a new connection).
 struct ClearViews { };
 // Run the mate-in-3 watch for the side to move; when it plays no move, call GiveTurn.
 struct RunMateWatch { };

@@ -36,9 +36,9 @@ Actions ClientRole::Connected(
     m_state.game.moveList.clear();
     Out(ClearViews {});
     Log("Kapcsolódva " + m_serverAddress + " - My Ip: " + localAddress);
-    Out(SetVisible { Control::Label9, false });
-    Out(SetVisible { Control::ServerAddress, false });
-    Out(SetVisible { Control::Online, false });
+    Out(SetVisible { Control::ServerAddressCaption, false });
+    Out(SetVisible { Control::ServerAddressEntry, false });
+    Out(SetVisible { Control::Connection, false });
     if (!active) {
         Log("Nincs kapcsolat!");
         return Take();
@@ -83,9 +83,9 @@ Actions ClientRole::Disconnected()
         m_connected = false;
         ResetReader();
         Out(SetOnlineTick { false });
-        Out(SetVisible { Control::Label9, true });
-        Out(SetVisible { Control::ServerAddress, true });
-        Out(SetVisible { Control::Online, true });
+        Out(SetVisible { Control::ServerAddressCaption, true });
+        Out(SetVisible { Control::ServerAddressEntry, true });
+        Out(SetVisible { Control::Connection, true });
         return Take();
     }
     Log("Kapcsolat megszünt");
@@ -162,8 +162,8 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
         Log("NickName: saját(" + net.clientName + ")");
         Log("NickName: partner(" + net.serverName + ")");
     }
-    Out(SetVisible { Control::Label11, false });
-    Out(SetVisible { Control::Edit1, false });
+    Out(SetVisible { Control::NicknameCaption, false });
+    Out(SetVisible { Control::NicknameEntry, false });
     Out(ShowChatInput {});
     PrepareAfterLogin();
 }

@@ -16,7 +16,7 @@ class ClientRole : public Role {
 public:
     ClientRole(game::ModeRunState& state, NowMs now);
 
-    // The "Online" box was ticked (with the text of the address box) or cleared.
+    // The connect switch was ticked (with the server address given) or cleared.
     Actions OnlineClick(bool ticked, const std::string& serverAddress);
     // Socket events. `active`: the socket still counts as open in its connect event.
     Actions Connected(const std::string& localAddress, bool active, const std::string& nicknameBox);

@@ -97,7 +97,8 @@ protected:
     void BeginPartnerTurnAtStart();
     // "k(score): ", the two thinking times and the line that offers the save.
     void ScoreLines(const std::string& first, int code, bool withSec);
-    // `Label3` for the current position: the side to move, or "VÉGE" once the game has ended.
+    // The status line for the current position: the side to move, or "VÉGE" once the game has
+    // ended.
     void ShowTurn();
     void ClearLastMoves();
 

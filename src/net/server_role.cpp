@@ -125,9 +125,9 @@ Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string
     Out(StoreSetting { "ServerNév", net.serverName });
     m_ownLoggedIn = true;
     AgreeNicknames();
-    Out(SetVisible { Control::Edit1, false });
-    Out(SetVisible { Control::Label11, false });
-    Out(SetVisible { Control::Login, false });
+    Out(SetVisible { Control::NicknameEntry, false });
+    Out(SetVisible { Control::NicknameCaption, false });
+    Out(SetVisible { Control::OwnLogin, false });
     Out(ShowChatInput {});
     return Take();
 }
@@ -155,13 +155,13 @@ void ServerRole::AgreeNicknames()
 void ServerRole::GameSetUp()
 {
     game::NetworkState& net = m_state.net;
-    Out(SetEnabled { Control::Matt3, true });
+    Out(SetEnabled { Control::MateWatch, true });
     Log("Színcsere: FORDITÁS");
     Log("Folytatás: VISSZATÖLTÉS");
     Log("Indítás:   START - Játszma indítása");
-    Out(SetEnabled { Control::Button1, true });
-    Out(SetEnabled { Control::Button6, true });
-    Out(SetEnabled { Control::Start, true });
+    Out(SetEnabled { Control::ColourFlip, true });
+    Out(SetEnabled { Control::ContinuationLoad, true });
+    Out(SetEnabled { Control::GameStart, true });
     m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.moveList.clear();
@@ -231,13 +231,13 @@ Actions ServerRole::StartClick()
             BeginOwnTurnAtStart();
         else
             BeginPartnerTurnAtStart();
-        Out(SetEnabled { Control::Button1, false });
-        Out(SetEnabled { Control::Button3, true });
-        Out(SetEnabled { Control::Button6, false });
-        Out(SetEnabled { Control::Start, false });
+        Out(SetEnabled { Control::ColourFlip, false });
+        Out(SetEnabled { Control::GameSave, true });
+        Out(SetEnabled { Control::ContinuationLoad, false });
+        Out(SetEnabled { Control::GameStart, false });
         net.GameStarted = true;
     }
-    Out(SetVisible { Control::Start, false });
+    Out(SetVisible { Control::GameStart, false });
     return Take();
 }
 
@@ -250,9 +250,9 @@ Actions ServerRole::BeginTransfer(const std::string& fileBytes, const std::strin
     m_transfer = Transfer { fileBytes, 0, bareName, false };
     m_state.net.TransferDone = false;
     // Nothing that changes the game may be pressed until the client has it.
-    Out(SetEnabled { Control::Start, false });
-    Out(SetEnabled { Control::Button1, false });
-    Out(SetEnabled { Control::Button6, false });
+    Out(SetEnabled { Control::GameStart, false });
+    Out(SetEnabled { Control::ColourFlip, false });
+    Out(SetEnabled { Control::ContinuationLoad, false });
     m_reader.ExpectTransferEnd(false);
     Send(TransferStart {});
     return Take();
@@ -344,9 +344,9 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
     if (net.LoginDone && !net.GameStarted) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         Log("KILÉPÉS: Jobb felső X gomb");
-        Out(SetEnabled { Control::Button1, false });
-        Out(SetEnabled { Control::Button6, false });
-        Out(SetEnabled { Control::Start, false });
+        Out(SetEnabled { Control::ColourFlip, false });
+        Out(SetEnabled { Control::ContinuationLoad, false });
+        Out(SetEnabled { Control::GameStart, false });
         m_state.ExitState = game::ClosingExpected;
     } else if (net.GameStarted && !net.reconnectRefused) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");

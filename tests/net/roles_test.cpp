@@ -312,8 +312,8 @@ TEST(Login, AClientWhoseLoginGoesUnansweredGivesUpAndMayTryAgain)
     EXPECT_TRUE(Match::Has(m.clientLog, "ÚJRAPRÓBÁLÁS: Online bejelölése"));
     EXPECT_FALSE(Match::Has(m.clientLog, "KILÉPÉS: Jobb felső X gomb"));
     EXPECT_FALSE(m.client.PartnerPresent());
-    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::Online, true }));
-    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::ServerAddress, true }));
+    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::Connection, true }));
+    EXPECT_TRUE(Match::Did(m.clientDone, SetVisible { Control::ServerAddressEntry, true }));
     EXPECT_EQ(m.clientState.ExitState, game::GameRunning);
 
     // The second try meets a server that answers.
@@ -709,7 +709,7 @@ TEST(Transfer, NothingThatChangesTheGameIsTakenWhileTheClientReceives)
     m.serverDone.clear();
     // A slow client: the records are still under way.
     m.FromServer(m.server.BeginTransfer(bytes, "parti.Lanx"));
-    for (Control control : { Control::Start, Control::Button1, Control::Button6 })
+    for (Control control : { Control::GameStart, Control::ColourFlip, Control::ContinuationLoad })
         EXPECT_TRUE(Match::Did(m.serverDone, SetEnabled { control, false }));
     ASSERT_TRUE(m.server.TransferRunning());
     const std::size_t sent = m.sentByServer.size();
