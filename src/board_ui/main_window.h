@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 #include <QTimer>
 
@@ -368,6 +369,8 @@ private:
     std::unique_ptr<resources::SoundOutput> m_silence;
     // How many waits, searches and transfers keep the board closed.
     int m_inputClosed = 0;
+    // Where the last piece was pressed: a release there is a click, and the piece stays up.
+    QPoint m_pressPixel;
     std::unique_ptr<net::Role> m_role;
     net::ServerRole* m_serverRole = nullptr;
     net::ClientRole* m_clientRole = nullptr;

@@ -104,8 +104,10 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     if (m_state.input.MayMove == 0 || !m_state.game.history)
         return;
     m_sounds->ResetPendingLevel();
+    if (!m_state.input.PieceLifted)
+        m_pressPixel = QPoint(x, y);
     const game::PickUpReport report
-        = game::PickUp(m_state, x, y, PixelToSquare(x, y, m_state.board.WhiteAtBottom));
+        = game::PickUp(m_state, PixelToSquare(x, y, m_state.board.WhiteAtBottom));
     if (report.clearMessage)
         Label4->clear();
     if (report.kind == game::PickUpReport::Refused)
@@ -137,12 +139,12 @@ int TForm1::PickPromotion(rules::SquareCode from, rules::SquareCode to)
 
 void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)
 {
-    if (button != Qt::LeftButton || !InputOpen())
+    if (button != Qt::LeftButton || !InputOpen() || QPoint(x, y) == m_pressPixel)
         return;
     const auto square = PixelToSquare(x, y, m_state.board.WhiteAtBottom);
-    game::MoveReport report = game::PutDown(m_state, x, y, square);
+    game::MoveReport report = game::PutDown(m_state, square);
     if (report.kind == game::MoveReport::NeedsPromotion)
-        report = game::PutDown(m_state, x, y, square, PickPromotion(report.from, report.to));
+        report = game::PutDown(m_state, square, PickPromotion(report.from, report.to));
     switch (report.kind) {
     case game::MoveReport::Ignored:
     case game::MoveReport::NeedsPromotion:

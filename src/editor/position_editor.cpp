@@ -109,8 +109,7 @@ void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
     auto& in = m_state.input;
     if (button != Qt::LeftButton || in.PieceLifted)
         return;
-    in.pressPoint.x = x;
-    in.pressPoint.y = y;
+    m_pressPixel = QPoint(x, y);
     in.PieceLifted = 1;
     if (const auto cell = HitPalette(x, y))
         m_state.editor.PieceInHand = static_cast<std::int8_t>(PieceOfCell(*cell));
@@ -121,8 +120,8 @@ void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
 void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
 {
     auto& in = m_state.input;
-    if (button != Qt::LeftButton || !in.PieceLifted
-        || (x == in.pressPoint.x && y == in.pressPoint.y) || !m_state.game.history)
+    if (button != Qt::LeftButton || !in.PieceLifted || QPoint(x, y) == m_pressPixel
+        || !m_state.game.history)
         return;
     const auto square = board_ui::PixelToSquare(x, y, m_state.board.WhiteAtBottom);
     if (!square)

@@ -8,6 +8,7 @@
 #include "rules/position.h"
 #include "rules/validation.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -58,6 +59,8 @@ private:
 
     board_ui::TForm1& m_main;
     game::ModeRunState& m_state;
+    // Where the piece from the palette was pressed: a release there places nothing.
+    QPoint m_pressPixel;
     TForm7& m_problemDialog;
     TForm10& m_commentDialog;
     board_ui::PictureDialog& m_flagsWindow;

@@ -37,10 +37,8 @@ struct BoardState {
     std::uint8_t AnalysisMode = 0;
 };
 
-// Where a piece was picked up.
+// The square a piece was picked up on.
 struct PressPoint {
-    int x = 0;
-    int y = 0;
     int file = 0;
     int rank = 0;
 };

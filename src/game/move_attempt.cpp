@@ -111,14 +111,12 @@ void ListCurrentMove(ModeRunState& state)
         state.game.moveList.push_back(state.game.ResultText);
 }
 
-PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square)
+PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> square)
 {
     PickUpReport report;
     InputState& in = state.input;
     if (in.MayMove == 0 || !state.game.history || in.PieceLifted)
         return report;
-    in.pressPoint.x = x;
-    in.pressPoint.y = y;
     if (!square)
         return report;
     in.pressPoint.file = square->first;
@@ -143,13 +141,12 @@ PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<i
     return report;
 }
 
-MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
-    std::optional<int> promotion)
+MoveReport PutDown(
+    ModeRunState& state, std::optional<std::pair<int, int>> square, std::optional<int> promotion)
 {
     MoveReport report;
     InputState& in = state.input;
-    if (in.PieceLifted != 1 || !state.game.history || (x == in.pressPoint.x && y == in.pressPoint.y)
-        || !square)
+    if (in.PieceLifted != 1 || !state.game.history || !square)
         return report;
     rules::GameHistory& history = *state.game.history;
     report.from = rules::MakeSquare(in.pressPoint.file, in.pressPoint.rank);

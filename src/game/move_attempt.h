@@ -23,14 +23,14 @@ struct PickUpReport {
     std::vector<rules::SquareCode> targets;
 };
 
-// Picks the piece on `square` (nothing: outside the playing area) up at press point (x, y),
-// when the player may move and the position allows it.
-PickUpReport PickUp(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square);
+// Picks the piece on `square` (file, rank; nothing: outside the playing area) up when the
+// player may move and the position allows it.
+PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> square);
 
 // What putting the lifted piece down led to.
 struct MoveReport {
     enum Kind {
-        Ignored, // nothing lifted, the press point again, or outside the playing area
+        Ignored, // nothing lifted, or outside the playing area
         Cancelled, // put back on its square, or the promotion was cancelled
         Refused, // not a legal move of the piece
         NeedsPromotion, // ask for the promotion piece and try again with it
@@ -51,12 +51,12 @@ struct MoveReport {
     rules::PositionNode before {};
 };
 
-// Puts the lifted piece down on `square` at release point (x, y). `promotion` is the chosen
+// Puts the lifted piece down on `square` (file, rank). `promotion` is the chosen
 // kind (1 rook, 2 bishop, 3 queen, 4 knight, 5 cancel) when the move asks for one; without it
 // a promotion comes back as NeedsPromotion and nothing changes. A made move steps the history,
 // writes its notation and result into the list, counts its capture and judges a puzzle attempt.
 // While a solution runs a made move only steps the history and writes MoveText.
-MoveReport PutDown(ModeRunState& state, int x, int y, std::optional<std::pair<int, int>> square,
+MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> square,
     std::optional<int> promotion = std::nullopt);
 
 // Plays a move the machine chose for the local side (the mate watch) as the board would have

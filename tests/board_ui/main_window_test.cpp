@@ -35,6 +35,21 @@ TEST_F(AnalyserBoard, MovesByDragAndByTwoClicksFillTheList)
     EXPECT_EQ(app->state().input.FirstMovePending, 0);
 }
 
+TEST_F(AnalyserBoard, AClickKeepsThePieceUpAndAReleaseElsewhereOnItsSquarePutsItBack)
+{
+    Analyse(Start);
+    const QPoint e2 = Centre("e2");
+    main().Image1MouseDown(Qt::LeftButton, e2.x(), e2.y());
+    main().Image1MouseUp(Qt::LeftButton, e2.x(), e2.y());
+    EXPECT_EQ(app->state().input.PieceLifted, 1) << "a click lifts for the second click";
+    // The second press while the piece is up keeps the first press point.
+    main().Image1MouseDown(Qt::LeftButton, e2.x() + 3, e2.y());
+    main().Image1MouseUp(Qt::LeftButton, e2.x() + 3, e2.y());
+    EXPECT_EQ(app->state().input.PieceLifted, 0);
+    EXPECT_EQ(PieceOn("e2"), 5);
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
 TEST_F(AnalyserBoard, IllegalMoveIsRefusedWithItsSquareAndTheMessageSurvivesOneRefresh)
 {
     Analyse(Start);

@@ -19,8 +19,6 @@ const char* const Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 
 rules::SquareCode Sq(const char* name) { return rules::MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // A press point per square, as the board's pixels would give: never the same for two squares.
-int PressX(const char* name) { return 50 * (name[0] - 'a') + 30; }
-int PressY(const char* name) { return 50 * (name[1] - '1') + 30; }
 std::pair<int, int> Square(const char* name) { return { name[0] - 'a', name[1] - '1' }; }
 
 class GameCore : public testing::Test {
@@ -38,12 +36,12 @@ protected:
 
     MoveReport Move(const char* from, const char* to, std::optional<int> promotion = std::nullopt)
     {
-        const game::PickUpReport up = game::PickUp(state, PressX(from), PressY(from), Square(from));
+        const game::PickUpReport up = game::PickUp(state, Square(from));
         if (up.kind != game::PickUpReport::Lifted)
             return {};
-        MoveReport report = game::PutDown(state, PressX(to), PressY(to), Square(to));
+        MoveReport report = game::PutDown(state, Square(to));
         if (report.kind == MoveReport::NeedsPromotion && promotion)
-            report = game::PutDown(state, PressX(to), PressY(to), Square(to), promotion);
+            report = game::PutDown(state, Square(to), promotion);
         return report;
     }
 
@@ -82,14 +80,12 @@ TEST_F(GameCore, PickingUpIsRefusedForTheWrongSideAndAnUnansweredCheck)
         { Case { "e8", game::PickUpReport::Refused }, { "d2", game::PickUpReport::Refused },
             { "e4", game::PickUpReport::Refused }, { "e1", game::PickUpReport::Lifted } }) {
         state.input.PieceLifted = 0;
-        EXPECT_EQ(
-            game::PickUp(state, PressX(c.square), PressY(c.square), Square(c.square)).kind, c.kind)
-            << c.square;
+        EXPECT_EQ(game::PickUp(state, Square(c.square)).kind, c.kind) << c.square;
     }
     EXPECT_EQ(state.input.PieceLifted, 1);
     // Outside the playing area nothing is picked up.
     state.input.PieceLifted = 0;
-    EXPECT_EQ(game::PickUp(state, 1, 1, std::nullopt).kind, game::PickUpReport::Ignored);
+    EXPECT_EQ(game::PickUp(state, std::nullopt).kind, game::PickUpReport::Ignored);
     EXPECT_EQ(state.input.PieceLifted, 0);
 }
 
@@ -100,13 +96,12 @@ TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
     EXPECT_EQ(refused.kind, MoveReport::Refused);
     EXPECT_EQ(refused.from, Sq("e2"));
     EXPECT_EQ(state.input.KeepMessageOnce, 1);
-    EXPECT_EQ(Move("e2", "e2").kind, MoveReport::Ignored); // the press point again: two-click mode
+    EXPECT_EQ(Move("e2", "e2").kind, MoveReport::Cancelled);
+    EXPECT_EQ(state.input.PieceLifted, 0);
+    game::PickUp(state, Square("g1"));
+    EXPECT_EQ(game::PutDown(state, std::nullopt).kind, MoveReport::Ignored) << "off the board";
     EXPECT_EQ(state.input.PieceLifted, 1);
-    EXPECT_EQ(game::PutDown(state, PressX("e2") + 1, PressY("e2"), Square("e2")).kind,
-        MoveReport::Cancelled);
-    game::PickUp(state, PressX("g1"), PressY("g1"), Square("g1"));
-    EXPECT_EQ(game::PutDown(state, PressX("g1") + 1, PressY("g1"), Square("g1")).kind,
-        MoveReport::Cancelled);
+    EXPECT_EQ(game::PutDown(state, Square("g1")).kind, MoveReport::Cancelled);
     EXPECT_EQ(state.input.PieceLifted, 0);
     EXPECT_EQ(state.game.history->Size(), 1u);
 }
@@ -114,11 +109,10 @@ TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
 TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
 {
     Analyse("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    game::PickUp(state, PressX("b7"), PressY("b7"), Square("b7"));
-    EXPECT_EQ(game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8")).kind,
-        MoveReport::NeedsPromotion);
+    game::PickUp(state, Square("b7"));
+    EXPECT_EQ(game::PutDown(state, Square("b8")).kind, MoveReport::NeedsPromotion);
     EXPECT_EQ(state.input.PieceLifted, 1);
-    const MoveReport cancelled = game::PutDown(state, PressX("b8"), PressY("b8"), Square("b8"), 5);
+    const MoveReport cancelled = game::PutDown(state, Square("b8"), 5);
     EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
     EXPECT_EQ(cancelled.redisplayMode, 1);
     EXPECT_EQ(PieceOn("b7"), 5);

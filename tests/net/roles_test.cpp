@@ -86,12 +86,12 @@ public:
     {
         game::ModeRunState& state = onServer ? serverState : clientState;
         auto square = [](const char* name) { return std::pair { name[0] - 'a', name[1] - '1' }; };
-        auto up = game::PickUp(state, 1, 1, square(from));
+        auto up = game::PickUp(state, square(from));
         if (up.kind != game::PickUpReport::Lifted)
             return false;
-        auto report = game::PutDown(state, 2, 2, square(to));
+        auto report = game::PutDown(state, square(to));
         if (report.kind == game::MoveReport::NeedsPromotion)
-            report = game::PutDown(state, 2, 2, square(to), promotion);
+            report = game::PutDown(state, square(to), promotion);
         if (report.kind != game::MoveReport::Made)
             return false;
         if (onServer)

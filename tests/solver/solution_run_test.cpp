@@ -45,8 +45,8 @@ protected:
     DriverReport Defend(const char* from, const char* to)
     {
         const auto square = [](const char* s) { return std::pair { s[0] - 'a', s[1] - '1' }; };
-        EXPECT_EQ(game::PickUp(state, 1, 1, square(from)).kind, game::PickUpReport::Lifted);
-        EXPECT_EQ(game::PutDown(state, 2, 2, square(to)).kind, game::MoveReport::Made);
+        EXPECT_EQ(game::PickUp(state, square(from)).kind, game::PickUpReport::Lifted);
+        EXPECT_EQ(game::PutDown(state, square(to)).kind, game::MoveReport::Made);
         run.ListDefence(state);
         return run.AnswerDefence(state, [] { return std::int64_t { 3 }; });
     }
@@ -174,8 +174,8 @@ TEST_F(Run, AnUnsolvableProblemClosesTheFirstPosition)
     EXPECT_EQ(state.game.history->Current().result, rules::ResultCode::ProblemClosed);
     EXPECT_FALSE(run.KeysComplete());
     // No move is taken from it any more.
-    game::PickUp(state, 1, 1, std::pair { 4, 0 });
-    EXPECT_NE(game::PutDown(state, 2, 2, std::pair { 4, 1 }).kind, game::MoveReport::Made);
+    game::PickUp(state, std::pair { 4, 0 });
+    EXPECT_NE(game::PutDown(state, std::pair { 4, 1 }).kind, game::MoveReport::Made);
 }
 
 TEST(CaptionFileName, IsTheTextAfterTheLastSeparator)
