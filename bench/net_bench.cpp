@@ -7,7 +7,8 @@
 
 namespace {
 
-const net::Message MoveMessage = net::Move { 'V', 0, 0x41, 0x43, 5, "e2-e4  ", "00:00:05", "" };
+const net::Message MoveMessage
+    = net::Move { net::Colour::White, 0, 0x41, 0x43, 5, "e2-e4  ", "00:00:05", "" };
 
 net::TransferRecord Record()
 {

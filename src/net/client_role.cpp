@@ -187,15 +187,16 @@ void ClientRole::PrepareAfterLogin()
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
-void ClientRole::OnColour(char letter, bool reset, std::string_view wire)
+void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire)
 {
     if (!Preparing())
         return Ignored(wire);
     game::NetworkState& net = m_state.net;
     m_transfer.reset();
-    net.clientColourLetter = std::string(1, letter);
-    net.serverColourLetter = letter == 'V' ? "S" : "V";
-    m_state.board.WhiteAtBottom = letter == 'V' ? 1 : 0;
+    const bool white = clientColour == Colour::White;
+    net.clientColourLetter = white ? "V" : "S";
+    net.serverColourLetter = white ? "S" : "V";
+    m_state.board.WhiteAtBottom = white ? 1 : 0;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.ResultText.clear();
@@ -203,7 +204,7 @@ void ClientRole::OnColour(char letter, bool reset, std::string_view wire)
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
     Out(DrawPlayerPanel { Panel::Left, net.serverColourLetter, net.serverName, false,
-        letter == 'V' ? game::FormatClock(0) : net.clockText });
+        white ? game::FormatClock(0) : net.clockText });
     Out(DrawPlayerPanel {
         Panel::Right, net.clientColourLetter, net.clientName, false, game::FormatClock(0) });
     net.clientClockSeconds = 0;
@@ -334,7 +335,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
 void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
 {
     game::NetworkState& net = m_state.net;
-    if (!net.GameStarted || m_saved || saved.colour != PartnerLetter())
+    if (!net.GameStarted || m_saved || saved.colour != PartnerColour())
         return Ignored(wire);
     m_saved = true;
     m_state.game.ResultText = "Játszma elmentve";

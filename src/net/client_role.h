@@ -32,7 +32,7 @@ private:
     void Handle(const Message& message, std::string_view wire) override;
     void OnNames(const std::string& serverNickname, bool clashed, std::string_view wire);
     void PrepareAfterLogin();
-    void OnColour(char letter, bool reset, std::string_view wire);
+    void OnColour(Colour clientColour, bool reset, std::string_view wire);
     void OnStart(std::string_view wire);
     void OnTransferStart(std::string_view wire);
     void OnTransferRecord(const TransferRecord& record, std::string_view wire);

@@ -6,6 +6,8 @@
 //
 // Layouts (positions from 1, "hh:mm:ss" a clock, [b] a byte as two letters 0x40 + nibble):
 //
+// Colours travel as letters: V white, S black.
+//
 //  wire                              sender  type
 //  N + marker + nickname             client  Login
 //  N1 + nickname                     server  NamesAgreed
@@ -35,6 +37,8 @@
 
 namespace net {
 
+enum class Colour { White, Black };
+
 struct Login {
     std::string nickname;
     friend bool operator==(const Login&, const Login&) = default;
@@ -48,11 +52,11 @@ struct NamesClashed {
     friend bool operator==(const NamesClashed&, const NamesClashed&) = default;
 };
 struct ColourChange {
-    char clientColour = 'S';
+    Colour clientColour = Colour::Black;
     friend bool operator==(const ColourChange&, const ColourChange&) = default;
 };
 struct ColourReset {
-    char clientColour = 'S';
+    Colour clientColour = Colour::Black;
     friend bool operator==(const ColourReset&, const ColourReset&) = default;
 };
 struct StartGame {
@@ -76,7 +80,7 @@ struct TransferComplete {
     friend bool operator==(const TransferComplete&, const TransferComplete&) = default;
 };
 struct Move {
-    char mover = 'V';
+    Colour mover = Colour::White;
     std::uint8_t result = 0;
     rules::SquareCode from = 0;
     rules::SquareCode to = 0;
@@ -94,19 +98,19 @@ struct Chat {
     friend bool operator==(const Chat&, const Chat&) = default;
 };
 struct GameEndConfirmed {
-    char colour = 'V';
+    Colour colour = Colour::White;
     std::uint8_t result = 0;
     std::string clock;
     friend bool operator==(const GameEndConfirmed&, const GameEndConfirmed&) = default;
 };
 struct ResultDeclared {
-    char colour = 'V';
+    Colour colour = Colour::White;
     std::uint8_t result = 0;
     std::string clock;
     friend bool operator==(const ResultDeclared&, const ResultDeclared&) = default;
 };
 struct GameSaved {
-    char colour = 'V';
+    Colour colour = Colour::White;
     std::uint8_t result = 0;
     std::string clock;
     std::string fileName;

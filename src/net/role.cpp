@@ -63,15 +63,19 @@ void Role::Send(const Message& message)
 
 void Role::Ignored(std::string_view wire) { Log("Nem várt üzenet ignorálva: " + Excerpt(wire)); }
 
-char Role::OwnLetter() const
+Colour Role::OwnColour() const
 {
     const std::string& letter
         = m_server ? m_state.net.serverColourLetter : m_state.net.clientColourLetter;
-    return letter == "V" ? 'V' : 'S';
+    return letter == "V" ? Colour::White : Colour::Black;
 }
 
-char Role::PartnerLetter() const { return OwnLetter() == 'V' ? 'S' : 'V'; }
-int Role::OwnSide() const { return SideOfLetter(OwnLetter()); }
+Colour Role::PartnerColour() const
+{
+    return OwnColour() == Colour::White ? Colour::Black : Colour::White;
+}
+std::string Role::PanelLetter(Colour colour) { return colour == Colour::White ? "V" : "S"; }
+int Role::OwnSide() const { return OwnColour() == Colour::White ? 1 : -1; }
 int Role::PartnerSide() const { return -OwnSide(); }
 
 int& Role::OwnSeconds()
@@ -124,14 +128,14 @@ void Role::SetPartnerClock(const std::string& clock)
 
 void Role::DrawOwnPanel(bool active)
 {
-    Out(DrawPlayerPanel { OwnPanel(), std::string(1, OwnLetter()), OwnName(), active,
-        game::FormatClock(OwnSeconds()) });
+    Out(DrawPlayerPanel {
+        OwnPanel(), PanelLetter(OwnColour()), OwnName(), active, game::FormatClock(OwnSeconds()) });
 }
 
 void Role::DrawPartnerPanel(bool active)
 {
-    Out(DrawPlayerPanel { PartnerPanel(), std::string(1, PartnerLetter()), PartnerName(), active,
-        PartnerClockText() });
+    Out(DrawPlayerPanel {
+        PartnerPanel(), PanelLetter(PartnerColour()), PartnerName(), active, PartnerClockText() });
 }
 
 void Role::BeginOwnTurnAtStart()
@@ -221,7 +225,7 @@ Actions Role::SendOwnMove(bool machine)
     }
     m_state.input.ResultCommandAllowed = 0;
     ShowTurn();
-    Send(Move { OwnLetter(), move->result, move->from, move->to,
+    Send(Move { OwnColour(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
         game::FormatClock(OwnSeconds()), m_state.game.ResultText });
     Out(ShowCapturedTables {});
@@ -253,7 +257,7 @@ Actions Role::OwnResultDeclared()
     const std::uint8_t result = history->Current().result;
     Out(StopTimer { Timer::OwnClock });
     OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
-    Send(ResultDeclared { OwnLetter(), result, game::FormatClock(OwnSeconds()) });
+    Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
     m_state.input.MayMove = 0;
     m_state.input.ResultCommandAllowed = 0;
     ClearLastMoves();
@@ -359,7 +363,7 @@ void Role::Dispatch(const Frame& frame)
 
 void Role::HandleMove(const Move& move, std::string_view wire)
 {
-    if (!PartnersTurn() || move.mover != PartnerLetter())
+    if (!PartnersTurn() || move.mover != PartnerColour())
         return Ignored(wire);
     const auto report = game::ApplyPartnerMove(m_state, move.from, move.to, move.piece);
     if (!report) {
@@ -393,7 +397,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
     Out(PlayPendingSound {});
     if (report->result != 0) {
         if (!m_server)
-            Send(GameEndConfirmed { OwnLetter(), report->result, game::FormatClock(OwnSeconds()) });
+            Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
         ClearLastMoves();
         m_state.input.MayMove = 1;
         Out(StopTimer { Timer::OwnClock });
@@ -411,7 +415,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
 
 void Role::HandleResult(const ResultDeclared& result, std::string_view wire)
 {
-    if (!PartnersTurn() || result.colour != PartnerLetter()
+    if (!PartnersTurn() || result.colour != PartnerColour()
         || !game::IsDeclaredResultOf(result.result, PartnerSide()))
         return Ignored(wire);
     game::TakePartnerResult(m_state, result.result);

@@ -71,8 +71,10 @@ protected:
     void Ignored(std::string_view wire);
 
     // The sides as the state names them.
-    char OwnLetter() const;
-    char PartnerLetter() const;
+    Colour OwnColour() const;
+    Colour PartnerColour() const;
+    // The letter the player panels show for a colour.
+    static std::string PanelLetter(Colour colour);
     int OwnSide() const;
     int PartnerSide() const;
     int& OwnSeconds();

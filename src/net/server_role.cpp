@@ -190,7 +190,7 @@ Actions ServerRole::ColourFlip()
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Log("Fordítás, az új szín: " + net.serverColourLetter);
-    Send(ColourChange { PartnerLetter() });
+    Send(ColourChange { PartnerColour() });
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
     net.ContinuationState = 0;
@@ -296,7 +296,7 @@ void ServerRole::AbortTransfer()
 void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire)
 {
     const auto& history = m_state.game.history;
-    if (!m_awaitingConfirmation || !history || confirmed.colour != PartnerLetter()
+    if (!m_awaitingConfirmation || !history || confirmed.colour != PartnerColour()
         || confirmed.result != history->Current().result)
         return Ignored(wire);
     m_awaitingConfirmation = false;
@@ -413,13 +413,13 @@ Actions ServerRole::MateWatchSwitched(bool on)
 GameSaved SaveNotice(const game::ModeRunState& state)
 {
     const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
-    return GameSaved { state.net.serverColourLetter == "V" ? 'V' : 'S', result,
+    return GameSaved { state.net.serverColourLetter == "V" ? Colour::White : Colour::Black, result,
         game::FormatClock(state.net.serverClockSeconds), state.net.SavedFileName };
 }
 
 ColourReset ContinuationColourReset(const game::ModeRunState& state)
 {
-    return ColourReset { state.net.clientColourLetter == "V" ? 'V' : 'S' };
+    return ColourReset { state.net.clientColourLetter == "V" ? Colour::White : Colour::Black };
 }
 
 } // namespace net

@@ -21,9 +21,14 @@ std::string Fixed(std::string_view utf8, std::size_t width)
     return bytes;
 }
 
-std::string ResultPart(char prefix2, char colour, std::uint8_t result, const std::string& clock)
+char LetterOf(Colour colour) { return colour == Colour::White ? 'V' : 'S'; }
+// Only for a letter IsColourLetter accepts.
+Colour ColourOf(char letter) { return letter == 'V' ? Colour::White : Colour::Black; }
+
+std::string ResultPart(char prefix2, Colour colour, std::uint8_t result, const std::string& clock)
 {
-    return std::string { 'Z', prefix2, colour } + ByteLetterCode(result) + Fixed(clock, 8);
+    return std::string { 'Z', prefix2, LetterOf(colour) } + ByteLetterCode(result)
+        + Fixed(clock, 8);
 }
 
 std::string EncodeOne(const Login& m)
@@ -32,8 +37,14 @@ std::string EncodeOne(const Login& m)
 }
 std::string EncodeOne(const NamesAgreed& m) { return "N1" + Wire(m.serverNickname); }
 std::string EncodeOne(const NamesClashed& m) { return "N2" + Wire(m.serverNickname); }
-std::string EncodeOne(const ColourChange& m) { return std::string { 'S', m.clientColour }; }
-std::string EncodeOne(const ColourReset& m) { return std::string("SVT") + m.clientColour; }
+std::string EncodeOne(const ColourChange& m)
+{
+    return std::string { 'S', LetterOf(m.clientColour) };
+}
+std::string EncodeOne(const ColourReset& m)
+{
+    return std::string("SVT") + LetterOf(m.clientColour);
+}
 std::string EncodeOne(const StartGame&) { return "Start"; }
 std::string EncodeOne(const TransferStart&) { return "FStart"; }
 std::string EncodeOne(const TransferRecord& m)
@@ -52,7 +63,7 @@ std::string EncodeOne(const TransferComplete&)
 }
 std::string EncodeOne(const Move& m)
 {
-    std::string wire { 'L', m.mover };
+    std::string wire { 'L', LetterOf(m.mover) };
     wire += ByteLetterCode(m.result);
     wire += ByteLetterCode(m.from);
     wire += ByteLetterCode(m.to);
@@ -79,7 +90,7 @@ std::string EncodeOne(const MateWatchSwitch& m) { return m.on ? "XI" : "XN"; }
 // Colour, result code and clock of a "Z" message of exactly 13 characters (or more when
 // `tail` allows a file name).
 struct ResultFields {
-    char colour;
+    Colour colour;
     std::uint8_t result;
     std::string clock;
 };
@@ -90,7 +101,7 @@ std::optional<ResultFields> ParseResultFields(std::string_view wire, bool tail)
     const auto result = DecodeByteLettersStrict(wire.substr(3, 2));
     if (!IsColourLetter(wire[2]) || !result)
         return std::nullopt;
-    return ResultFields { wire[2], *result, Text(wire.substr(5, 8)) };
+    return ResultFields { ColourOf(wire[2]), *result, Text(wire.substr(5, 8)) };
 }
 
 std::optional<Message> ParseMove(std::string_view wire)
@@ -109,8 +120,9 @@ std::optional<Message> ParseMove(std::string_view wire)
     const std::string_view resultText = wire.substr(MoveLength);
     if (!resultText.empty() && resultText != " MATT" && resultText != " PATT")
         return std::nullopt;
-    return Move { wire[1], codes[0], codes[1], codes[2], static_cast<std::int8_t>(codes[3]),
-        Text(wire.substr(10, 7)), Text(wire.substr(17, 8)), std::string(resultText) };
+    return Move { ColourOf(wire[1]), codes[0], codes[1], codes[2],
+        static_cast<std::int8_t>(codes[3]), Text(wire.substr(10, 7)), Text(wire.substr(17, 8)),
+        std::string(resultText) };
 }
 
 std::optional<Message> ParseRecord(std::string_view wire)
@@ -169,9 +181,9 @@ std::optional<Message> ParseFromServer(std::string_view wire)
         if (wire == "Start")
             return StartGame {};
         if (wire.size() == 2 && IsColourLetter(wire[1]))
-            return ColourChange { wire[1] };
+            return ColourChange { ColourOf(wire[1]) };
         if (wire.size() == 4 && wire.starts_with("SVT") && IsColourLetter(wire[3]))
-            return ColourReset { wire[3] };
+            return ColourReset { ColourOf(wire[3]) };
         return std::nullopt;
     case 'F':
         if (wire == "FStart")

@@ -35,9 +35,6 @@ std::optional<std::uint8_t> DecodeByteLettersStrict(std::string_view two);
 
 // "V" (white) or "S" (black).
 constexpr bool IsColourLetter(char c) { return c == 'V' || c == 'S'; }
-// The colour letter of a side (+1 white) and the side of a letter.
-constexpr char ColourLetterOf(int side) { return side == 1 ? 'V' : 'S'; }
-constexpr int SideOfLetter(char letter) { return letter == 'V' ? 1 : -1; }
 
 // The wire bytes (code page 1250) of a message. Fixed-width fields are padded or cut to
 // their width, so the layout holds whatever the fields hold.

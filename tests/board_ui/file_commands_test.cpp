@@ -241,7 +241,8 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
     answer = "net.Lanx";
     main().Button3Click();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], net::Message(net::GameSaved { 'V', 0, "00:01:15", "net.Lanx" }));
+    EXPECT_EQ(
+        sent[0], net::Message(net::GameSaved { net::Colour::White, 0, "00:01:15", "net.Lanx" }));
     EXPECT_EQ(app->state().ExitState, game::ClosingExpected);
     EXPECT_FALSE(Child<QPushButton>(main(), "Button3")->isEnabled());
     EXPECT_TRUE(Child<platform::Memo>(main(), "Log")
@@ -287,7 +288,8 @@ TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
         2);
     EXPECT_EQ(app->state().game.history->Current().result, 0);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], net::Message(net::GameSaved { 'V', 0, "00:01:15", "draw.Lanx" }));
+    EXPECT_EQ(
+        sent[0], net::Message(net::GameSaved { net::Colour::White, 0, "00:01:15", "draw.Lanx" }));
 }
 
 TEST_F(ServerSave, CancelledContinuationLoadGivesTheClientHisColourBack)
@@ -296,7 +298,7 @@ TEST_F(ServerSave, CancelledContinuationLoadGivesTheClientHisColourBack)
     app->state().board.WhiteAtBottom = 0;
     main().Button6Click();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], net::Message(net::ColourReset { 'V' }));
+    EXPECT_EQ(sent[0], net::Message(net::ColourReset { net::Colour::White }));
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("Visszatöltés ignorálva"));
 }

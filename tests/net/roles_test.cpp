@@ -603,7 +603,7 @@ TEST(Save, TheNoticeEndsTheGameOnTheClient)
     m.serverState.net.SavedFileName = "mentés.Lanx";
     m.Server(m.server.SendToPartner(SaveNotice(m.serverState)));
     EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server),
-        Message(GameSaved { 'V', 0, "00:00:00", "mentés.Lanx" }));
+        Message(GameSaved { Colour::White, 0, "00:00:00", "mentés.Lanx" }));
     EXPECT_TRUE(Match::Has(m.clientLog, "Server elindította a JÁTSZMA MENTÉSÉT"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Játszma elmentve: mentés.Lanx"));
     EXPECT_EQ(m.clientState.game.moveList.back(), "Játszma elmentve");
@@ -624,7 +624,7 @@ TEST(Save, TheNoticeCarriesTheServersColourTheResultItsClockAndTheFileName)
     state.net.serverColourLetter = "S";
     state.net.serverClockSeconds = 3723;
     state.net.SavedFileName = "Játszma.Lanx";
-    EXPECT_EQ(SaveNotice(state), (GameSaved { 'S', 0x4B, "01:02:03", "Játszma.Lanx" }));
+    EXPECT_EQ(SaveNotice(state), (GameSaved { Colour::Black, 0x4B, "01:02:03", "Játszma.Lanx" }));
     state.game.history.reset();
     EXPECT_EQ(SaveNotice(state).result, 0) << "no game, no result";
 }
@@ -640,7 +640,7 @@ TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
     m.serverState.net.serverColourLetter = "V";
     m.serverState.net.clientColourLetter = "S";
     m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
-    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { 'S' }));
+    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { Colour::Black }));
     EXPECT_EQ(m.clientState.net.clientColourLetter, "S");
     EXPECT_EQ(m.clientState.net.serverColourLetter, "V");
 }

@@ -70,10 +70,10 @@ const CodecRow CatalogueRows[] = {
     { "LoginWithoutName", Sender::Client, "NZoriLanx", Login { "" } },
     { "NamesAgreed", Sender::Server, "N1Anna", NamesAgreed { "Anna" } },
     { "NamesClashed", Sender::Server, "N20_Anna", NamesClashed { "0_Anna" } },
-    { "ColourWhite", Sender::Server, "SV", ColourChange { 'V' } },
-    { "ColourBlack", Sender::Server, "SS", ColourChange { 'S' } },
-    { "ResetWhite", Sender::Server, "SVTV", ColourReset { 'V' } },
-    { "ResetBlack", Sender::Server, "SVTS", ColourReset { 'S' } },
+    { "ColourWhite", Sender::Server, "SV", ColourChange { Colour::White } },
+    { "ColourBlack", Sender::Server, "SS", ColourChange { Colour::Black } },
+    { "ResetWhite", Sender::Server, "SVTV", ColourReset { Colour::White } },
+    { "ResetBlack", Sender::Server, "SVTS", ColourReset { Colour::Black } },
     { "Start", Sender::Server, "Start", StartGame {} },
     { "TransferStart", Sender::Server, "FStart", TransferStart {} },
     { "TransferRecord", Sender::Server, CountingRecordWire(), CountingRecord() },
@@ -81,23 +81,25 @@ const CodecRow CatalogueRows[] = {
     { "TransferAck", Sender::Client, "GZoriLanx", TransferAck {} },
     { "TransferComplete", Sender::Client, "GZoriLanxEnde", TransferComplete {} },
     { "WhitePawnMove", Sender::Client, "LV@@DADC@Ee2-e4  00:00:05",
-        Move { 'V', 0, 0x41, 0x43, 5, "e2-e4  ", "00:00:05", "" } },
+        Move { Colour::White, 0, 0x41, 0x43, 5, "e2-e4  ", "00:00:05", "" } },
     { "BlackPawnMove", Sender::Server, "LS@@DFDDOKe7-e5  01:02:03",
-        Move { 'S', 0, 0x46, 0x44, -5, "e7-e5  ", "01:02:03", "" } },
+        Move { Colour::Black, 0, 0x46, 0x44, -5, "e7-e5  ", "01:02:03", "" } },
     { "MateMove", Sender::Server, "LS@ECGGCOMVd8-h4+00:00:09 MATT",
-        Move { 'S', 5, 0x37, 0x73, -3, "Vd8-h4+", "00:00:09", " MATT" } },
+        Move { Colour::Black, 5, 0x37, 0x73, -3, "Vd8-h4+", "00:00:09", " MATT" } },
     { "StalemateMove", Sender::Client, "LV@H@E@F@CVa6-a7 00:10:00 PATT",
-        Move { 'V', 8, 0x05, 0x06, 3, "Va6-a7 ", "00:10:00", " PATT" } },
+        Move { Colour::White, 8, 0x05, 0x06, 3, "Va6-a7 ", "00:10:00", " PATT" } },
     { "PromotionToKnight", Sender::Client, "LV@@DFDG@De7-e8H 00:00:01",
-        Move { 'V', 0, 0x46, 0x47, 4, "e7-e8H ", "00:00:01", "" } },
+        Move { Colour::White, 0, 0x46, 0x47, 4, "e7-e8H ", "00:00:01", "" } },
     { "ChatFromClient", Sender::Client, "Mszia, j\xF3 j\xE1t\xE9kot", Chat { "szia, jó játékot" } },
     { "EmptyChat", Sender::Server, "M", Chat { "" } },
     { "GameEndConfirmed", Sender::Client, "Z1S@E00:01:02",
-        GameEndConfirmed { 'S', 5, "00:01:02" } },
-    { "ResignFromClient", Sender::Client, "Z2V@F00:00:10", ResultDeclared { 'V', 6, "00:00:10" } },
-    { "DrawFromServer", Sender::Server, "Z2S@K00:03:00", ResultDeclared { 'S', 11, "00:03:00" } },
+        GameEndConfirmed { Colour::Black, 5, "00:01:02" } },
+    { "ResignFromClient", Sender::Client, "Z2V@F00:00:10",
+        ResultDeclared { Colour::White, 6, "00:00:10" } },
+    { "DrawFromServer", Sender::Server, "Z2S@K00:03:00",
+        ResultDeclared { Colour::Black, 11, "00:03:00" } },
     { "SavedRunning", Sender::Server, "Z3V@@00:12:00ment\xE9s.Lanx",
-        GameSaved { 'V', 0, "00:12:00", "mentés.Lanx" } },
+        GameSaved { Colour::White, 0, "00:12:00", "mentés.Lanx" } },
     { "MateWatchOn", Sender::Server, "XI", MateWatchSwitch { true } },
     { "MateWatchOff", Sender::Server, "XN", MateWatchSwitch { false } },
 };
@@ -149,10 +151,12 @@ TEST(Catalogue, TextsThatHoldNoMessageParseToNothing)
 
 TEST(Catalogue, FixedFieldsKeepTheirWidthWhateverTheyHold)
 {
-    const std::string wire = Encode(Move { 'V', 0, 0x41, 0x43, 5, "e2-e4", "5", "" });
+    const std::string wire = Encode(Move { Colour::White, 0, 0x41, 0x43, 5, "e2-e4", "5", "" });
     EXPECT_EQ(wire, "LV@@DADC@Ee2-e4  5       ");
-    EXPECT_EQ(Encode(Move { 'V', 0, 0x41, 0x43, 5, "much too long", "00:00:05", "" }).size(), 25u);
-    EXPECT_EQ(Encode(ResultDeclared { 'S', 7, "1:2" }), "Z2S@G1:2     ");
+    EXPECT_EQ(
+        Encode(Move { Colour::White, 0, 0x41, 0x43, 5, "much too long", "00:00:05", "" }).size(),
+        25u);
+    EXPECT_EQ(Encode(ResultDeclared { Colour::Black, 7, "1:2" }), "Z2S@G1:2     ");
 }
 
 TEST(Excerpts, ShowControlsAsQuestionMarksAndCutLongTexts)
