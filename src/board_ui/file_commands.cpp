@@ -164,7 +164,7 @@ void TForm1::SendSaveNotice()
 void TForm1::ServerSave()
 {
     if (m_state.game.history)
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     TimerLepjel->stop();
     auto saved = [this] {
         SendSaveNotice();

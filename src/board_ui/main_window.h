@@ -6,6 +6,7 @@
 
 #include "board_ui/board_view.h"
 #include "files/save_dialog.h"
+#include "game/display_mode.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
 #include "net/actions.h"
@@ -166,9 +167,9 @@ public:
     // Asks for the promotion piece: 1 rook, 2 bishop, 3 queen, 4 knight, 5 cancelled.
     int PickPromotion(rules::SquareCode from, rules::SquareCode to);
 
-    // Paints a position and keeps the move list and the status labels (modes 1-3; a made
-    // move shows itself through ShowMadeMove).
-    void ShowPosition(int mode, const rules::PositionNode& position);
+    // Paints a position and keeps the move list and the status labels (a made move shows
+    // itself through ShowMadeMove).
+    void ShowPosition(game::DisplayMode mode, const rules::PositionNode& position);
     // Rebuilds the move list from the first position; the last position becomes current.
     void ReplayMoveList();
     // Shows the list the state holds.

@@ -108,7 +108,7 @@ void TForm1::SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
 void TForm1::ShowEditorStart()
 {
     RedrawBoard();
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     Image3->SetTransparent(true);
     auto& overlay = Image3->canvas();
     overlay.penColor = colors::White;
@@ -145,7 +145,7 @@ void TForm1::ShowAnalysisStart()
     Button11->show();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RedrawBoard();
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
 }
 
 QRect TForm1::AnchorRect(Anchor anchor) const

@@ -96,7 +96,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     if (TimerLepjel->isActive() && m_state.GameMode != resources::GameMode::Analyser
         && m_state.game.history) {
         TimerLepjel->stop();
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
         return;
     }
     if (AnalysisIconClick(x, y) || SoundIconClick(x, y) || HintsIconClick(x, y))
@@ -122,7 +122,7 @@ void TForm1::Refuse(rules::SquareCode from)
     Label4->setText(QStringLiteral("      ") + QString::fromStdString(rules::SquareName(from))
         + QStringLiteral("-ről érvénytelen"));
     RedrawBoard();
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
 }
 
 int TForm1::PickPromotion(rules::SquareCode from, rules::SquareCode to)
@@ -168,7 +168,7 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
     if (m_state.input.SolutionRunning)
         return AnswerDefence();
     const rules::PositionNode& made = m_state.game.history->Current();
-    ShowPosition(0, made);
+    ShowPosition(game::DisplayMode::AppendMove, made);
     SetStatus(report.ended ? QStringLiteral("VÉGE")
                            : QString::fromStdString(game::SideToMoveText(made.sideToMove)),
         !report.ended);

@@ -28,7 +28,7 @@ void TForm1::Button11Click()
         RefreshFlagControls();
         return;
     }
-    ShowPosition(1, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
 }
 
 void TForm1::Button1Click()
@@ -41,12 +41,12 @@ void TForm1::Button1Click()
     if (m_state.input.PieceLifted == 0 && m_state.input.MayMove == 1) {
         m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
         RedrawBoard();
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     }
     if (m_state.demo.On) {
         m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
         RedrawBoard();
-        ShowPosition(2, game::ShownNode(m_state));
+        ShowPosition(game::DisplayMode::RedrawOnly, game::ShownNode(m_state));
     }
 }
 
@@ -91,14 +91,14 @@ void TForm1::Memo1MouseUp(Qt::MouseButton)
 {
     if (m_state.demo.On || !game::LastMoveToShow(m_state))
         return;
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     TimerLepjel->stop();
 }
 
 void TForm1::TimerLepjelTimer()
 {
     if (m_state.game.history)
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     TimerLepjel->stop();
 }
 
@@ -150,7 +150,7 @@ void TForm1::StartDemoMode()
     Label_info->setFont(bold);
     m_sounds->SetSoundOn(0);
     RenderMoveList();
-    ShowPosition(1, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
     if (start.replay.ended)
         SetStatus(QStringLiteral("VÉGE"), false);
     if (start.hasMoves)
@@ -161,7 +161,7 @@ void TForm1::ShowDemoNode(std::size_t index)
 {
     const bool noMove = game::ShowDemoNode(m_state, index);
     RedrawBoard();
-    ShowPosition(1, game::ShownNode(m_state));
+    ShowPosition(game::DisplayMode::SideLabel, game::ShownNode(m_state));
     if (noMove) {
         Label3->clear();
         Label_info->setText(QStringLiteral(" Nincs lépés"));
@@ -207,7 +207,7 @@ void TForm1::EndDemoMode()
     Label_info->clear();
     RedrawBoard();
     if (m_state.game.history)
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     m_state.game.moveList.clear();
     RenderMoveList();
     if (m_state.game.history) {

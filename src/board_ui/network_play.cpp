@@ -302,7 +302,7 @@ void TForm1::Carry(const net::RedrawBoard&)
 {
     RedrawBoard();
     if (m_state.game.history)
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
 }
 
 void TForm1::Carry(const net::RenderMoveList&) { RenderMoveList(); }
@@ -425,7 +425,7 @@ void TForm1::Carry(const net::RunMateWatch&)
         return;
     }
     RedrawBoard();
-    ShowPosition(0, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::AppendMove, m_state.game.history->Current());
     Perform(m_role->MachineMoveMade());
 }
 

@@ -25,7 +25,7 @@ void TForm1::SetStatus(const QString& text, bool bold)
 
 void TForm1::ShowMessage(const QString& text) { Label4->setText(text); }
 
-void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
+void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
 {
     boardView().DrawPosition(p, m_state.board.WhiteAtBottom);
     if (std::all_of(std::begin(p.board), std::end(p.board), [](auto piece) { return piece == 0; }))
@@ -34,9 +34,9 @@ void TForm1::ShowPosition(int mode, const rules::PositionNode& p)
     if (game::ConsumeMessageClearing(m_state))
         Label4->clear();
 
-    if (mode == 0)
+    if (mode == game::DisplayMode::AppendMove)
         RenderMoveList();
-    else if (mode == 1 || mode == 3)
+    else if (mode == game::DisplayMode::SideLabel || mode == game::DisplayMode::SolutionListing)
         SetStatus(p.result == 0 ? QString::fromStdString(game::SideToMoveText(p.sideToMove))
                                 : Label3->text(),
             true);
@@ -50,7 +50,7 @@ void TForm1::ReplayMoveList()
     const game::ReplayOutcome outcome
         = game::ReplayHistory(m_state, [this](const std::string& m) { Stop(m); });
     RenderMoveList();
-    ShowPosition(1, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
     if (outcome.ended)
         SetStatus(QStringLiteral("VÉGE"), false);
 }

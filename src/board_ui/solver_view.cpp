@@ -52,7 +52,7 @@ void TForm1::SolveProblem()
         solver::SolutionRun::ShowStart(m_state);
         RenderMoveList();
         RedrawBoard();
-        ShowPosition(1, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
         QFont bold = Label_info->font();
         bold.setBold(true);
         Label_info->setFont(bold);
@@ -78,7 +78,7 @@ void TForm1::RunSolution()
     run.Begin(m_state);
     RenderMoveList();
     RedrawBoard();
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     m_searchStart = m_services.now();
     const solver::DriverReport report
         = Searching([&] { return run.Solve(m_state, SecondsSinceSearchStart()); });
@@ -92,7 +92,7 @@ void TForm1::AnswerDefence()
     m_state.input.MayMove = 0;
     run.ListDefence(m_state);
     RenderMoveList();
-    ShowPosition(3, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::SolutionListing, m_state.game.history->Current());
     Button4->show();
     m_searchStart = m_services.now();
     PumpUntil([] { return false; }, m_services.replyPause);
@@ -126,7 +126,7 @@ void TForm1::ShowDriverReport(const solver::DriverReport& report)
     if (!report.stopped) {
         RenderMoveList();
         RedrawBoard();
-        ShowPosition(2, m_state.game.history->Current());
+        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
         if (report.label)
             SetStatus(QString::fromStdString(report.label->text), report.label->bold);
     }
@@ -142,7 +142,7 @@ void TForm1::ChooseKey(bool previous)
 {
     const solver::DriverReport report = Solution().SelectKey(m_state, previous);
     RenderMoveList();
-    ShowPosition(2, m_state.game.history->Current());
+    ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     if (report.label)
         SetStatus(QString::fromStdString(report.label->text), report.label->bold);
 }

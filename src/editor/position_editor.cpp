@@ -131,7 +131,7 @@ void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
     m_state.editor.PositionEdited = 1;
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();
-    m_main.ShowPosition(2, current);
+    m_main.ShowPosition(game::DisplayMode::RedrawOnly, current);
     m_main.DrawPalette();
     in.PieceLifted = 0;
 }
@@ -150,7 +150,7 @@ void PositionEditor::PasteFen(const QString& text)
     m_main.ShowMessage(QString());
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();
-    m_main.ShowPosition(2, m_state.game.history->Current());
+    m_main.ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     m_main.DrawPalette();
 }
 

@@ -175,7 +175,7 @@ MoveReport PutDown(
         if (!promotion)
             return finish(MoveReport::NeedsPromotion);
         if (*promotion < 1 || *promotion > 4) {
-            report.redisplayMode = 1;
+            report.redisplayMode = DisplayMode::SideLabel;
             return finish(MoveReport::Cancelled);
         }
         in.MovingPiece = in.MovingPiece < 0 ? -*promotion : *promotion;

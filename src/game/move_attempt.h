@@ -3,6 +3,7 @@
 // A player's move as the board, the network and the solver driver hand it to the game: picking
 // a piece up, then putting it down on a square, with the promotion piece when one is due.
 
+#include "game/display_mode.h"
 #include "game/mode_run_state.h"
 #include "rules/position.h"
 #include "rules/verdict.h"
@@ -39,8 +40,8 @@ struct MoveReport {
         = Ignored;
     rules::SquareCode from = 0;
     rules::SquareCode to = 0;
-    // Cancelled: the position display mode the board is shown again with.
-    int redisplayMode = 2;
+    // Cancelled: how the board is shown again.
+    DisplayMode redisplayMode = DisplayMode::RedrawOnly;
     // Made: the sound level the verdict raises (0 none).
     int soundLevel = 0;
     // Made: the game ended with this move (mate or stalemate).

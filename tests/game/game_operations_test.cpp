@@ -114,7 +114,7 @@ TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
     EXPECT_EQ(state.input.PieceLifted, 1);
     const MoveReport cancelled = game::PutDown(state, Square("b8"), 5);
     EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
-    EXPECT_EQ(cancelled.redisplayMode, 1);
+    EXPECT_EQ(cancelled.redisplayMode, game::DisplayMode::SideLabel);
     EXPECT_EQ(PieceOn("b7"), 5);
 
     const MoveReport knight = Move("b7", "b8", 4);

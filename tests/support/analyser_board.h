@@ -48,7 +48,7 @@ protected:
         s.game.history.emplace(*rules::NodeFromFen(fen).node);
         Child<platform::ImageControl>(main(), "Image3")->hide();
         main().RedrawBoard();
-        main().ShowPosition(1, s.game.history->Current());
+        main().ShowPosition(game::DisplayMode::SideLabel, s.game.history->Current());
     }
 
     void Drag(const char* from, const char* to)
