@@ -4,6 +4,7 @@
 #include "platform/single_instance.h"
 #include "shell/application.h"
 #include "shell/launcher.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
+    shell::InstallQtTranslations(app);
     shell::Environment env;
     env.folders = folders;
     env.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
