@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(LANX_APP_ID));
     shell::InstallQtTranslations(app);
     shell::Environment env;
     env.folders = folders;
