@@ -21,7 +21,8 @@ build=build-package
 rm -rf "$build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# Debian's hardening flags, as its own packages are built.
+# Debian's hardening flags, as its own packages are built, with immediate binding too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
