@@ -58,7 +58,10 @@ class TForm8;
 
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowServices {
+    // The file dialogs' initial folder (the program's own folder unless installed).
     std::string programDirectory;
+    // Where the network roles' event logs are written.
+    std::string logDirectory;
     resources::SettingsFile* settings = nullptr;
     resources::ResourcePack* pack = nullptr;
     const resources::PieceImageSet* images = nullptr;

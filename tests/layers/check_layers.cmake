@@ -19,6 +19,7 @@ set(rank_shell 8)
 set(pure_modules rules files game net solver cli)
 set(pure_files
     platform/codepage1250.h platform/codepage1250.cpp platform/single_instance.h platform/single_instance.cpp
+    platform/program_folders.h platform/program_folders.cpp
     resources/settings_file.h resources/settings_file.cpp resources/resource_pack.h resources/resource_pack.cpp
     resources/event_log.h resources/event_log.cpp resources/sound_events.h resources/sound_events.cpp
     resources/game_mode.h
