@@ -3,6 +3,7 @@
 #include "files/game_file_reader.h"
 #include "files/record_layout.h"
 #include "platform/codepage1250.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/move_counters.h"
 #include "rules/notation.h"
@@ -75,9 +76,13 @@ std::string CapturedHalf(const rules::CapturedPieceTable& table, std::size_t hal
 }
 
 // A text field in quotes.
+// Longer than any text field of a file: a listing shows the fields whole, but never a
+// control character a terminal would act on.
+constexpr std::size_t FieldQuoteLimit = 100;
+
 std::string Quoted(std::span<const std::uint8_t> field)
 {
-    return "\"" + TextFieldReader(field) + "\"";
+    return platform::QuotedInput(TextFieldReader(field), FieldQuoteLimit);
 }
 
 void DumpGameLeading(std::ostream& out, std::string_view bytes)
@@ -112,8 +117,9 @@ void DumpPuzzleLeading(std::ostream& out, std::string_view bytes)
     out << "record 1: leading record, kind 0xF2 (puzzle)\n"
         << "  mate in: " << int { leading.problemMoveCount } << "\n"
         << "  white at bottom: " << int { leading.whiteAtBottom } << "\n"
-        << "  description (" << int { leading.descriptionLength } << " characters): \""
-        << platform::FromCp1250(text) << "\"\n"
+        << "  description (" << int { leading.descriptionLength }
+        << " characters): " << platform::QuotedInput(platform::FromCp1250(text), FieldQuoteLimit)
+        << "\n"
         << "  next: " << NextMeaning(leading.continuation) << "\n";
 }
 

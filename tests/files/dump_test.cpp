@@ -53,6 +53,17 @@ TEST(DumpGameFile, CountsMovesAndTheClockOnPastTheRecordsByte)
         << sample;
 }
 
+TEST(DumpGameFile, ShowsNoControlCharacterOfAHostileFile)
+{
+    files::SaveFields fields;
+    files::SetNamesAndClocks(fields.header, "Xc", "Szabó", "00:10:00", "00:09:59");
+    std::string bytes = files::BuildNetworkGameFile(fields, SampleGame());
+    bytes[bytes.find("Xc")] = '\x1b'; // ESC c resets a terminal
+    const std::string dump = files::DumpGameFile(bytes);
+    EXPECT_EQ(dump.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(Contains(dump, "server name: \"\\x1bc\"")) << dump;
+}
+
 TEST(DumpGameFile, ListsAPuzzle)
 {
     const auto bytes
