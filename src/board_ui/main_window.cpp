@@ -1,12 +1,12 @@
 #include "board_ui/main_window.h"
 
 #include "game/game_operations.h"
+#include "game/pasted_position.h"
 #include "platform/codepage1250.h"
 #include "resources/help_window.h"
 #include "resources/piece_images.h"
 #include "resources/resource_pack.h"
 #include "resources/settings_file.h"
-#include "rules/fen.h"
 #include "solver/mate_solver.h"
 
 #include <QAbstractButton>
@@ -434,8 +434,7 @@ void TForm1::CopyPositionAsFen()
 {
     if (!m_state.game.history)
         return;
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdString(rules::FenFromNode(game::ShownNode(m_state))));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(game::CopiedFen(m_state)));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
