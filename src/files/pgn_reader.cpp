@@ -472,6 +472,16 @@ bool IsStandardVariant(std::string_view variant)
         || lower == "normal";
 }
 
+// What the set-up check found wrong, in the tool's language.
+std::string_view LegalityEnglish(int code)
+{
+    static constexpr std::string_view Texts[] = { "not one king per side",
+        "more than eight pawns of a side", "more promoted pieces than missing pawns",
+        "same-coloured bishops", "a pawn on the first or last rank", "both kings in check",
+        "a mate position", "stalemate for both sides" };
+    return code >= 1 && code <= 8 ? Texts[code - 1] : std::string_view("not legal");
+}
+
 // The start position of a game: the [FEN] tag, or the initial position. A castling right the
 // position cannot have is dropped, as other PGN readers do; the rest is read strictly.
 Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::string>& notes)
@@ -492,8 +502,7 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
     const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
     if (report.code != rules::LegalityCode::Acceptable)
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal ("
-                + std::string(rules::PositionErrorText(report.code)) + ")");
+            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)));
     if (report.forced && report.forcedSide != parsed.node->sideToMove)
         return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
     return Result::Ok(*parsed.node);

@@ -478,7 +478,7 @@ const RefusalCase RefusalCases[] = {
     { "FenWithNegativeMoveNumber", "[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 -3\"]\n1. Kd2 *", 1,
         "[FEN]: FEN full-move number must be a whole number from 1" },
     { "FenNotLegal", "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *", 1,
-        "[FEN]: the position is not legal (Sok a gyalog)" },
+        "[FEN]: the position is not legal: more than eight pawns of a side" },
     { "Chess960", "[Variant \"Chess960\"]\n1. e4 *", 1,
         "the variant \"Chess960\" is not standard chess" },
 };
