@@ -203,7 +203,7 @@ public:
     // for the side to move of `node`, searched with the board closed and the window alive;
     // nothing when there is none.
     std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
-    // Ctrl+C: the shown position's FEN on the clipboard.
+    // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
     void CopyPositionAsFen();
 
     // Network panels and markers.
