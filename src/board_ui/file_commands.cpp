@@ -12,8 +12,6 @@
 #include "game/position_export.h"
 #include "game/save_rules.h"
 
-#include <algorithm>
-
 namespace board_ui {
 
 namespace {
@@ -21,40 +19,6 @@ namespace {
 QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Left edge of the row below the board, where a long message may start.
-constexpr int RowLeft = 16;
-
-// The label's place in the layout, remembered before a long message first moves it.
-int LayoutX(QWidget& label)
-{
-    const QVariant kept = label.property("layoutX");
-    if (kept.isValid())
-        return kept.toInt();
-    label.setProperty("layoutX", label.x());
-    return label.x();
-}
-
-// Puts the label back where the layout has it.
-void ResetPlace(QWidget& label) { label.move(LayoutX(label), label.y()); }
-
-// Shows a message up to the window's edge, starting further left along the row below the
-// board when it needs the room, and cut only when even the whole row is too short (the whole
-// text then stays in the tooltip). It lies over the status label beside it while it shows.
-void ShowFitted(platform::Label& label, int windowWidth, const QString& text)
-{
-    const int right = windowWidth - 4 - 2 * label.margin();
-    // Eliding measures a little wider than the advance; leave it that much more.
-    const int needed = label.fontMetrics().horizontalAdvance(text) + 8;
-    const int left = std::min(LayoutX(label), std::max(RowLeft, right - needed));
-    const QString fitted
-        = label.fontMetrics().elidedText(text, Qt::ElideRight, std::max(40, right - left));
-    label.move(left, label.y());
-    label.setAutoFillBackground(true);
-    label.raise();
-    label.setText(fitted);
-    label.setToolTip(fitted == text ? QString() : text);
 }
 
 } // namespace
@@ -118,11 +82,10 @@ void TForm1::AnalyserLoad()
         return;
     // Every attempt starts clean: an old message would seem to speak of this file.
     Label4->clear();
-    Label4->setToolTip(QString());
-    ResetPlace(*Label4);
     auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
-        ShowFitted(*Label4, width(), FromUtf8(files::LoadRefusalMessage(read.failure)));
+        // The label wraps or shrinks a long reason within its room.
+        Label4->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
     game::TakeLoadedAnalyserFile(m_state, *read);
