@@ -1,10 +1,11 @@
 #include "icon_art.h"
 
+#include "glyph_shapes.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 
-#include <stdexcept>
 #include <vector>
 
 namespace packgen {
@@ -19,27 +20,6 @@ struct Shape {
     QPainterPath path;
     QColor fill;
 };
-
-QPainterPath KnightGlyph(const QRawFont& font)
-{
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(BlackKnight)));
-    if (glyphs.size() != 1 || glyphs.front() == 0)
-        throw std::runtime_error("the font has no chess glyphs");
-    return font.pathForGlyph(glyphs.front());
-}
-
-// The glyph's outer contours filled: the white body under the dark drawing.
-QPainterPath Body(const QPainterPath& glyph)
-{
-    QPainterPath solid;
-    for (const QPolygonF& contour : glyph.toSubpathPolygons()) {
-        QPainterPath one;
-        one.addPolygon(contour);
-        one.closeSubpath();
-        solid = solid.united(one);
-    }
-    return solid.simplified();
-}
 
 std::vector<Shape> IconShapes(const QRawFont& font)
 {
@@ -59,8 +39,9 @@ std::vector<Shape> IconShapes(const QRawFont& font)
     darkSquares.addRect(QRectF(5, 32, 27, 27));
     shapes.push_back({ darkSquares.intersected(board), dark });
 
-    const QPainterPath glyph = KnightGlyph(font);
-    const QPainterPath body = Body(glyph);
+    const QPainterPath glyph = GlyphPath(font, BlackKnight);
+    // The white body under the dark drawing.
+    const QPainterPath body = Silhouette(glyph).simplified();
     const QRectF r = body.boundingRect();
     const double scale = 46.0 / std::max(r.width(), r.height());
     QTransform place;
