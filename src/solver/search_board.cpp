@@ -1,6 +1,7 @@
 #include "solver/search_board.h"
 
 #include "rules/attacks.h"
+#include "rules/validation.h"
 
 #include <array>
 
@@ -178,6 +179,11 @@ std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::s
     if (CodeOfIndex(b.kingSquare[0]) != node.whiteKing
         || CodeOfIndex(b.kingSquare[1]) != node.blackKing)
         return refuse("stored king square does not hold the king");
+    // Material beyond a game's bounds could overrun the move buffers.
+    const int material = rules::LegalityCheck(node).code;
+    if (material == rules::LegalityCode::TooManyPawns
+        || material == rules::LegalityCode::TooManyPieces)
+        return refuse("more pawns or promoted pieces than a game can have");
     const int them = b.side ^ 1;
     if (AttackersOf(b, b.kingSquare[them], b.side, b.occupied))
         return refuse("the side not to move is in check");

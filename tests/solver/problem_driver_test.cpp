@@ -53,6 +53,20 @@ protected:
     game::MoveLines lines;
 };
 
+// A position the search refuses is closed with the reason, never judged unsolvable.
+TEST_F(Driver, NamesAPositionTheSearchRefuses)
+{
+    state.ProblemMoveCount = 2;
+    state.statedMoveCount = 2;
+    rules::PositionNode node = Fen(BareKings);
+    node.castleWhiteShort = 1;
+    const DriverReport report
+        = SolveProblem(solver, node, state, lines, [] { return std::int64_t { 7 }; });
+    EXPECT_TRUE(report.closed);
+    EXPECT_FALSE(report.positionError.empty());
+    EXPECT_EQ(lines, (Lines { "  HIBÁS FELADVÁNY" }));
+}
+
 TEST_F(Driver, OptiMateInOneEndsThePuzzle)
 {
     const DriverReport report = Solve(QueenMate, 1, false);
@@ -123,7 +137,6 @@ TEST_F(Driver, OptiAnswerPrefersAKeyThatMatesAtOnce)
     const MateOutcome atTwo = SolveMate(probe, Fen(TwoRooks), 1, true);
     ASSERT_EQ(atTwo.length, 1);
     probe.Level(2).attacker = Fen(TwoRooks);
-    probe.SetSearchDepth(2);
     ASSERT_TRUE(probe.MateSearch(2));
     ASSERT_NE(FromToText(probe.KeyAt(2)), "a1a8") << "the first key must not mate at once";
 
