@@ -149,6 +149,8 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
 {
     DriverReport report;
     report.current = first;
+    // Each solve is a search of its own: its counts describe it, not an earlier one's cache.
+    solver.ClearCache();
     state.AttackerSide = rules::SideOf(first.sideToMove);
     state.KeyMoveList.count = 0;
     state.KeyMoveList.cursor = 0;

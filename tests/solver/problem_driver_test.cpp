@@ -53,6 +53,19 @@ protected:
     game::MoveLines lines;
 };
 
+// A second solve of the same problem searches again and counts what it searched.
+TEST_F(Driver, RepeatedSolveSearchesAfresh)
+{
+    const char* mateInThree = "7k/8/5K2/8/8/8/8/R7 w - - 0 1";
+    Solve(mateInThree, 3, true);
+    const std::uint64_t first = solver.PositionCounter();
+    const Lines firstLines = lines;
+    state = {};
+    Solve(mateInThree, 3, true);
+    EXPECT_EQ(solver.PositionCounter(), first);
+    EXPECT_EQ(lines, firstLines);
+}
+
 // A position the search refuses is closed with the reason, never judged unsolvable.
 TEST_F(Driver, NamesAPositionTheSearchRefuses)
 {
