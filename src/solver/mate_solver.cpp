@@ -413,20 +413,24 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
     // Any order finds the same answer here; forcing moves first find it sooner.
     const CheckSquares cs = ComputeCheckSquares(b);
     std::uint8_t rank[MaxMoves];
-    int buckets[4] = { 0, 0, 0, 0 };
+    int buckets[5] = { 0, 0, 0, 0, 0 };
     for (int i = 0; i < n; ++i) {
         const Move m = p.moves[i];
-        std::uint8_t r = 3;
+        std::uint8_t r = 4;
         if (m == cachedBest)
             r = 0;
+        else if (m == p.killer)
+            r = 1; // the move that won after the previous defence here
         else if (GivesCheck(b, cs, m))
-            r = 1;
-        else if (b.squares[m.to] != 0 || m.kind == rules::MoveKind::Promotion)
             r = 2;
+        else if (b.squares[m.to] != 0 || m.kind == rules::MoveKind::Promotion)
+            r = 3;
         rank[i] = r;
         ++buckets[r];
     }
-    int start[4] = { 0, buckets[0], buckets[0] + buckets[1], buckets[0] + buckets[1] + buckets[2] };
+    int start[5] = { 0 };
+    for (int r = 1; r < 5; ++r)
+        start[r] = start[r - 1] + buckets[r - 1];
     for (int i = 0; i < n; ++i)
         p.ordered[start[rank[i]]++] = p.moves[i];
     SearchBoard after;
@@ -437,6 +441,7 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
         if (DefenderLoses(after, k - 1, ply + 1)) {
             if (StopRequested())
                 return false;
+            p.killer = p.ordered[i];
             solver.Store(b, k, true, p.ordered[i]);
             return true;
         }
@@ -456,13 +461,22 @@ bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
     const int n = GenerateChecks(b, info, cs, p.moves);
     LevelSnapshot& snap = Snap(1);
     snap.attackerCount = n;
+    // The mate that worked after the previous defence here often works after this one.
+    for (int i = 1; i < n; ++i) {
+        if (p.moves[i] == p.killer) {
+            std::swap(p.moves[0], p.moves[i]);
+            break;
+        }
+    }
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
         snap.attackerCursor = i + 1;
         MakeMove(b, after, p.moves[i]);
         Visit();
-        if (!HasLegalMove(after, ComputeCheckInfo(after)))
+        if (!HasLegalMove(after, ComputeCheckInfo(after))) {
+            p.killer = p.moves[i];
             return true;
+        }
     }
     return false;
 }
