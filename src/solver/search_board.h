@@ -80,8 +80,15 @@ struct CheckInfo {
 
 CheckInfo ComputeCheckInfo(const SearchBoard& b);
 
-// Writes every legal move of the side to move (in no particular order); returns the count.
+// Writes every legal move of the side to move, captures (with promotions) before the other
+// moves; returns the count.
 int GenerateLegalMoves(const SearchBoard& b, const CheckInfo& info, Move* out);
+
+// The same by kind of move. Evasions: every legal move of a side in check. Captures: captures,
+// en passant and promotions; quiets: every other move (with castling); both only out of check.
+int GenerateEvasions(const SearchBoard& b, const CheckInfo& info, Move* out);
+int GenerateCaptures(const SearchBoard& b, const CheckInfo& info, Move* out);
+int GenerateQuiets(const SearchBoard& b, const CheckInfo& info, Move* out);
 
 // Tells whether the side to move has any legal move.
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info);
