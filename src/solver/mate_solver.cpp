@@ -365,20 +365,27 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     if (k == 0)
         return info.checkers && !HasLegalMove(b, info);
     Ply& p = plies[ply];
-    const int n = GenerateLegalMoves(b, info, p.moves);
     LevelSnapshot& snap = Snap(k + 1);
+    SearchBoard after;
+    // The reply that refuted the previous attacker move here often refutes this one too:
+    // tried before the other replies are even generated.
+    const Move killer = p.killer;
+    const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
+    if (triedKiller) {
+        MakeMove(b, after, killer);
+        Visit();
+        if (!AttackerWins(after, k, ply + 1))
+            return false;
+        if (StopRequested())
+            return false;
+    }
+    const int n = GenerateLegalMoves(b, info, p.moves);
     snap.defenderCount = n;
     if (n == 0)
         return info.checkers != 0;
-    // The reply that refuted the previous attacker move here often refutes this one too.
-    for (int i = 1; i < n; ++i) {
-        if (p.moves[i] == p.killer) {
-            std::swap(p.moves[0], p.moves[i]);
-            break;
-        }
-    }
-    SearchBoard after;
     for (int i = 0; i < n; ++i) {
+        if (triedKiller && p.moves[i] == killer)
+            continue;
         snap.defenderCursor = i + 1;
         MakeMove(b, after, p.moves[i]);
         Visit();

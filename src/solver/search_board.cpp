@@ -3,6 +3,7 @@
 #include "rules/attacks.h"
 #include "rules/validation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace solver {
@@ -348,13 +349,15 @@ bool EnPassantIsLegal(const SearchBoard& b, int from, int to)
 // move, and the caller asks Any() in between.
 template <bool StopAtFirst> class MoveWriter {
 public:
-    MoveWriter(const SearchBoard& b, const CheckInfo& info, Move* out)
+    MoveWriter(
+        const SearchBoard& b, const CheckInfo& info, Move* out, Bitboard from = ~Bitboard { 0 })
         : m_b(b)
         , m_info(info)
         , m_us(b.side)
         , m_them(b.side ^ 1)
         , m_sign(b.side == WhiteIndex ? 1 : -1)
         , m_king(b.kingSquare[b.side])
+        , m_from(from)
         , m_start(out)
         , m_out(out)
     {
@@ -373,6 +376,8 @@ public:
     // King steps onto `targets`, tested with the king lifted so it cannot hide behind itself.
     void KingSteps(Bitboard targets)
     {
+        if (!(m_from & Bit(m_king)))
+            return;
         const Bitboard withoutKing = m_b.occupied ^ Bit(m_king);
         for (targets &= Tables.king[m_king] & ~Own(); targets;) {
             const int to = PopLowest(targets);
@@ -387,7 +392,7 @@ public:
     // Castlings (never out of check); with `checks` only those that give check.
     void Castlings(const CheckSquares* checks)
     {
-        if (m_info.checkers || !m_b.castling)
+        if (m_info.checkers || !m_b.castling || !(m_from & Bit(m_king)))
             return;
         const int home = m_us == WhiteIndex ? 4 : 60;
         const std::uint8_t shortRight = m_us == WhiteIndex ? WhiteShort : BlackShort;
@@ -417,7 +422,7 @@ public:
     {
         targets &= m_evasion & ~Own();
         for (int kind : { rules::Queen, rules::Rook, rules::Bishop, rules::Knight }) {
-            for (Bitboard pieces = m_b.Pieces(m_us, kind); pieces;) {
+            for (Bitboard pieces = m_b.Pieces(m_us, kind) & m_from; pieces;) {
                 const int from = PopLowest(pieces);
                 Bitboard reach;
                 switch (kind) {
@@ -454,7 +459,7 @@ public:
         const int startRank = m_us == WhiteIndex ? 1 : 6;
         const Bitboard lastRank = m_us == WhiteIndex ? Rank8 : Rank1;
         Move* const first = m_out;
-        for (Bitboard pawns = m_b.Pieces(m_us, rules::Pawn); pawns;) {
+        for (Bitboard pawns = m_b.Pieces(m_us, rules::Pawn) & m_from; pawns;) {
             const int from = PopLowest(pawns);
             const Bitboard allowed = m_evasion & PinLine(from);
             const int one = from + forward;
@@ -529,6 +534,7 @@ private:
     int m_sign;
     int m_king;
     Bitboard m_evasion = ~Bitboard { 0 };
+    Bitboard m_from; // the squares whose pieces move
     Move* m_start;
     Move* m_out;
 };
@@ -591,6 +597,22 @@ int GenerateChecks(
         w.PawnMoves(true, true, &checks);
     }
     return w.Count();
+}
+
+bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
+{
+    if (move.from >= 64 || b.squares[move.from] == 0
+        || (b.squares[move.from] > 0) != (b.side == WhiteIndex))
+        return false;
+    Move moves[MaxMoves];
+    MoveWriter<false> w(b, info, moves, Bit(move.from));
+    w.KingSteps(~Bitboard { 0 });
+    if (!w.DoubleCheck()) {
+        w.Castlings(nullptr);
+        w.PieceMoves(~Bitboard { 0 }, nullptr);
+        w.PawnMoves(true, true, nullptr);
+    }
+    return std::find(moves, moves + w.Count(), move) != moves + w.Count();
 }
 
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)

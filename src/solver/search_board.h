@@ -90,6 +90,9 @@ int GenerateEvasions(const SearchBoard& b, const CheckInfo& info, Move* out);
 int GenerateCaptures(const SearchBoard& b, const CheckInfo& info, Move* out);
 int GenerateQuiets(const SearchBoard& b, const CheckInfo& info, Move* out);
 
+// Tells whether a move (a remembered one, say) is legal for the side to move here.
+bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move);
+
 // Tells whether the side to move has any legal move.
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info);
 
