@@ -383,6 +383,16 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     snap.defenderCount = n;
     if (n == 0)
         return info.checkers != 0;
+    if (k >= 2) {
+        // A reply into a position known to hold out refutes at once.
+        for (int i = 0; i < n; ++i) {
+            MakeMove(b, after, p.moves[i]);
+            if (CacheEntry e; solver.Probe(after, e) && Unpack(e.data).refuted >= k) {
+                p.killer = p.moves[i];
+                return false;
+            }
+        }
+    }
     for (int i = 0; i < n; ++i) {
         if (triedKiller && p.moves[i] == killer)
             continue;
