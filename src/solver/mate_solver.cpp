@@ -118,8 +118,23 @@ struct MateSolver::Worker {
         return reports ? solver.m_snapshot[static_cast<std::size_t>(k)] : scratchSnap;
     }
 
+    // How often a defence refuted, by side, from and to square; replies are tried in its order.
+    void ResetHistory() { std::memset(history, 0, sizeof history); }
+    void OrderByHistory(Move* moves, int n, int side) const
+    {
+        for (int i = 1; i < n; ++i) {
+            const Move m = moves[i];
+            const std::uint32_t score = history[side][m.from][m.to];
+            int j = i;
+            for (; j > 0 && history[side][moves[j - 1].from][moves[j - 1].to] < score; --j)
+                moves[j] = moves[j - 1];
+            moves[j] = m;
+        }
+    }
+
     MateSolver& solver;
     bool reports;
+    std::uint32_t history[2][64][64];
     std::uint64_t pending = 0;
     LevelSnapshot scratchSnap {};
     Ply plies[MaxPlies];
@@ -214,6 +229,7 @@ bool MateSolver::StartSearch(int n)
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
+        worker->ResetHistory();
     }
     return true;
 }
@@ -317,6 +333,7 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
+        worker->ResetHistory();
     }
     const rules::MoveList& moves = Level(n).attackerMoves;
     std::atomic<int> next { first };
@@ -384,6 +401,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     if (n == 0)
         return info.checkers != 0;
     if (k >= 2) {
+        OrderByHistory(p.moves, n, b.side);
         // A reply into a position known to hold out refutes at once.
         for (int i = 0; i < n; ++i) {
             MakeMove(b, after, p.moves[i]);
@@ -400,8 +418,11 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         MakeMove(b, after, p.moves[i]);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
-            if (!StopRequested())
+            if (!StopRequested()) {
                 p.killer = p.moves[i];
+                history[b.side][p.moves[i].from][p.moves[i].to]
+                    += static_cast<std::uint32_t>(k * k);
+            }
             return false;
         }
     }
