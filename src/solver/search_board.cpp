@@ -615,6 +615,53 @@ bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
     return std::find(moves, moves + w.Count(), move) != moves + w.Count();
 }
 
+namespace {
+
+// Tells whether a piece other than the king can answer a single check: capture the checker
+// or step between. Looked up from the few target squares backwards, not from every piece;
+// a pinned piece never can.
+bool OthersCanEvade(const SearchBoard& b, const CheckInfo& info)
+{
+    const int us = b.side;
+    const int king = b.kingSquare[us];
+    const int checker = LowestSquare(info.checkers);
+    const Bitboard free = b.byColour[us] & ~info.pinned & ~Bit(king);
+    const Bitboard pawns = b.byKind[rules::Pawn] & free;
+    const Bitboard knights = b.byKind[rules::Knight] & free;
+    const Bitboard straight = (b.byKind[rules::Rook] | b.byKind[rules::Queen]) & free;
+    const Bitboard diagonal = (b.byKind[rules::Bishop] | b.byKind[rules::Queen]) & free;
+    const int forward = us == WhiteIndex ? 8 : -8;
+    const int doubleRank = us == WhiteIndex ? 3 : 4; // where a double step lands
+    for (Bitboard targets = Tables.between[king][checker] | Bit(checker); targets;) {
+        const int to = PopLowest(targets);
+        if ((Tables.knight[to] & knights)
+            || ((Tables.rookReach[to] & straight) && (RookAttacks(to, b.occupied) & straight))
+            || ((Tables.bishopReach[to] & diagonal) && (BishopAttacks(to, b.occupied) & diagonal)))
+            return true;
+        if (to == checker) {
+            if (Tables.pawn[us ^ 1][to] & pawns)
+                return true;
+            continue;
+        }
+        const int from = to - forward;
+        if (pawns & Bit(from))
+            return true;
+        if (RankOfIndex(to) == doubleRank && !(b.occupied & Bit(from))
+            && (pawns & Bit(from - forward)))
+            return true;
+    }
+    // A checking pawn that has just stepped twice may be taken en passant.
+    if (b.epSquare >= 0 && checker == b.epSquare - forward) {
+        for (Bitboard takers = Tables.pawn[us ^ 1][b.epSquare] & pawns; takers;) {
+            if (EnPassantIsLegal(b, PopLowest(takers), b.epSquare))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
 {
     Move scratch[MaxMoves];
@@ -622,6 +669,8 @@ bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
     w.KingSteps(~Bitboard { 0 });
     if (w.Any() || w.DoubleCheck())
         return w.Any();
+    if (info.checkers)
+        return OthersCanEvade(b, info);
     w.PieceMoves(~Bitboard { 0 }, nullptr);
     if (w.Any())
         return true;
