@@ -459,7 +459,10 @@ public:
         const int startRank = m_us == WhiteIndex ? 1 : 6;
         const Bitboard lastRank = m_us == WhiteIndex ? Rank8 : Rank1;
         Move* const first = m_out;
-        for (Bitboard pawns = m_b.Pieces(m_us, rules::Pawn) & m_from; pawns;) {
+        Bitboard pawns = m_b.Pieces(m_us, rules::Pawn) & m_from;
+        if (checks)
+            pawns &= MayCheck(*checks, forward);
+        while (pawns) {
             const int from = PopLowest(pawns);
             const Bitboard allowed = m_evasion & PinLine(from);
             const int one = from + forward;
@@ -519,6 +522,25 @@ private:
     Bitboard PinLine(int from) const
     {
         return (m_info.pinned & Bit(from)) ? Tables.line[m_king][from] : ~Bitboard { 0 };
+    }
+
+    // Pawns whose moves could give check: discovering ones, promoting ones, ones that reach
+    // a pawn's checking square by a step or a capture, and the en-passant takers.
+    Bitboard MayCheck(const CheckSquares& checks, int forward) const
+    {
+        const Bitboard target = checks.byKind[rules::Pawn];
+        const Bitboard promoting = m_us == WhiteIndex ? Rank8 >> 8 : Rank1 << 8;
+        const Bitboard doubling = m_us == WhiteIndex ? Rank1 << 8 : Rank8 >> 8;
+        Bitboard candidates = checks.discoverers | promoting;
+        // Back from the checking squares: one step, two steps, a capture.
+        const Bitboard oneBack = forward > 0 ? target >> 8 : target << 8;
+        const Bitboard twoBack = forward > 0 ? target >> 16 : target << 16;
+        candidates |= oneBack | (twoBack & doubling);
+        for (Bitboard t = target; t;)
+            candidates |= Tables.pawn[m_them][PopLowest(t)];
+        if (m_b.epSquare >= 0)
+            candidates |= Tables.pawn[m_them][m_b.epSquare];
+        return candidates;
     }
 
     // Every square when a piece's leaving uncovers a line onto the enemy king, but the line.
