@@ -9,15 +9,9 @@
 
 #include <QApplication>
 
-#include <chrono>
-
 namespace board_ui {
 
 namespace {
-
-// The window stays alive at this pace; pumping more often costs the search its speed (every
-// pump may lay out and paint the window).
-constexpr std::chrono::milliseconds PumpInterval { 40 };
 
 // The hourglass for as long as the solver works.
 class WaitCursor {
@@ -118,12 +112,7 @@ solver::DriverReport TForm1::Searching(const std::function<solver::DriverReport(
     const InputGuard closed(*this);
     solver::MateSolver& search = Solution().Solver();
     // The solver calls back every few milliseconds; a closed window ends the search.
-    auto lastPump = std::chrono::steady_clock::now();
-    search.SetProgressCallback([this, lastPump](const solver::SearchProgress&) mutable {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastPump < PumpInterval)
-            return true;
-        lastPump = now;
+    search.SetProgressCallback([this](const solver::SearchProgress&) {
         platform::ProcessMessages();
         return isVisible();
     });

@@ -62,7 +62,9 @@ struct SolverSettings {
     // 2^bits cache entries of 24 bytes: 24 MiB by default, taken from the system as
     // untouched zero pages, so a short search pays only for what it uses; 0 for none.
     int cacheBits = 20;
-    std::chrono::milliseconds reportInterval { 5 };
+    // A window pumps its events at each report: often enough to stay alive, rarely enough
+    // that the pumping costs the search little.
+    std::chrono::milliseconds reportInterval { 20 };
     std::uint32_t positionsPerClockCheck = 2048;
     // Threads that share the top level's moves and the cache; 0: one per hardware thread.
     int threads = 0;
