@@ -93,5 +93,8 @@ LANX_SOLVE_SET(mate2)->Unit(benchmark::kMillisecond);
 LANX_SOLVE_SET(mate3)->Unit(benchmark::kMillisecond);
 LANX_SOLVE_DEEP_SET(mate4);
 LANX_SOLVE_DEEP_SET(mate5);
+LANX_SOLVE_DEEP_SET(mate6);
+LANX_SOLVE_DEEP_SET(mate7);
+LANX_SOLVE_DEEP_SET(mate8);
 
 BENCHMARK_MAIN();
