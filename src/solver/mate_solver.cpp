@@ -120,6 +120,12 @@ struct MateSolver::Worker {
 
     // How often a defence refuted, by side, from and to square; replies are tried in its order.
     void ResetHistory() { std::memset(history, 0, sizeof history); }
+    // Only the deeper refutations count: the last level's are many and say little there.
+    void Refuted(int side, Move m, int k)
+    {
+        if (k >= 2)
+            history[side][m.from][m.to] += static_cast<std::uint32_t>(k * k);
+    }
     void OrderByHistory(Move* moves, int n, int side) const
     {
         for (int i = 1; i < n; ++i) {
@@ -391,8 +397,10 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     if (triedKiller) {
         MakeMove(b, after, killer);
         Visit();
-        if (!AttackerWins(after, k, ply + 1))
+        if (!AttackerWins(after, k, ply + 1)) {
+            Refuted(b.side, killer, k);
             return false;
+        }
         if (StopRequested())
             return false;
     }
@@ -420,8 +428,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         if (!AttackerWins(after, k, ply + 1)) {
             if (!StopRequested()) {
                 p.killer = p.moves[i];
-                history[b.side][p.moves[i].from][p.moves[i].to]
-                    += static_cast<std::uint32_t>(k * k);
+                Refuted(b.side, p.moves[i], k);
             }
             return false;
         }
