@@ -88,6 +88,7 @@ struct MateSolver::Worker {
         : solver(owner)
         , reports(reporter)
     {
+        ResetHistory();
     }
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
@@ -181,6 +182,9 @@ void MateSolver::ClearCache()
         m_generation = 1;
     }
     m_rootResults.clear();
+    // What refuted in one problem says nothing of the next.
+    for (const auto& worker : m_workers)
+        worker->ResetHistory();
 }
 
 SearchProgress MateSolver::Snapshot() const
@@ -235,7 +239,6 @@ bool MateSolver::StartSearch(int n)
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
-        worker->ResetHistory();
     }
     return true;
 }
@@ -339,7 +342,6 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
-        worker->ResetHistory();
     }
     const rules::MoveList& moves = Level(n).attackerMoves;
     std::atomic<int> next { first };
