@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace solver {
@@ -373,8 +374,13 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
     };
     std::vector<std::thread> threads;
     threads.reserve(m_workers.size() - 1);
-    for (std::size_t t = 1; t < m_workers.size(); ++t)
-        threads.emplace_back(work, std::ref(*m_workers[t]));
+    for (std::size_t t = 1; t < m_workers.size(); ++t) {
+        try {
+            threads.emplace_back(work, std::ref(*m_workers[t]));
+        } catch (const std::system_error&) {
+            break; // fewer threads find the same keys
+        }
+    }
     work(*m_workers.front());
     for (std::thread& thread : threads)
         thread.join();
