@@ -206,6 +206,7 @@ TEST(MateSearch, HandlesTheLargestMoveList)
 }
 
 struct ThreadCase {
+    const char* name;
     const char* fen;
     int n;
 };
@@ -239,12 +240,15 @@ TEST_P(Threads, ReportWhatOneThreadReports)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Threads,
-    testing::Values(ThreadCase { "8/4bp1p/3p2n1/6k1/5P2/6PK/r7/q7 b - - 0 37", 3 },
-        ThreadCase { "4k3/1p6/4b2K/4P3/8/8/p7/6r1 b - - 0 49", 3 },
-        ThreadCase { "8/3P4/8/5p2/5R1p/5P2/k6K/8 w - - 0 48", 4 },
-        ThreadCase { "5k2/4RP2/8/8/1B3P2/P3P3/2P5/4K3 w - - 0 46", 4 },
+    testing::Values(
+        ThreadCase { "BlackMatesInThree", "8/4bp1p/3p2n1/6k1/5P2/6PK/r7/q7 b - - 0 37", 3 },
+        ThreadCase { "FiveKeysInThree", "4k3/1p6/4b2K/4P3/8/8/p7/6r1 b - - 0 49", 3 },
+        ThreadCase { "PromotionStatedFour", "8/3P4/8/5p2/5R1p/5P2/k6K/8 w - - 0 48", 4 },
+        ThreadCase { "FourRookKeysStatedFour", "5k2/4RP2/8/8/1B3P2/P3P3/2P5/4K3 w - - 0 46", 4 },
         // Stated longer than its shortest mate: every length below is searched first.
-        ThreadCase { "r7/1p1n1kp1/2p1p1P1/7P/2r3P1/8/p2K4/8 b - - 0 41", 5 }));
+        ThreadCase {
+            "StatedFiveMatesInThree", "r7/1p1n1kp1/2p1p1P1/7P/2r3P1/8/p2K4/8 b - - 0 41", 5 }),
+    [](const testing::TestParamInfo<ThreadCase>& param) { return param.param.name; });
 
 TEST(Progress, ReportsLevelsAndStopsWhenAsked)
 {
