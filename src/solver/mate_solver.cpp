@@ -125,8 +125,17 @@ struct MateSolver::Worker {
     // Only the deeper refutations count: the last level's are many and say little there.
     void Refuted(int side, Move m, int k)
     {
-        if (k >= 2)
-            history[side][m.from][m.to] += static_cast<std::uint32_t>(k * k);
+        if (k < 2)
+            return;
+        std::uint32_t& score = history[side][m.from][m.to];
+        score += static_cast<std::uint32_t>(k * k);
+        if (score > (1u << 30)) {
+            // Halved before a long search could wrap it; the order stays.
+            for (auto& bySide : history)
+                for (auto& byFrom : bySide)
+                    for (std::uint32_t& value : byFrom)
+                        value /= 2;
+        }
     }
     void OrderByHistory(Move* moves, int n, int side) const
     {
