@@ -665,7 +665,10 @@ bool OthersCanEvade(const SearchBoard& b, const CheckInfo& info)
                 return true;
             continue;
         }
+        // No pawn stands behind a square of the side's own first rank.
         const int from = to - forward;
+        if (from < 0 || from > 63)
+            continue;
         if (pawns & Bit(from))
             return true;
         if (RankOfIndex(to) == doubleRank && !(b.occupied & Bit(from))
