@@ -623,9 +623,40 @@ int GenerateChecks(
 
 bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
 {
-    if (move.from >= 64 || b.squares[move.from] == 0
+    if (move.from >= 64 || move.to >= 64 || b.squares[move.from] == 0
         || (b.squares[move.from] > 0) != (b.side == WhiteIndex))
         return false;
+    const int us = b.side;
+    const Bitboard to = Bit(move.to);
+    const int kind = move.piece < 0 ? -move.piece : move.piece;
+    if (move.kind == MoveKind::Normal && kind >= rules::Queen && kind <= rules::Knight) {
+        // A piece's ordinary move, the common case, decided without a move list.
+        if (b.squares[move.from] != move.piece || (b.byColour[us] & to)
+            || MoreThanOne(info.checkers))
+            return false;
+        Bitboard reach;
+        switch (kind) {
+        case rules::Knight:
+            reach = Tables.knight[move.from];
+            break;
+        case rules::Bishop:
+            reach = BishopAttacks(move.from, b.occupied);
+            break;
+        case rules::Rook:
+            reach = RookAttacks(move.from, b.occupied);
+            break;
+        default:
+            reach = RookAttacks(move.from, b.occupied) | BishopAttacks(move.from, b.occupied);
+            break;
+        }
+        const int king = b.kingSquare[us];
+        if ((info.pinned & Bit(move.from)) && !(Tables.line[king][move.from] & to))
+            return false;
+        if (info.checkers
+            && !((Tables.between[king][LowestSquare(info.checkers)] | info.checkers) & to))
+            return false;
+        return (reach & to) != 0;
+    }
     Move moves[MaxMoves];
     MoveWriter<false> w(b, info, moves, Bit(move.from));
     w.KingSteps(~Bitboard { 0 });
