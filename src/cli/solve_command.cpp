@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "files/game_file_reader.h"
 #include "files/regular_file.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/notation.h"
 #include "solver/solve_mate.h"
@@ -30,6 +31,7 @@ namespace {
 struct Problem {
     rules::PositionNode start {};
     int n = 0;
+    long halfMoveClock = 0; // the FEN's own count; 0 for a puzzle file
 };
 
 struct Timed {
@@ -117,7 +119,9 @@ int Report(const Problem& problem, const Timed& timed, std::ostream& out, std::o
 void BatchLine(const Problem& problem, const Timed& timed, std::ostream& out)
 {
     const solver::MateOutcome& outcome = timed.outcome;
-    out << rules::FenFromNode(problem.start) << ';' << problem.n << ';';
+    out << rules::FenFromNode(problem.start,
+        rules::FenCounters { problem.halfMoveClock, rules::FullMoveOf(problem.start) })
+        << ';' << problem.n << ';';
     if (outcome.status == solver::MateStatus::BadPosition) {
         out << "error " << outcome.error << '\n';
         return;
@@ -171,6 +175,7 @@ std::optional<Problem> ParseBatchLine(std::string_view line, std::string& why)
         return std::nullopt;
     }
     problem.start = *parsed.node;
+    problem.halfMoveClock = parsed.halfMoveClock;
     return problem;
 }
 
@@ -327,7 +332,7 @@ std::optional<Problem> ReadPuzzle(std::string_view path, std::ostream& err)
         return std::nullopt;
     }
     if (file->fileKind != files::KindPuzzle || file->positions.empty()) {
-        err << "lanx-tool solve: " << path << " is not a puzzle file\n";
+        err << "lanx-tool solve: " << platform::QuotedInput(path) << " is not a puzzle file\n";
         return std::nullopt;
     }
     return Problem { file->positions.front(), file->problemMoveCount };
@@ -416,12 +421,14 @@ int RunSolve(
             err << "lanx-tool solve: " << parsed.error << '\n';
             return UsageError;
         }
+        for (const std::string& note : parsed.notes)
+            err << "lanx-tool solve: note: " << note << '\n';
         const int n = ParseMoveCount(rest[1]);
         if (n == 0) {
             err << "lanx-tool solve: N must be a whole number from 1 to 9\n";
             return UsageError;
         }
-        problem = Problem { *parsed.node, n };
+        problem = Problem { *parsed.node, n, parsed.halfMoveClock };
     } else {
         err << "lanx-tool solve: " << Synopsis << '\n';
         return UsageError;
