@@ -1,5 +1,7 @@
 // Time to list every key of the mate problem sets in bench/data (one "FEN;N" per line):
-// the total per set, the median per problem and the positions visited per second.
+// the total per set, the median per problem and the positions visited per second, with one
+// thread ("_one_thread") and with every hardware thread ("_all_threads", the default of
+// lanx-tool and the window; the "threads" counter says how many that was).
 
 #include "rules/fen.h"
 #include "solver/mate_solver.h"
@@ -41,10 +43,12 @@ std::vector<Problem> LoadSet(const std::string& name)
 }
 
 // Solves a whole set once per iteration, every key of every problem.
-void SolveSet(benchmark::State& state, const std::string& name)
+void SolveSet(benchmark::State& state, const std::string& name, int threads)
 {
     const std::vector<Problem> problems = LoadSet(name);
-    solver::MateSolver solver;
+    solver::SolverSettings settings;
+    settings.threads = threads; // 0: every hardware thread
+    solver::MateSolver solver(settings);
     std::uint64_t positions = 0;
     std::vector<double> seconds;
     for (auto _ : state) {
@@ -65,6 +69,7 @@ void SolveSet(benchmark::State& state, const std::string& name)
     }
     std::sort(seconds.begin(), seconds.end());
     state.counters["problems"] = static_cast<double>(problems.size());
+    state.counters["threads"] = solver.Threads();
     state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
     state.counters["positions/s"]
         = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
@@ -72,13 +77,24 @@ void SolveSet(benchmark::State& state, const std::string& name)
 
 } // namespace
 
-BENCHMARK_CAPTURE(SolveSet, mate2, std::string("mate2.txt"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SolveSet, mate3, std::string("mate3.txt"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SolveSet, mate4, std::string("mate4.txt"))
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(SolveSet, mate5, std::string("mate5.txt"))
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+// Each set with one thread and with all; the deeper sets run once, and take a while.
+#define LANX_SOLVE_SET(set)                                                                        \
+    BENCHMARK_CAPTURE(SolveSet, set##_one_thread, std::string(#set ".txt"), 1);                    \
+    BENCHMARK_CAPTURE(SolveSet, set##_all_threads, std::string(#set ".txt"), 0)
+#define LANX_SOLVE_DEEP_SET(set)                                                                   \
+    BENCHMARK_CAPTURE(SolveSet, set##_one_thread, std::string(#set ".txt"), 1)                     \
+        ->Unit(benchmark::kSecond)                                                                 \
+        ->Iterations(1);                                                                           \
+    BENCHMARK_CAPTURE(SolveSet, set##_all_threads, std::string(#set ".txt"), 0)                    \
+        ->Unit(benchmark::kSecond)                                                                 \
+        ->Iterations(1)
+
+LANX_SOLVE_SET(mate2)->Unit(benchmark::kMillisecond);
+LANX_SOLVE_SET(mate3)->Unit(benchmark::kMillisecond);
+LANX_SOLVE_DEEP_SET(mate4);
+LANX_SOLVE_DEEP_SET(mate5);
+LANX_SOLVE_DEEP_SET(mate6);
+LANX_SOLVE_DEEP_SET(mate7);
+LANX_SOLVE_DEEP_SET(mate8);
 
 BENCHMARK_MAIN();

@@ -81,14 +81,14 @@ void TForm1::AnalyserLoad()
         = m_services.fileDialog(files::AnalyserOpenDialog(m_services.programDirectory), false);
     if (!path)
         return;
+    // Every attempt starts clean: an old message would seem to speak of this file.
+    Label4->clear();
     auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
-        // Another program's file is passed over in silence; a damaged one is named.
-        if (read.failure.code != files::FileError::NotThisSystem)
-            Label4->setText(FromUtf8(files::HungarianMessage(read.failure.code)));
+        // The label wraps or shrinks a long reason within its room.
+        Label4->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
-    Label4->clear();
     game::TakeLoadedAnalyserFile(m_state, *read);
     setWindowTitle(QString::fromStdString(*path));
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);

@@ -2,12 +2,12 @@
 
 #include "board_ui/solver_info.h"
 #include "game/game_operations.h"
+#include "game/pasted_position.h"
 #include "platform/codepage1250.h"
 #include "resources/help_window.h"
 #include "resources/piece_images.h"
 #include "resources/resource_pack.h"
 #include "resources/settings_file.h"
-#include "rules/fen.h"
 #include "solver/mate_solver.h"
 
 #include <QAbstractButton>
@@ -451,8 +451,7 @@ void TForm1::CopyPositionAsFen()
 {
     if (!m_state.game.history)
         return;
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdString(rules::FenFromNode(game::ShownNode(m_state))));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(game::CopiedFen(m_state)));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

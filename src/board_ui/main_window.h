@@ -60,7 +60,10 @@ class TForm8;
 
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowServices {
+    // The file dialogs' initial folder (the program's own folder unless installed).
     std::string programDirectory;
+    // Where the network roles' event logs are written.
+    std::string logDirectory;
     resources::SettingsFile* settings = nullptr;
     resources::ResourcePack* pack = nullptr;
     const resources::PieceImageSet* images = nullptr;
@@ -202,7 +205,7 @@ public:
     // for the side to move of `node`, searched with the board closed and the window alive;
     // nothing when there is none.
     std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
-    // Ctrl+C: the shown position's FEN on the clipboard.
+    // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
     void CopyPositionAsFen();
 
     // Network panels and markers.

@@ -4,7 +4,9 @@
 #include "cli/perft_command.h"
 #include "cli/pgn_commands.h"
 #include "cli/solve_command.h"
+#include "platform/quoted_text.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -16,7 +18,9 @@ constexpr std::array CommandTable = {
     Command { "perft", "\"<FEN>\" <depth>", RunPerft },
     Command { "dump", "<file>", RunDump },
     Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
-    Command { "solve", "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file>", RunSolve },
+    Command { "solve",
+        "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file|-> [--jobs J]; [--threads T]",
+        RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
     Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
 };
@@ -28,6 +32,20 @@ void PrintUsage(std::ostream& err)
     for (const Command& command : CommandTable)
         err << " lanx-tool " << command.name << ' ' << command.usage << ';';
     err << '\n';
+}
+
+bool AsksForHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+// Writes the usage of one command or, without one, of them all, a line each.
+void PrintHelp(std::ostream& out, const Command* only)
+{
+    out << "usage:\n";
+    for (const Command& command : CommandTable) {
+        if (only == nullptr || only == &command)
+            out << "  lanx-tool " << command.name << ' ' << command.usage << '\n';
+    }
+    if (only == nullptr)
+        out << "  lanx-tool <command> --help\n";
 }
 
 } // namespace
@@ -42,12 +60,22 @@ int RunTool(std::span<const std::string_view> args, std::ostream& out, std::ostr
         PrintUsage(err);
         return UsageError;
     }
-    for (const Command& command : CommandTable) {
-        if (command.name == args.front())
-            return command.run(args.subspan(1), out, err);
+    if (AsksForHelp(args.front())) {
+        PrintHelp(out, nullptr);
+        return 0;
     }
-    err << "lanx-tool: unknown command '" << args.front() << "'\n";
-    return UsageError;
+    const auto command = std::find_if(CommandTable.begin(), CommandTable.end(),
+        [&](const Command& c) { return c.name == args.front(); });
+    if (command == CommandTable.end()) {
+        err << "lanx-tool: unknown command " << platform::QuotedInput(args.front())
+            << "; lanx-tool --help lists the commands\n";
+        return UsageError;
+    }
+    if (args.size() == 2 && AsksForHelp(args[1])) {
+        PrintHelp(out, &*command);
+        return 0;
+    }
+    return command->run(args.subspan(1), out, err);
 }
 
 } // namespace cli

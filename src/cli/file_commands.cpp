@@ -5,6 +5,7 @@
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
 #include "files/safe_write.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
 
 #include <charconv>
@@ -47,6 +48,8 @@ int RunPuzzle(std::span<const std::string_view> args, std::ostream& out, std::os
         err << "lanx-tool puzzle: " << parsed.error << '\n';
         return UsageError;
     }
+    for (const std::string& note : parsed.notes)
+        err << "lanx-tool puzzle: note: " << note << '\n';
     int n = 0;
     const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), n);
     if (ec != std::errc() || end != args[1].data() + args[1].size() || n < 1 || n > 9) {
@@ -62,7 +65,7 @@ int RunPuzzle(std::span<const std::string_view> args, std::ostream& out, std::os
         err << "lanx-tool puzzle: " << files::Describe(*failure) << '\n';
         return FileFailed;
     }
-    out << "written " << args[3] << '\n';
+    out << "written " << platform::QuotedInput(args[3]) << '\n';
     return 0;
 }
 

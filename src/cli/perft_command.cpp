@@ -35,6 +35,8 @@ int RunPerft(std::span<const std::string_view> args, std::ostream& out, std::ost
         err << "lanx-tool perft: " << parsed.error << '\n';
         return UsageError;
     }
+    for (const std::string& note : parsed.notes)
+        err << "lanx-tool perft: note: " << note << '\n';
     const int depth = ParseDepth(args[1]);
     if (depth < 0) {
         err << "lanx-tool perft: depth must be a whole number from 0 to " << MaxPerftDepth << '\n';

@@ -5,8 +5,10 @@
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
 #include "files/safe_write.h"
+#include "platform/quoted_text.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -60,7 +62,8 @@ int RunPgn(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
     const auto read = files::QuickReadAnalyserFileByName(std::string(args[0]));
     if (!read) {
-        err << "lanx-tool pgn: " << args[0] << ": " << files::Describe(read.failure) << '\n';
+        err << "lanx-tool pgn: " << platform::QuotedInput(args[0]) << ": "
+            << files::Describe(read.failure) << '\n';
         return FileFailed;
     }
     out << files::PgnFromGameFile(read->file);
@@ -74,10 +77,17 @@ int RunImport(std::span<const std::string_view> args, std::ostream& out, std::os
         err << "lanx-tool import: expected <game.pgn> <out.Lanx> [--game K], K from 1\n";
         return UsageError;
     }
+    // Writing over the source would lose the collection for one game.
+    std::error_code error;
+    if (std::filesystem::equivalent(std::string(parsed->pgn), std::string(parsed->out), error)) {
+        err << "lanx-tool import: " << platform::QuotedInput(parsed->out)
+            << " is the PGN file itself; nothing written\n";
+        return FileFailed;
+    }
     const auto imported = files::ImportPgnFile(std::string(parsed->pgn), parsed->game);
     if (!imported) {
-        err << "lanx-tool import: " << parsed->pgn << ": " << files::Describe(imported.failure)
-            << '\n';
+        err << "lanx-tool import: " << platform::QuotedInput(parsed->pgn) << ": "
+            << files::Describe(imported.failure) << '\n';
         return FileFailed;
     }
     if (const auto failure = files::WriteFileSafely(std::string(parsed->out), imported->bytes)) {
@@ -86,7 +96,7 @@ int RunImport(std::span<const std::string_view> args, std::ostream& out, std::os
     }
     for (const std::string& note : imported->notes)
         err << "lanx-tool import: note: " << note << '\n';
-    out << "written " << parsed->out << '\n';
+    out << "written " << platform::QuotedInput(parsed->out) << '\n';
     return 0;
 }
 

@@ -2,17 +2,27 @@
 
 #include "cli/command.h"
 #include "files/game_file_reader.h"
+#include "files/regular_file.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/notation.h"
 #include "solver/solve_mate.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <fstream>
+#include <iostream>
+#include <istream>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -21,6 +31,7 @@ namespace {
 struct Problem {
     rules::PositionNode start {};
     int n = 0;
+    long halfMoveClock = 0; // the FEN's own count; 0 for a puzzle file
 };
 
 struct Timed {
@@ -108,7 +119,9 @@ int Report(const Problem& problem, const Timed& timed, std::ostream& out, std::o
 void BatchLine(const Problem& problem, const Timed& timed, std::ostream& out)
 {
     const solver::MateOutcome& outcome = timed.outcome;
-    out << rules::FenFromNode(problem.start) << ';' << problem.n << ';';
+    out << rules::FenFromNode(problem.start,
+        rules::FenCounters { problem.halfMoveClock, rules::FullMoveOf(problem.start) })
+        << ';' << problem.n << ';';
     if (outcome.status == solver::MateStatus::BadPosition) {
         out << "error " << outcome.error << '\n';
         return;
@@ -126,61 +139,181 @@ void BatchLine(const Problem& problem, const Timed& timed, std::ostream& out)
     out << ";positions " << timed.positions << ";seconds " << Seconds(timed.seconds) << '\n';
 }
 
+// Limits of a batch: a line far longer than any FEN is refused on its own, and a collection
+// larger than the total is refused as a whole rather than read without end.
+constexpr std::size_t MaxBatchLine = 512;
+constexpr std::size_t MaxBatchBytes = 64u << 20;
+
+constexpr std::string_view Blanks = " \t\r";
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
 // The problem of a batch line "FEN;N", or why it is not one.
 std::optional<Problem> ParseBatchLine(std::string_view line, std::string& why)
 {
+    line = Trimmed(line);
     const std::size_t split = line.rfind(';');
     if (split == std::string_view::npos) {
         why = "expected FEN;N";
         return std::nullopt;
     }
-    std::string_view count = line.substr(split + 1);
-    while (!count.empty() && (count.back() == ' ' || count.back() == '\r'))
-        count.remove_suffix(1);
     Problem problem;
-    problem.n = ParseMoveCount(count);
+    problem.n = ParseMoveCount(Trimmed(line.substr(split + 1)));
     if (problem.n == 0) {
         why = "N must be a whole number from 1 to 9";
         return std::nullopt;
     }
-    const rules::FenResult parsed = rules::NodeFromFen(line.substr(0, split));
+    const rules::FenResult parsed = rules::NodeFromFen(Trimmed(line.substr(0, split)));
     if (!parsed.node) {
         why = parsed.error;
         return std::nullopt;
     }
     problem.start = *parsed.node;
+    problem.halfMoveClock = parsed.halfMoveClock;
     return problem;
 }
 
-int RunBatch(std::string_view path, std::ostream& out, std::ostream& err)
-{
-    std::ifstream in { std::string(path), std::ios::binary };
-    if (!in) {
-        err << "lanx-tool solve: cannot read " << path << '\n';
-        return UsageError;
-    }
-    solver::MateSolver solver;
-    int status = 0;
+// One line of a batch: a problem, or the error its result line reports.
+struct BatchItem {
     int lineNumber = 0;
-    double total = 0;
-    int problems = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#')
-            continue;
-        std::string why;
-        const std::optional<Problem> problem = ParseBatchLine(line, why);
-        if (!problem) {
-            out << "line " << lineNumber << ": error " << why << '\n';
-            status = UsageError;
+    std::optional<Problem> problem;
+    std::string why;
+};
+
+// Adds a line of a batch unless it is blank or a comment (indented comments too).
+void AddBatchLine(std::vector<BatchItem>& items, int lineNumber, std::string_view line)
+{
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    const std::string_view content = Trimmed(line);
+    if (content.empty() || content.front() == '#')
+        return;
+    BatchItem item;
+    item.lineNumber = lineNumber;
+    if (line.size() > MaxBatchLine)
+        item.why = "line longer than " + std::to_string(MaxBatchLine) + " bytes";
+    else
+        item.problem = ParseBatchLine(content, item.why);
+    items.push_back(std::move(item));
+}
+
+// The lines of a batch file, read whole through the regular-file reader.
+std::optional<std::vector<BatchItem>> ReadBatchFile(std::string_view path, std::ostream& err)
+{
+    const auto bytes = files::ReadRegularFile(std::string(path), MaxBatchBytes);
+    if (!bytes) {
+        err << "lanx-tool solve: " << files::Describe(bytes.failure) << '\n';
+        return std::nullopt;
+    }
+    std::vector<BatchItem> items;
+    const std::string_view text = *bytes.value;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        AddBatchLine(items, ++lineNumber, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+// The lines of a batch on a stream: a too long line is kept only to its limit (and reported),
+// more than the total refuses the whole batch.
+std::optional<std::vector<BatchItem>> ReadBatchStream(std::istream& in, std::ostream& err)
+{
+    std::vector<BatchItem> items;
+    std::streambuf* buffer = in.rdbuf();
+    std::string line;
+    std::size_t total = 0;
+    int lineNumber = 0;
+    bool pending = false;
+    for (;;) {
+        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof() || c == '\n') {
+            if (pending || c == '\n')
+                AddBatchLine(items, ++lineNumber, line);
+            if (c == std::char_traits<char>::eof())
+                break;
+            line.clear();
+            pending = false;
             continue;
         }
-        const Timed timed = Solve(solver, *problem, true);
-        BatchLine(*problem, timed, out);
-        total += timed.seconds;
-        ++problems;
-        status = std::max(status, StatusOf(timed.outcome));
+        if (++total > MaxBatchBytes) {
+            err << "lanx-tool solve: standard input holds more than " << (MaxBatchBytes >> 20)
+                << " MiB\n";
+            return std::nullopt;
+        }
+        pending = true;
+        if (line.size() <= MaxBatchLine)
+            line += static_cast<char>(c);
     }
+    return items;
+}
+
+// Solves the batch with `jobs` solvers at once; the result lines come in input order.
+int RunBatch(const std::vector<BatchItem>& items, int jobs, int threads, std::ostream& out)
+{
+    std::vector<std::string> lines(items.size());
+    std::vector<int> statuses(items.size(), 0);
+    std::vector<double> seconds(items.size(), 0);
+    std::vector<char> done(items.size(), 0);
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<std::size_t> next { 0 };
+    auto work = [&] {
+        solver::SolverSettings settings;
+        settings.threads = threads;
+        std::optional<solver::MateSolver> solver;
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= items.size())
+                break;
+            const BatchItem& item = items[i];
+            std::ostringstream line;
+            if (!item.problem) {
+                line << "line " << item.lineNumber << ": error " << item.why << '\n';
+                statuses[i] = UsageError;
+            } else {
+                if (!solver)
+                    solver.emplace(settings);
+                const Timed timed = Solve(*solver, *item.problem, true);
+                BatchLine(*item.problem, timed, line);
+                statuses[i] = StatusOf(timed.outcome);
+                seconds[i] = timed.seconds;
+            }
+            const std::lock_guard lock(mutex);
+            lines[i] = line.str();
+            done[i] = 1;
+            ready.notify_all();
+        }
+    };
+    const std::size_t helpers
+        = std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), items.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < helpers; ++t)
+        pool.emplace_back(work);
+    int status = 0;
+    double total = 0;
+    int problems = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return done[i] != 0; });
+        out << lines[i] << std::flush;
+        status = std::max(status, statuses[i]);
+        if (items[i].problem) {
+            total += seconds[i];
+            ++problems;
+        }
+    }
+    for (std::thread& thread : pool)
+        thread.join();
     out << "problems " << problems << ";seconds " << Seconds(total) << '\n';
     return status;
 }
@@ -199,23 +332,84 @@ std::optional<Problem> ReadPuzzle(std::string_view path, std::ostream& err)
         return std::nullopt;
     }
     if (file->fileKind != files::KindPuzzle || file->positions.empty()) {
-        err << "lanx-tool solve: " << path << " is not a puzzle file\n";
+        err << "lanx-tool solve: " << platform::QuotedInput(path) << " is not a puzzle file\n";
         return std::nullopt;
     }
     return Problem { file->positions.front(), file->problemMoveCount };
 }
 
-constexpr std::string_view Synopsis
-    = "expected \"<FEN>\" <N> [--all], <file.rejt> [--all] or --batch <file>";
+constexpr std::string_view Synopsis = "expected \"<FEN>\" <N> [--all], <file.rejt> [--all] or "
+                                      "--batch <file|-> [--jobs J]; each may add --threads T";
+
+// A count option's value 1..256, or 0.
+int ParseCount(std::string_view text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 256)
+        return 0;
+    return value;
+}
 
 } // namespace
 
 int RunSolve(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() == 2 && args[0] == "--batch")
-        return RunBatch(args[1], out, err);
-    const bool allKeys = !args.empty() && args.back() == "--all";
-    const auto rest = args.first(args.size() - (allKeys ? 1 : 0));
+    return RunSolve(args, std::cin, out, err);
+}
+
+int RunSolve(
+    std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    // Options first; what is left are the positional arguments.
+    std::vector<std::string_view> rest;
+    bool allKeys = false;
+    int threads = 0;
+    int jobs = 0;
+    std::optional<std::string_view> batch;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--all") {
+            allKeys = true;
+        } else if (arg == "--threads" || arg == "--jobs" || arg == "--batch") {
+            if (i + 1 == args.size()) {
+                err << "lanx-tool solve: " << arg << " needs a value\n";
+                return UsageError;
+            }
+            const std::string_view value = args[++i];
+            if (arg == "--batch") {
+                batch = value;
+                continue;
+            }
+            const int count = ParseCount(value);
+            if (count == 0) {
+                err << "lanx-tool solve: " << arg << " must be a whole number from 1 to 256\n";
+                return UsageError;
+            }
+            (arg == "--threads" ? threads : jobs) = count;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    if (batch) {
+        if (!rest.empty() || allKeys) {
+            err << "lanx-tool solve: " << Synopsis << '\n';
+            return UsageError;
+        }
+        const auto items = *batch == "-" ? ReadBatchStream(in, err) : ReadBatchFile(*batch, err);
+        if (!items)
+            return UsageError;
+        // Several problems at once share the cores; one at a time takes them all.
+        if (jobs == 0)
+            jobs = 1;
+        if (threads == 0 && jobs > 1)
+            threads = 1;
+        return RunBatch(*items, jobs, threads, out);
+    }
+    if (jobs != 0) {
+        err << "lanx-tool solve: --jobs is for --batch\n";
+        return UsageError;
+    }
     std::optional<Problem> problem;
     if (rest.size() == 1 && !rest[0].starts_with("--")) {
         problem = ReadPuzzle(rest[0], err);
@@ -227,17 +421,21 @@ int RunSolve(std::span<const std::string_view> args, std::ostream& out, std::ost
             err << "lanx-tool solve: " << parsed.error << '\n';
             return UsageError;
         }
+        for (const std::string& note : parsed.notes)
+            err << "lanx-tool solve: note: " << note << '\n';
         const int n = ParseMoveCount(rest[1]);
         if (n == 0) {
             err << "lanx-tool solve: N must be a whole number from 1 to 9\n";
             return UsageError;
         }
-        problem = Problem { *parsed.node, n };
+        problem = Problem { *parsed.node, n, parsed.halfMoveClock };
     } else {
         err << "lanx-tool solve: " << Synopsis << '\n';
         return UsageError;
     }
-    solver::MateSolver solver;
+    solver::SolverSettings settings;
+    settings.threads = threads;
+    solver::MateSolver solver(settings);
     return Report(*problem, Solve(solver, *problem, allKeys), out, err);
 }
 

@@ -147,7 +147,7 @@ void PositionEditor::PasteFen(const QString& text)
         return;
     }
     game::TakePastedPosition(m_state, *read.pasted);
-    m_main.ShowMessage(QString());
+    m_main.ShowMessage(QString::fromStdString(read.note));
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();
     m_main.ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
@@ -259,7 +259,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 
 void PositionEditor::FinishSetUp()
 {
-    m_state.editor.pasted.reset();
+    game::FinishPastedSetUp(m_state);
     game::EnterAnalysis(m_state);
     m_main.ShowAnalysisStart();
 }

@@ -52,4 +52,14 @@ std::string Describe(const FileFailure& failure)
     return text;
 }
 
+std::string LoadRefusalMessage(const FileFailure& failure)
+{
+    std::string text(HungarianMessage(failure.code));
+    if (failure.code == FileError::BadPgn && !failure.reason.empty())
+        return text + ": " + failure.reason;
+    if (failure.code == FileError::NotThisSystem)
+        return text + ", nincs betöltve";
+    return text;
+}
+
 } // namespace files

@@ -40,6 +40,11 @@ std::string_view EnglishName(FileError code);
 // The English name followed by the detail: "truncated file: ...".
 std::string Describe(const FileFailure& failure);
 
+// The window's message after a load refused the file: the Hungarian text, with the reason
+// lanx-tool import gives for a PGN game, and the words that nothing was loaded for a file of
+// another program (which names no fault of its own).
+std::string LoadRefusalMessage(const FileFailure& failure);
+
 // A value or the reason there is none.
 template <class T> struct Expected {
     std::optional<T> value;

@@ -3,7 +3,9 @@
 #include "files/game_file_reader.h"
 #include "files/record_layout.h"
 #include "platform/codepage1250.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
+#include "rules/move_counters.h"
 #include "rules/notation.h"
 
 #include <algorithm>
@@ -74,9 +76,13 @@ std::string CapturedHalf(const rules::CapturedPieceTable& table, std::size_t hal
 }
 
 // A text field in quotes.
+// Longer than any text field of a file: a listing shows the fields whole, but never a
+// control character a terminal would act on.
+constexpr std::size_t FieldQuoteLimit = 100;
+
 std::string Quoted(std::span<const std::uint8_t> field)
 {
-    return "\"" + TextFieldReader(field) + "\"";
+    return platform::QuotedInput(TextFieldReader(field), FieldQuoteLimit);
 }
 
 void DumpGameLeading(std::ostream& out, std::string_view bytes)
@@ -111,8 +117,9 @@ void DumpPuzzleLeading(std::ostream& out, std::string_view bytes)
     out << "record 1: leading record, kind 0xF2 (puzzle)\n"
         << "  mate in: " << int { leading.problemMoveCount } << "\n"
         << "  white at bottom: " << int { leading.whiteAtBottom } << "\n"
-        << "  description (" << int { leading.descriptionLength } << " characters): \""
-        << platform::FromCp1250(text) << "\"\n"
+        << "  description (" << int { leading.descriptionLength }
+        << " characters): " << platform::QuotedInput(platform::FromCp1250(text), FieldQuoteLimit)
+        << "\n"
         << "  next: " << NextMeaning(leading.continuation) << "\n";
 }
 
@@ -145,18 +152,23 @@ std::string MoveText(const rules::PositionNode& node, const rules::PositionNode*
     return longText;
 }
 
-void DumpPosition(
-    std::ostream& out, std::string_view bytes, std::size_t index, std::size_t number, bool last)
+// Lists one position; `counters` come in as the position's and go out as its successor's.
+void DumpPosition(std::ostream& out, std::string_view bytes, std::size_t index, std::size_t number,
+    bool last, rules::FenCounters& counters)
 {
     const auto node = RecordAt<rules::PositionNode>(bytes, index * RecordSize);
     rules::PositionNode successor {};
     const bool hasSuccessor = !last && (index + 2) * RecordSize <= bytes.size();
     if (hasSuccessor)
         successor = RecordAt<rules::PositionNode>(bytes, (index + 1) * RecordSize);
+    if (number == 1)
+        counters = rules::StartCounters(node);
     out << "record " << index + 1 << ": position " << number << (last ? " (last)" : "") << "\n"
-        << "  fen: " << rules::FenFromNode(node) << "\n"
+        << "  fen: " << rules::FenFromNode(node, counters) << "\n"
         << "  result: " << int { node.result } << " (" << ResultMeaning(node.result) << ")\n"
         << "  move: " << MoveText(node, hasSuccessor ? &successor : nullptr) << "\n";
+    if (hasSuccessor)
+        counters = rules::CountersAfter(counters, node, successor);
 }
 
 // Lists the records one by one, as far as they go.
@@ -180,9 +192,12 @@ void DumpRecords(std::ostream& out, std::string_view bytes)
         mark = static_cast<std::uint8_t>(bytes[index * RecordSize + ContinuationOffset]);
     }
     bool more = true;
+    // The record's move number byte wraps after move 256; the dump counts on from the start,
+    // and the clock from 0, which is all a file knows of it.
+    rules::FenCounters counters;
     for (std::size_t number = 1; index < whole && more; ++index, ++number) {
         more = RecordAt<rules::PositionNode>(bytes, index * RecordSize).next != 0;
-        DumpPosition(out, bytes, index, number, !more);
+        DumpPosition(out, bytes, index, number, !more, counters);
     }
     for (; index < whole; ++index)
         out << "record " << index + 1 << ": after the last position\n";

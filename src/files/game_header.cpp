@@ -1,6 +1,7 @@
 #include "files/game_header.h"
 
 #include "platform/codepage1250.h"
+#include "platform/quoted_text.h"
 
 #include <algorithm>
 
@@ -87,7 +88,8 @@ std::optional<TextProblem> StoredTextProblem(std::string_view textUtf8, std::siz
                 "Vezérlőkarakter a szövegben" };
     }
     if (const std::string outside = platform::FirstCharOutsideCp1250(textUtf8); !outside.empty())
-        return TextProblem { "the character \"" + outside + "\" cannot be stored (code page 1250)",
+        return TextProblem { "the character " + platform::QuotedInput(outside)
+                + " cannot be stored (code page 1250)",
             "Nem tárolható karakter: " + outside };
     if (const std::size_t count = platform::CharCount(textUtf8); count > maxChars)
         return TextProblem { "the text has " + std::to_string(count) + " characters, at most "

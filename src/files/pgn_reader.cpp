@@ -5,6 +5,7 @@
 #include "files/position_check.h"
 #include "files/regular_file.h"
 #include "platform/codepage1250.h"
+#include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
 #include "rules/make_move.h"
@@ -332,23 +333,21 @@ ImportResult Refuse(std::string reason)
     return ImportResult::Fail(FileError::BadPgn, std::move(reason));
 }
 
-// The text as valid UTF-8: bytes that are not are read as Latin-1, as older PGN files are.
+// Adds a note unless the same note is there already.
+void Note(std::vector<std::string>& notes, std::string note)
+{
+    if (std::find(notes.begin(), notes.end(), note) == notes.end())
+        notes.push_back(std::move(note));
+}
+
+// The text as valid UTF-8: text that is not is read as code page 1250, which Hungarian
+// Windows programs write (and which agrees with Latin-1 on every other Hungarian letter).
 std::string AsUtf8(std::string_view text, std::string_view what, std::vector<std::string>& notes)
 {
     if (platform::IsValidUtf8(text))
         return std::string(text);
-    std::string utf8;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    notes.push_back(std::string(what) + " is not UTF-8; read as Latin-1");
-    return utf8;
+    Note(notes, std::string(what) + " is not UTF-8; read as code page 1250");
+    return platform::FromCp1250(text);
 }
 
 // Text as a field of `width` characters takes it, with each change named in `notes`.
@@ -356,9 +355,7 @@ std::string Storable(std::string_view text, std::size_t width, std::string_view 
     std::vector<std::string>& notes)
 {
     std::string utf8 = AsUtf8(text, what, notes);
-    // Notes quote a text only as far as a reader of the note needs it.
-    const std::string quoted
-        = "\"" + platform::LeftChars(utf8, 60) + (platform::CharCount(utf8) > 60 ? "...\"" : "\"");
+    const std::string quoted = platform::QuotedInput(utf8);
     if (platform::CharCount(utf8) > width) {
         notes.push_back(
             std::string(what) + " " + quoted + " cut to " + std::to_string(width) + " characters");
@@ -369,8 +366,8 @@ std::string Storable(std::string_view text, std::size_t width, std::string_view 
             c = ' ';
     }
     if (const std::string outside = platform::FirstCharOutsideCp1250(utf8); !outside.empty())
-        notes.push_back(std::string(what) + " " + quoted + ": characters such as \"" + outside
-            + "\" are stored as '?'");
+        notes.push_back(std::string(what) + " " + quoted + ": characters such as "
+            + platform::QuotedInput(outside) + " are stored as '?'");
     return utf8;
 }
 
@@ -401,51 +398,68 @@ void Wrap(
         out.emplace_back(rest);
 }
 
-// The comment lines a game brings: its first comment, else the known event tags.
+// A tag's value when it says something ("?", "????.??.??" and "-" say nothing).
+std::string_view KnownTag(const PgnGame& game, std::string_view name)
+{
+    const std::string_view value = Trimmed(TagValue(game, name));
+    return value.find_first_not_of("?.-") == std::string_view::npos ? std::string_view {} : value;
+}
+
+// Known values joined: "a<between>b", either alone, or empty.
+std::string Joined(std::string_view a, std::string_view between, std::string_view b)
+{
+    if (a.empty() || b.empty())
+        return std::string(a) + std::string(b);
+    return std::string(a) + std::string(between) + std::string(b);
+}
+
+// The tag lines of the comment: Event (Round), Site and Date, the opening.
+std::vector<std::pair<std::string_view, std::string>> TagLines(const PgnGame& game)
+{
+    const std::string_view round = KnownTag(game, "Round");
+    const std::string roundText = round.empty() ? std::string() : "(" + std::string(round) + ")";
+    const std::string opening = Joined(KnownTag(game, "ECO"), " ",
+        Joined(KnownTag(game, "Opening"), ", ", KnownTag(game, "Variation")));
+    return {
+        { "the event", Joined(KnownTag(game, "Event"), " ", roundText) },
+        { "the site and date", Joined(KnownTag(game, "Site"), ", ", KnownTag(game, "Date")) },
+        { "the opening", opening },
+    };
+}
+
+// The comment lines a game brings, in this order as far as they hold: the event with its
+// round, the site and date, the opening, then the comment before the first move (wrapped).
+// What does not fit is named in `notes`.
 std::vector<std::string> GameCommentLines(const PgnGame& game, std::vector<std::string>& notes)
 {
-    std::vector<std::string> source;
-    if (!Trimmed(game.comment).empty()) {
-        std::string_view rest = Trimmed(game.comment);
-        while (true) {
-            const std::size_t end = rest.find('\n');
-            source.emplace_back(Trimmed(rest.substr(0, end)));
-            if (end == std::string_view::npos || source.size() > CommentLineCount)
-                break;
-            rest = rest.substr(end + 1);
-        }
-    } else {
-        auto known = [&](std::string_view name) {
-            const std::string_view value = Trimmed(TagValue(game, name));
-            return value.empty() || value.find_first_not_of("?.-") == std::string_view::npos
-                ? std::string_view {}
-                : value;
-        };
-        for (const std::string_view name : { "Event", "Site" }) {
-            if (!known(name).empty())
-                source.emplace_back(known(name));
-        }
-        std::string date(known("Date"));
-        if (!known("Round").empty())
-            date
-                += (date.empty() ? "" : " ") + std::string("(") + std::string(known("Round")) + ")";
-        if (!date.empty())
-            source.push_back(date);
-    }
     std::vector<std::string> lines;
+    for (const auto& [what, text] : TagLines(game)) {
+        if (!text.empty())
+            lines.push_back(Storable(text, CommentLineWidth, what, notes));
+    }
+    std::vector<std::string> source;
+    std::string_view rest = Trimmed(game.comment);
+    while (!rest.empty() && source.size() <= CommentLineCount) {
+        const std::size_t end = rest.find('\n');
+        source.emplace_back(Trimmed(rest.substr(0, end)));
+        rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
+    }
+    const std::size_t room = CommentLineCount - lines.size();
+    std::vector<std::string> wrapped;
     for (const std::string& line : source) {
-        const std::string utf8 = AsUtf8(line, "the comment", notes);
-        Wrap(utf8, CommentLineWidth, CommentLineCount, lines);
-        if (lines.size() > CommentLineCount)
+        Wrap(AsUtf8(line, "the comment", notes), CommentLineWidth, room, wrapped);
+        if (wrapped.size() > room)
             break;
     }
-    if (lines.size() > CommentLineCount) {
-        notes.push_back("the comment is cut to " + std::to_string(CommentLineCount) + " lines of "
-            + std::to_string(CommentLineWidth) + " characters");
-        lines.resize(CommentLineCount);
+    if (wrapped.size() > room) {
+        notes.push_back("the comment before the first move is cut to " + std::to_string(room)
+            + " lines of " + std::to_string(CommentLineWidth)
+            + " characters: the comment lines hold " + std::to_string(CommentLineCount)
+            + " in all");
+        wrapped.resize(room);
     }
-    for (std::string& line : lines)
-        line = Storable(line, CommentLineWidth, "comment line", notes);
+    for (const std::string& line : wrapped)
+        lines.push_back(Storable(line, CommentLineWidth, "the comment", notes));
     return lines;
 }
 
@@ -458,8 +472,19 @@ bool IsStandardVariant(std::string_view variant)
         || lower == "normal";
 }
 
-// The start position of a game: the [FEN] tag read strictly, or the initial position.
-Expected<rules::PositionNode> StartOf(const PgnGame& game)
+// What the set-up check found wrong, in the tool's language.
+std::string_view LegalityEnglish(int code)
+{
+    static constexpr std::string_view Texts[] = { "not one king per side",
+        "more than eight pawns of a side", "more promoted pieces than missing pawns",
+        "same-coloured bishops", "a pawn on the first or last rank", "both kings in check",
+        "a mate position", "stalemate for both sides" };
+    return code >= 1 && code <= 8 ? Texts[code - 1] : std::string_view("not legal");
+}
+
+// The start position of a game: the [FEN] tag, or the initial position. A castling right the
+// position cannot have is dropped, as other PGN readers do; the rest is read strictly.
+Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::string>& notes)
 {
     using Result = Expected<rules::PositionNode>;
     const std::string_view fen = TagValue(game, "FEN");
@@ -468,14 +493,16 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game)
             return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag");
         return Result::Ok(rules::InitialPosition());
     }
-    const rules::FenResult parsed = rules::NodeFromFen(fen);
+    const rules::FenResult parsed
+        = rules::NodeFromFen(fen, rules::FenForm::Complete, rules::FenCastling::DropImpossible);
     if (!parsed.node)
         return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
+    for (const std::string& note : parsed.notes)
+        notes.push_back("[FEN]: " + note);
     const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
     if (report.code != rules::LegalityCode::Acceptable)
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal ("
-                + std::string(rules::PositionErrorText(report.code)) + ")");
+            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)));
     if (report.forced && report.forcedSide != parsed.node->sideToMove)
         return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
     return Result::Ok(*parsed.node);
@@ -507,7 +534,7 @@ std::optional<std::string> PlayMoves(
     for (const PgnMove& written : game.moves) {
         const rules::PositionNode node = history.Current();
         const std::string where = "line " + std::to_string(written.line) + ": move "
-            + MoveLabel(node, fullMove) + written.san;
+            + MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
         if (history.Size() >= MaxPositions)
             return where + ": the game is too long for a game file";
         const rules::SanMatch match = rules::MatchSan(node, written.san);
@@ -535,7 +562,7 @@ void TakeResult(std::string_view result, rules::PositionNode& last, std::vector<
     const bool whiteToMove = last.sideToMove == rules::White;
     if (last.result != 0) {
         if (!result.empty() && result != "*" && result != PgnResult(last.result))
-            notes.push_back("the result " + std::string(result)
+            notes.push_back("the result " + platform::QuotedInput(result)
                 + " does not match the final position; " + std::string(PgnResult(last.result))
                 + " is kept");
         return;
@@ -630,16 +657,16 @@ Expected<PgnImport> ImportPgnGame(std::string_view text, int number)
     if (!game)
         return ImportResult::Fail(std::move(game.failure));
     if (!IsStandardVariant(TagValue(*game, "Variant")))
-        return Refuse("the variant \"" + std::string(TagValue(*game, "Variant"))
-            + "\" is not standard chess");
-    Expected<rules::PositionNode> start = StartOf(*game);
+        return Refuse("the variant " + platform::QuotedInput(TagValue(*game, "Variant"))
+            + " is not standard chess");
+    std::vector<std::string> notes;
+    Expected<rules::PositionNode> start = StartOf(*game, notes);
     if (!start)
         return ImportResult::Fail(std::move(start.failure));
     rules::GameHistory history(*start);
     rules::CapturedPieceTable captured = rules::LegalityCheck(*start).captured;
     if (auto problem = PlayMoves(*game, history, captured))
         return Refuse(*problem);
-    std::vector<std::string> notes;
     const std::string_view result = game->termination.empty() ? TagValue(*game, "Result")
                                                               : std::string_view(game->termination);
     TakeResult(result, history.Last(), notes);

@@ -57,16 +57,19 @@ struct PgnImport {
 };
 
 // Game `number` of a PGN text as an analysed game: the moves played from the initial
-// position or from the [FEN] tag (read strictly, and refused when the set-up check refuses
-// it), each judged as the program judges a move (mate and stalemate stored); the result
-// ending the game (a resignation or a draw agreed by the side to move when the board did not
-// end it); the captured pieces counted; White's name as the server's, Black's as the
-// client's, white at the bottom, clocks zero; the comment before the first move as the
-// comment lines (else the Event, Site, Date and Round tags that are known). Names and comment
-// lines are stored as the fields take them; each change (cut, '?' for a character code page
-// 1250 lacks, Latin-1 read as such) is named in `notes`. Refused (BadPgn), with one line
-// naming the PGN line and the move: a move that fits no legal move or several, a variant
-// other than standard chess, a bad FEN, a game too long for a file.
+// position or from the [FEN] tag (a castling right the position cannot have is dropped and
+// a full-move number 0 read as 1, each with a note; anything else the set-up check refuses
+// is refused), each judged as the program judges a move (mate and stalemate stored); the
+// result ending the game (a resignation or a draw agreed by the side to move when the board
+// did not end it); the captured pieces counted; White's name as the server's, Black's as the
+// client's, white at the bottom, clocks zero; as comment lines, as far as the four hold, the
+// Event with its Round, the Site and Date, the opening (ECO, Opening, Variation), then the
+// comment before the first move. Text that is not UTF-8 is read as code page 1250. Names and
+// comment lines are stored as the fields take them; each change (cut, '?' for a character
+// code page 1250 lacks, code page 1250 read) and whatever did not fit is named in `notes`.
+// Refused (BadPgn), with one line naming the PGN line and the move: a move that fits no legal
+// move or several, a variant other than standard chess, a bad FEN, a game too long for a
+// file. Input is quoted in notes and reasons cut short and with control characters escaped.
 Expected<PgnImport> ImportPgnGame(std::string_view text, int number = 1);
 
 // The same for a PGN file, read as a regular file of at most MaxPgnFileSize bytes.

@@ -1,5 +1,7 @@
 #include "files/regular_file.h"
 
+#include "platform/quoted_text.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -20,13 +22,14 @@ using Result = Expected<std::string>;
 
 Result Unreadable(const std::filesystem::path& path, const std::string& why)
 {
-    return Result::Fail(FileError::CannotOpen, path.string() + ": " + why);
+    return Result::Fail(FileError::CannotOpen, platform::QuotedInput(path.string()) + ": " + why);
 }
 
 Result TooLong(const std::filesystem::path& path, std::size_t maxSize)
 {
     return Result::Fail(FileError::TooLarge,
-        path.string() + " is longer than " + std::to_string(maxSize) + " bytes");
+        platform::QuotedInput(path.string()) + " is longer than " + std::to_string(maxSize)
+            + " bytes");
 }
 
 #if defined(__unix__) || defined(__APPLE__)

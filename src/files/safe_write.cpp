@@ -1,5 +1,7 @@
 #include "files/safe_write.h"
 
+#include "platform/quoted_text.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -150,25 +152,54 @@ bool WriteAndClose(std::FILE* file, std::string_view bytes)
     return ok;
 }
 
+// Most links followed before a chain counts as a loop, as the system itself counts.
+constexpr int MaxLinks = 40;
+
+// Where a write to `target` lands: the end of a chain of symbolic links, else the name
+// itself. Nothing when the chain does not end.
+std::optional<std::filesystem::path> WritePlace(const std::filesystem::path& target)
+{
+    std::filesystem::path place = target;
+    for (int links = 0; links <= MaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(place, error)))
+            return place;
+        const std::filesystem::path next = std::filesystem::read_symlink(place, error);
+        if (error)
+            return std::nullopt;
+        place = next.is_absolute() ? next : place.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // Writes the bytes through a temporary file and a rename.
 std::optional<FileFailure> WriteFileSafely(
-    const std::filesystem::path& target, std::string_view bytes)
+    const std::filesystem::path& name, std::string_view bytes)
 {
+    const std::optional<std::filesystem::path> place = WritePlace(name);
+    if (!place)
+        return Failed(platform::QuotedInput(name.string())
+            + ": the symbolic links do not end in a file name");
+    const std::filesystem::path& target = *place;
     std::error_code error;
     if (target.filename().empty() || std::filesystem::is_directory(target, error))
-        return Failed(target.string() + " is not a file name");
+        return Failed(platform::QuotedInput(target.string()) + " is not a file name");
+    // A pipe, device or socket would be replaced by a file, never written to.
+    const auto existing = std::filesystem::symlink_status(target, error);
+    if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing))
+        return Failed(platform::QuotedInput(target.string()) + " is not a regular file");
     RemoveStaleTemporaries(target);
     std::filesystem::path temp;
     std::FILE* file = OpenTemporary(target, temp);
     if (file == nullptr)
-        return Failed("cannot create a file in " + target.parent_path().string() + ": "
-            + std::strerror(errno));
+        return Failed("cannot create a file in "
+            + platform::QuotedInput(target.parent_path().string()) + ": " + std::strerror(errno));
     if (!WriteAndClose(file, bytes)) {
         const std::string why = std::strerror(errno);
         std::filesystem::remove(temp, error);
-        return Failed("cannot write " + target.string() + ": " + why);
+        return Failed("cannot write " + platform::QuotedInput(target.string()) + ": " + why);
     }
     // A replaced file keeps its permissions.
     const auto status = std::filesystem::status(target, error);
@@ -178,7 +209,8 @@ std::optional<FileFailure> WriteFileSafely(
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return Failed("cannot replace " + target.string() + ": " + error.message());
+        return Failed(
+            "cannot replace " + platform::QuotedInput(target.string()) + ": " + error.message());
     }
     SyncFolder(target);
     return std::nullopt;

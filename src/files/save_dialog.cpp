@@ -48,7 +48,8 @@ FileDialogSetup PositionEditorSaveDialog(const std::filesystem::path& programDir
 // The export's save dialog.
 FileDialogSetup SelectedPositionSaveDialog(const std::filesystem::path& programDirectory)
 {
-    return Setup("", "StartPoz(*.Lanx)|*.Lanx", "Lanx", programDirectory, SelectedPositionFileName);
+    return Setup("Kiválasztott állás mentése", "StartPoz(*.Lanx)|*.Lanx", "Lanx", programDirectory,
+        SelectedPositionFileName);
 }
 
 // The server's open dialog.

@@ -13,7 +13,7 @@
 namespace files {
 
 // A file dialog's title, filter ("text|pattern|text|pattern"), default extension, initial
-// folder and file name. An empty title leaves the dialog's previous title.
+// folder and file name.
 struct FileDialogSetup {
     std::string title;
     std::string filter;
@@ -44,7 +44,7 @@ FileDialogSetup AnalyserSaveDialog(
 FileDialogSetup PositionEditorSaveDialog(
     const std::filesystem::path& programDirectory, bool puzzle);
 
-// The export of a selected position (no title of its own).
+// The export of a selected position.
 FileDialogSetup SelectedPositionSaveDialog(const std::filesystem::path& programDirectory);
 
 // The server's open dialog of a game to continue.

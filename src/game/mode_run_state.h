@@ -113,6 +113,9 @@ struct PastedAnswers {
     std::optional<std::array<std::uint8_t, 4>> castling;
     // The en-passant square (0: the FEN said there is none).
     std::optional<rules::SquareCode> epSquare;
+    // The FEN's counters, which no question asks: the clock becomes the game's start clock.
+    long halfMoveClock = 0;
+    std::optional<long> fullMove;
 };
 
 struct EditorState {

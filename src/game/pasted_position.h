@@ -21,6 +21,7 @@ struct PastedPosition {
 struct PastedRead {
     std::optional<PastedPosition> pasted;
     std::string refusal;
+    std::string note; // what was read otherwise than written, for the message line
 };
 
 // Reads a FEN of one to six fields (a board alone is enough) strictly: nothing in it is
@@ -29,5 +30,14 @@ PastedRead ReadPastedFen(std::string_view text);
 
 // Puts the pasted board into the editor's position and keeps the answers for "Tovább".
 void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted);
+
+// Ends a set-up: a pasted FEN's half-move clock becomes the game's start clock (a set-up
+// without a paste starts from 0), and the answers are used up.
+void FinishPastedSetUp(ModeRunState& state);
+
+// The FEN Ctrl+C copies: the shown position with its half-move clock and full-move number
+// counted along the game; in the position editor, the board with what a pasted FEN answered
+// so far (side, castling, en passant, counters), as the editor holds it until "Tovább".
+std::string CopiedFen(const ModeRunState& state);
 
 } // namespace game

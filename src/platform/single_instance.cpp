@@ -1,31 +1,18 @@
 #include "platform/single_instance.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-
-std::string LockDirectory()
-{
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return runtime;
-    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
-        return tmp;
-    return "/tmp";
-}
-
-} // namespace
-
 SingleInstanceGuard::SingleInstanceGuard(const std::string& name, std::string directory)
 {
-    if (directory.empty())
-        directory = LockDirectory();
-    const std::string path = directory + "/" + name + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (!directory.empty() && directory.back() != '/')
+        directory += '/';
+    const std::string path = directory + name + ".lock";
+    // The folder may be shared by every user: never follow a link someone else put there.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         // Without a place for the lock the guard cannot work; better run than refuse to start.
         m_acquired = true;

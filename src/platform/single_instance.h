@@ -8,8 +8,8 @@ namespace platform {
 
 class SingleInstanceGuard {
 public:
-    // Claims the lock named `name` in `directory` (empty: the user's runtime or temp folder).
-    explicit SingleInstanceGuard(const std::string& name, std::string directory = {});
+    // Claims the lock file `name`.lock in `directory` (the program's folders decide it).
+    SingleInstanceGuard(const std::string& name, std::string directory);
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;

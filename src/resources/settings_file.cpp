@@ -3,6 +3,7 @@
 #include "files/regular_file.h"
 #include "files/safe_write.h"
 #include "platform/codepage1250.h"
+#include "platform/program_folders.h"
 
 #include <filesystem>
 
@@ -116,11 +117,16 @@ bool SettingsFile::WriteSetting(std::string_view key, std::string_view value)
         return false;
     const std::string updated
         = RewriteSettings(bytes, exists, platform::ToCp1250(key), platform::ToCp1250(value));
-    const auto failure = files::WriteFileSafely(m_path, updated);
-    if (!failure)
-        return true;
+    // An installed copy's settings folder is made on the first write.
+    std::string reason;
+    if (platform::EnsureFolder(std::filesystem::path(m_path).parent_path().string(), reason)) {
+        const auto failure = files::WriteFileSafely(m_path, updated);
+        if (!failure)
+            return true;
+        reason = failure->reason;
+    }
     if (m_onError)
-        m_onError("A beállítások fájlja nem írható: " + m_path + " (" + failure->reason + ")");
+        m_onError("A beállítások fájlja nem írható: " + m_path + " (" + reason + ")");
     return false;
 }
 

@@ -23,6 +23,13 @@ struct Problem {
     bool Empty() const { return english.empty(); }
 };
 
+// What the reading steps share besides the record.
+struct Reading {
+    FenForm form = FenForm::Complete;
+    FenCastling castling = FenCastling::Strict;
+    FenResult& result;
+};
+
 Problem Refuse(std::string english, std::string_view hungarian)
 {
     return Problem { std::move(english), "Hibás FEN: " + std::string(hungarian) };
@@ -146,8 +153,8 @@ constexpr CastlingRight CastlingRights[] = {
 };
 
 // Sets the castling flags named by the field; a right whose king or rook is not at home
-// is refused rather than dropped.
-Problem ReadCastling(std::string_view field, PositionNode& node)
+// is refused, or dropped with a note when the reading allows it.
+Problem ReadCastling(std::string_view field, PositionNode& node, Reading& reading)
 {
     if (field == "-")
         return {};
@@ -161,13 +168,20 @@ Problem ReadCastling(std::string_view field, PositionNode& node)
     for (const CastlingRight& right : CastlingRights) {
         if (field.find(right.letter) == std::string_view::npos)
             continue;
-        if (!Holds(node, right.king, right.side * King)
-            || !Holds(node, right.rook, right.side * Rook))
-            return Refuse(std::string("FEN castling right ") + right.letter + " needs the "
-                    + (right.side == White ? "white" : "black") + " king on "
-                    + SquareName(right.king) + " and a rook on " + SquareName(right.rook),
+        if (Holds(node, right.king, right.side * King)
+            && Holds(node, right.rook, right.side * Rook)) {
+            node.*right.flag = 1;
+            continue;
+        }
+        const std::string needs = std::string(" needs the ")
+            + (right.side == White ? "white" : "black") + " king on " + SquareName(right.king)
+            + " and a rook on " + SquareName(right.rook);
+        if (reading.castling == FenCastling::Strict)
+            return Refuse(std::string("FEN castling right ") + right.letter + needs,
                 "sáncjog, de a király vagy a bástya nincs a helyén");
-        node.*right.flag = 1;
+        reading.result.notes.push_back(
+            std::string("FEN castling right ") + right.letter + " dropped: it" + needs);
+        reading.result.noteHungarian = "FEN: lehetetlen sáncjog elhagyva";
     }
     return {};
 }
@@ -209,21 +223,32 @@ long ReadNumber(std::string_view field)
     return value;
 }
 
-// Reads the two clock fields (either may be absent) into moveNumber.
-Problem ReadClocks(const std::vector<std::string_view>& fields, PositionNode& node)
+// Reads the two clock fields (either may be absent): the clock into the result, the full-move
+// number into moveNumber.
+Problem ReadClocks(
+    const std::vector<std::string_view>& fields, PositionNode& node, Reading& reading)
 {
-    if (fields.size() > 4 && ReadNumber(fields[4]) < 0)
-        return Refuse("FEN half-move clock must be a whole number", "hibás lépésszámláló");
+    if (fields.size() > 4) {
+        reading.result.halfMoveClock = ReadNumber(fields[4]);
+        if (reading.result.halfMoveClock < 0)
+            return Refuse("FEN half-move clock must be a whole number", "hibás lépésszámláló");
+    }
     long fullMove = 1;
     if (fields.size() > 5) {
         fullMove = ReadNumber(fields[5]);
-        if (fullMove < 1)
+        if (fullMove < 0)
             return Refuse("FEN full-move number must be a whole number from 1", "hibás lépésszám");
+        if (fullMove == 0) {
+            // Engines and PGN tools read 0 as the first move; so do puzzle collections.
+            fullMove = 1;
+            reading.result.notes.push_back("FEN full-move number 0 read as 1");
+            reading.result.noteHungarian = "FEN: a 0. lépés 1. lépésnek olvasva";
+        }
     }
     const bool white = node.sideToMove == White;
     const long lastWhiteMove = white ? fullMove - 1 : fullMove;
     if (lastWhiteMove > 255)
-        return Refuse("FEN full-move number " + std::string(fields[5]) + " does not fit: at most "
+        return Refuse("FEN full-move number " + std::to_string(fullMove) + " does not fit: at most "
                 + (white ? "256" : "255") + " with " + (white ? "white" : "black") + " to move",
             "túl nagy lépésszám");
     node.moveNumber = static_cast<std::uint8_t>(lastWhiteMove);
@@ -231,10 +256,11 @@ Problem ReadClocks(const std::vector<std::string_view>& fields, PositionNode& no
 }
 
 // Runs every reading step on the fields, stopping at the first problem.
-Problem ReadFields(const std::vector<std::string_view>& fields, FenForm form, PositionNode& node,
-    FenFieldsGiven& given)
+Problem ReadFields(
+    const std::vector<std::string_view>& fields, PositionNode& node, Reading& reading)
 {
-    const std::size_t fewest = form == FenForm::Complete ? 4 : 1;
+    FenFieldsGiven& given = reading.result.given;
+    const std::size_t fewest = reading.form == FenForm::Complete ? 4 : 1;
     if (fields.size() < fewest || fields.size() > MaxFields)
         return Refuse("FEN needs " + std::to_string(fewest) + " to 6 fields, got "
                 + (fields.size() > MaxFields ? "more" : std::to_string(fields.size())),
@@ -253,13 +279,13 @@ Problem ReadFields(const std::vector<std::string_view>& fields, FenForm form, Po
         return Refuse("FEN side not to move is in check", "a nem lépő fél sakkban áll");
     given.castling = fields.size() > 2;
     if (given.castling)
-        problem = ReadCastling(fields[2], node);
+        problem = ReadCastling(fields[2], node, reading);
     given.enPassant = fields.size() > 3;
     if (problem.Empty() && given.enPassant)
         problem = ReadEnPassant(fields[3], node);
     given.fullMove = fields.size() > 5;
     if (problem.Empty())
-        problem = ReadClocks(fields, node);
+        problem = ReadClocks(fields, node, reading);
     return problem;
 }
 
@@ -298,23 +324,36 @@ std::string BoardField(const PositionNode& node)
 } // namespace
 
 // Reads a FEN into a position record.
-FenResult NodeFromFen(std::string_view fen, FenForm form)
+FenResult NodeFromFen(std::string_view fen, FenForm form, FenCastling castling)
 {
     PositionNode node {};
     FenResult result;
-    Problem problem = ReadFields(SplitFields(fen), form, node, result.given);
+    Reading reading { form, castling, result };
+    Problem problem = ReadFields(SplitFields(fen), node, reading);
     if (!problem.Empty()) {
-        result.error = std::move(problem.english);
-        result.errorHungarian = std::move(problem.hungarian);
-        result.given = {};
-        return result;
+        FenResult refused;
+        refused.error = std::move(problem.english);
+        refused.errorHungarian = std::move(problem.hungarian);
+        return refused;
     }
     result.node = node;
     return result;
 }
 
-// Writes the position as FEN.
+// The full-move number of a record.
+long FullMoveOf(const PositionNode& node)
+{
+    return std::max(1, node.sideToMove == White ? node.moveNumber + 1 : int { node.moveNumber });
+}
+
+// Writes the position as FEN with the record's own move number.
 std::string FenFromNode(const PositionNode& node)
+{
+    return FenFromNode(node, FenCounters { 0, FullMoveOf(node) });
+}
+
+// Writes the position as FEN.
+std::string FenFromNode(const PositionNode& node, const FenCounters& counters)
 {
     const bool white = node.sideToMove == White;
     std::string castling;
@@ -330,9 +369,9 @@ std::string FenFromNode(const PositionNode& node)
     if (node.epSquare != 0 && IsOnBoard(node.epSquare))
         ep = { static_cast<char>('a' + FileOf(node.epSquare)),
             static_cast<char>('1' + RankOf(node.epSquare)) };
-    const int fullMove = std::max(1, white ? node.moveNumber + 1 : int { node.moveNumber });
     return BoardField(node) + (white ? " w " : " b ") + (castling.empty() ? "-" : castling) + " "
-        + ep + " 0 " + std::to_string(fullMove);
+        + ep + " " + std::to_string(counters.halfMoveClock) + " "
+        + std::to_string(counters.fullMove);
 }
 
 } // namespace rules

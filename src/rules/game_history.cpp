@@ -65,6 +65,7 @@ void GameHistory::Reset(const PositionNode& first)
     m_nodes.clear();
     m_nodes.push_back(first);
     m_current = 0;
+    m_startHalfMoveClock = 0;
     Relink(0);
 }
 

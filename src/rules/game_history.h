@@ -71,12 +71,18 @@ public:
     // Starts over with a single node.
     void Reset(const PositionNode& first);
 
+    // The half-move clock of the start position when it is known (a FEN read in), else 0;
+    // the record has no room for it.
+    long StartHalfMoveClock() const { return m_startHalfMoveClock; }
+    void SetStartHalfMoveClock(long clock) { m_startHalfMoveClock = clock; }
+
 private:
     // Rewrites the link words of the node at `index`.
     void Relink(std::size_t index);
 
     std::deque<PositionNode> m_nodes;
     std::size_t m_current = 0;
+    long m_startHalfMoveClock = 0;
 };
 
 // A new history holding the initial position as its first and current node.

@@ -22,27 +22,18 @@ namespace shell {
 
 namespace {
 
-const char* const PackFileName = "Zori_Lanx.add";
 const char* const SettingsFileName = "Zori_Lanx.ini";
 
 } // namespace
 
-std::string ExecutableDirectory()
-{
-    QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir.toStdString();
-}
-
 Application::Application(Environment env)
     : m_env(std::move(env))
-    , m_settings(m_env.programDirectory + SettingsFileName,
+    , m_settings(m_env.folders.settings + SettingsFileName,
           [this](const std::string& message) {
               if (m_env.showError)
                   m_env.showError(QString::fromStdString(message));
           })
-    , m_pack(m_env.programDirectory + PackFileName)
+    , m_pack(m_env.folders.resources + platform::ResourcePackFileName)
     , m_soundOutput(m_pack, m_player)
 {
     if (!m_env.random) {
@@ -72,7 +63,8 @@ bool Application::Create(QString& error)
     FormCreate();
 
     board_ui::MainWindowServices services;
-    services.programDirectory = m_env.programDirectory;
+    services.programDirectory = m_env.folders.documents;
+    services.logDirectory = m_env.folders.logs;
     services.settings = &m_settings;
     services.pack = &m_pack;
     services.images = m_images ? &*m_images : nullptr;
@@ -85,6 +77,9 @@ bool Application::Create(QString& error)
     m_main = std::make_unique<board_ui::TForm1>(m_state, std::move(services));
     if (!m_main->services().fileDialog)
         m_main->services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) {
+            // An installed copy's folder for the user's files is made when first needed.
+            std::string ignored;
+            platform::EnsureFolder(m_env.folders.documents, ignored);
             return ShowFileDialog(m_main.get(), setup, save);
         };
     m_main->services().launcherStatus
@@ -150,8 +145,9 @@ void Application::FormCreate()
     const int top = 80 + m_env.random();
     const int left = 155 + m_env.random();
     form.SetPlace(left, top);
-    if (!m_env.programDirectory.empty()) [[maybe_unused]]
-        const int rc = ::chdir(m_env.programDirectory.c_str());
+    // A copy in its own folder works there; an installed one keeps the folder it was started in.
+    if (m_env.folders.beside && !m_env.folders.program.empty()) [[maybe_unused]]
+        const int rc = ::chdir(m_env.folders.program.c_str());
     m_frameInfo = m_settings.ReadBoolSetting("Trg_Kinfo");
     std::string text;
     if (m_frameInfo && m_pack.ReadResourceSection(resources::LauncherTextSection, text))

@@ -7,6 +7,7 @@
 #include "game/mode_run_state.h"
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "platform/program_folders.h"
 #include "platform/sound_player.h"
 #include "resources/game_mode.h"
 #include "resources/pack_sound_output.h"
@@ -41,8 +42,8 @@ class TForm0;
 
 // What the program takes from its surroundings; tests give their own.
 struct Environment {
-    // Directory of the executable with a trailing "/": settings, pack, logs, dialog folders.
-    std::string programDirectory;
+    // Where the settings, the pack, the logs and the dialogs' files are.
+    platform::ProgramFolders folders;
     QString executableName = QStringLiteral("Zori_Lanx");
     quint16 port = 12345;
     platform::NowFunction now = platform::SystemNow;
@@ -55,9 +56,6 @@ struct Environment {
     // Random offsets of the launcher's place (0..99 each); default: the clock-seeded generator.
     std::function<int()> random;
 };
-
-// Resolves the program directory: the directory of the running executable plus "/".
-std::string ExecutableDirectory();
 
 class Application {
 public:

@@ -29,8 +29,11 @@ std::string DialogFilter(std::string_view filter)
 std::optional<std::string> ShowFileDialog(
     QWidget* parent, const files::FileDialogSetup& setup, bool save)
 {
-    QFileDialog dialog(parent, QString::fromStdString(setup.title),
-        QString::fromStdString(setup.initialDirectory.string()),
+    // Qt's own title would be English.
+    const QString title = !setup.title.empty() ? QString::fromStdString(setup.title)
+        : save                                 ? QStringLiteral("Mentés")
+                                               : QStringLiteral("Megnyitás");
+    QFileDialog dialog(parent, title, QString::fromStdString(setup.initialDirectory.string()),
         QString::fromStdString(DialogFilter(setup.filter)));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

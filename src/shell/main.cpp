@@ -1,8 +1,10 @@
 // Program start: one copy only, then the launcher until it is closed.
 
+#include "platform/program_folders.h"
 #include "platform/single_instance.h"
 #include "shell/application.h"
 #include "shell/launcher.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,13 +14,17 @@
 
 int main(int argc, char** argv)
 {
-    platform::SingleInstanceGuard guard("Zori_Lanx");
+    const platform::ProgramFolders folders
+        = platform::DecideFolders(platform::SystemFolderSources());
+    platform::SingleInstanceGuard guard(folders.lockName, folders.lock);
     if (!guard.Acquired())
         return 0;
 
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(LANX_APP_ID));
+    shell::InstallQtTranslations(app);
     shell::Environment env;
-    env.programDirectory = shell::ExecutableDirectory();
+    env.folders = folders;
     env.executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     env.showError = [](const QString& message) {
         QMessageBox::critical(nullptr, QStringLiteral("Zori_Lanx"), message);

@@ -2,6 +2,7 @@
 
 #include "board_ui/main_window.h"
 #include "platform/clock.h"
+#include "platform/program_folders.h"
 #include "resources/help_window.h"
 #include "resources/pack_sound_output.h"
 #include "resources/resource_pack.h"
@@ -121,10 +122,11 @@ void TearDownMode(ModeRunContext& ctx)
     w.EndNetworkRole();
     if (IsNetworkMode(s.GameMode) && s.log) {
         WriteDatedLogLine(w, "Log ended ");
-        const std::string path = w.services().programDirectory
-            + resources::LogFileName(s.GameMode == GameMode::Server);
+        const std::string& folder = w.services().logDirectory;
+        const std::string path = folder + resources::LogFileName(s.GameMode == GameMode::Server);
         std::string error;
-        if (!s.log->SaveTo(path, error) && w.services().showError)
+        const bool saved = platform::EnsureFolder(folder, error) && s.log->SaveTo(path, error);
+        if (!saved && w.services().showError)
             w.services().showError(
                 QStringLiteral("A naplófájl nem írható: %1 (%2)")
                     .arg(QString::fromStdString(path), QString::fromStdString(error)));

@@ -45,6 +45,8 @@ AttackTables BuildTables()
                  ff >= 0 && ff < 8 && rr >= 0 && rr < 8; ff += DirFile[d], rr += DirRank[d])
                 t.ray[d][sq] |= Bit(IndexOf(ff, rr));
         }
+        t.rookReach[sq] = t.ray[0][sq] | t.ray[1][sq] | t.ray[4][sq] | t.ray[5][sq];
+        t.bishopReach[sq] = t.ray[2][sq] | t.ray[3][sq] | t.ray[6][sq] | t.ray[7][sq];
     }
     for (int a = 0; a < 64; ++a) {
         for (int d = 0; d < 8; ++d) {

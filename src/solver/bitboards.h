@@ -58,6 +58,8 @@ struct AttackTables {
     Bitboard ray[8][64]; // N, E, NE, NW (increasing), S, W, SW, SE (decreasing)
     Bitboard between[64][64]; // squares strictly between two aligned squares, else 0
     Bitboard line[64][64]; // the whole line through two aligned squares, else 0
+    Bitboard rookReach[64]; // a rook's squares on an empty board
+    Bitboard bishopReach[64]; // a bishop's squares on an empty board
 };
 
 extern const AttackTables Tables;

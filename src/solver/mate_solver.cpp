@@ -3,40 +3,177 @@
 #include "rules/apply_move.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace solver {
 
 // A position whose mate length is known to be at most `proven` moves (0: not known) and more
 // than `refuted` moves (0: not known). Two independent 64-bit hash words name the position.
+// Threads read and write entries without locks: `check` holds the first hash word mixed with
+// `data`, so an entry half written by one thread and half by another names no position.
 struct CacheEntry {
-    std::uint64_t key = 0;
-    std::uint64_t lock = 0;
+    std::uint64_t check;
+    std::uint64_t lock;
+    std::uint64_t data; // best move, proven, refuted, generation
+};
+
+namespace {
+
+// An entry's data word taken apart.
+struct EntryData {
     Move best {};
     std::uint8_t proven = 0;
     std::uint8_t refuted = 0;
-    std::uint8_t generation = 0; // entries of an older generation count as empty
+    std::uint8_t generation = 0;
 };
+
+std::uint64_t Pack(const EntryData& e)
+{
+    return std::uint64_t { e.best.from } | std::uint64_t { e.best.to } << 8
+        | std::uint64_t { static_cast<std::uint8_t>(e.best.piece) } << 16
+        | std::uint64_t { static_cast<std::uint8_t>(e.best.kind) } << 24
+        | std::uint64_t { e.proven } << 32 | std::uint64_t { e.refuted } << 40
+        | std::uint64_t { e.generation } << 48;
+}
+
+EntryData Unpack(std::uint64_t word)
+{
+    EntryData e;
+    e.best.from = static_cast<std::uint8_t>(word);
+    e.best.to = static_cast<std::uint8_t>(word >> 8);
+    e.best.piece = static_cast<std::int8_t>(static_cast<std::uint8_t>(word >> 16));
+    e.best.kind = static_cast<rules::MoveKind>(static_cast<std::uint8_t>(word >> 24));
+    e.proven = static_cast<std::uint8_t>(word >> 32);
+    e.refuted = static_cast<std::uint8_t>(word >> 40);
+    e.generation = static_cast<std::uint8_t>(word >> 48);
+    return e;
+}
+
+inline std::uint64_t Load(const std::uint64_t& word)
+{
+    return std::atomic_ref<const std::uint64_t>(word).load(std::memory_order_relaxed);
+}
+
+inline void Save(std::uint64_t& word, std::uint64_t value)
+{
+    std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
+}
 
 // Two plies per attacking move, and room for the top level's own ply.
 constexpr int MaxPlies = 2 * MaxLevels + 2;
 
-struct MateSolver::Ply {
-    Move moves[MaxMoves];
-    Move ordered[MaxMoves];
-    Move killer {};
+} // namespace
+
+int ThreadCount(int setting)
+{
+    if (setting > 0)
+        return std::min(setting, 256);
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : static_cast<int>(std::min(hardware, 256u));
+}
+
+// The search below the top level: one per thread, each with its own move lists and
+// refutations; the cache and the stop flag are the solver's.
+struct MateSolver::Worker {
+    struct Ply {
+        Move moves[MaxMoves];
+        Move ordered[MaxMoves];
+        Move killer {};
+    };
+
+    explicit Worker(MateSolver& owner, bool reporter)
+        : solver(owner)
+        , reports(reporter)
+    {
+        ResetHistory();
+    }
+
+    bool AttackerWins(const SearchBoard& b, int k, int ply);
+    bool DefenderLoses(const SearchBoard& b, int k, int ply);
+    bool MateInOne(const SearchBoard& b, int ply);
+
+    // Counts a visited position; the count reaches the solver every few thousand positions,
+    // when the reporting worker also looks at the clock.
+    void Visit()
+    {
+        if (++pending >= solver.m_settings.positionsPerClockCheck) {
+            Flush();
+            if (reports)
+                solver.CheckClock();
+        }
+    }
+
+    void Flush()
+    {
+        solver.m_positions.fetch_add(pending, std::memory_order_relaxed);
+        pending = 0;
+    }
+
+    bool StopRequested() const { return solver.m_stopRequested.load(std::memory_order_relaxed); }
+
+    LevelSnapshot& Snap(int k)
+    {
+        return reports ? solver.m_snapshot[static_cast<std::size_t>(k)] : scratchSnap;
+    }
+
+    // How often a defence refuted, by side, from and to square; replies are tried in its order.
+    void ResetHistory() { std::memset(history, 0, sizeof history); }
+    // Only the deeper refutations count: the last level's are many and say little there.
+    void Refuted(int side, Move m, int k)
+    {
+        if (k < 2)
+            return;
+        std::uint32_t& score = history[side][m.from][m.to];
+        score += static_cast<std::uint32_t>(k * k);
+        if (score > (1u << 30)) {
+            // Halved before a long search could wrap it; the order stays.
+            for (auto& bySide : history)
+                for (auto& byFrom : bySide)
+                    for (std::uint32_t& value : byFrom)
+                        value /= 2;
+        }
+    }
+    void OrderByHistory(Move* moves, int n, int side) const
+    {
+        for (int i = 1; i < n; ++i) {
+            const Move m = moves[i];
+            const std::uint32_t score = history[side][m.from][m.to];
+            int j = i;
+            for (; j > 0 && history[side][moves[j - 1].from][moves[j - 1].to] < score; --j)
+                moves[j] = moves[j - 1];
+            moves[j] = m;
+        }
+    }
+
+    MateSolver& solver;
+    bool reports;
+    std::uint32_t history[2][64][64];
+    std::uint64_t pending = 0;
+    LevelSnapshot scratchSnap {};
+    Ply plies[MaxPlies];
 };
+
+void MateSolver::FreeCache::operator()(CacheEntry* cache) const { std::free(cache); }
 
 MateSolver::MateSolver(const SolverSettings& settings)
     : m_settings(settings)
-    , m_plies(std::make_unique<Ply[]>(MaxPlies))
+    , m_threads(ThreadCount(settings.threads))
 {
     if (m_settings.positionsPerClockCheck == 0)
         m_settings.positionsPerClockCheck = 1;
     if (m_settings.cacheBits > 0) {
         const int bits = std::min(m_settings.cacheBits, 30);
-        m_cache = std::make_unique<CacheEntry[]>(std::size_t { 1 } << bits);
-        m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
+        // Zeroed pages straight from the system: no start-up sweep over the whole cache.
+        m_cache.reset(
+            static_cast<CacheEntry*>(std::calloc(std::size_t { 1 } << bits, sizeof(CacheEntry))));
+        if (m_cache)
+            m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
     }
+    m_workers.push_back(std::make_unique<Worker>(*this, true));
 }
 
 MateSolver::~MateSolver() = default;
@@ -51,15 +188,19 @@ void MateSolver::ClearCache()
     // A new generation empties the cache at once; only a wrap-around needs the real sweep.
     if (++m_generation == 0) {
         if (m_cache)
-            std::fill_n(m_cache.get(), m_cacheMask + 1, CacheEntry {});
+            std::memset(m_cache.get(), 0, (m_cacheMask + 1) * sizeof(CacheEntry));
         m_generation = 1;
     }
+    m_rootResults.clear();
+    // What refuted in one problem says nothing of the next.
+    for (const auto& worker : m_workers)
+        worker->ResetHistory();
 }
 
 SearchProgress MateSolver::Snapshot() const
 {
     SearchProgress progress;
-    progress.positions = m_positions;
+    progress.positions = PositionCounter();
     progress.searchDepth = m_searchDepth;
     progress.levels = m_snapshot;
     progress.elapsed = std::chrono::steady_clock::now() - m_searchStart;
@@ -74,16 +215,8 @@ rules::PackedMove MateSolver::KeyAt(int n) const
     return list.moves[list.cursor - 1];
 }
 
-// Counts a visited position and looks at the clock once every few thousand of them.
-inline void MateSolver::Visit()
-{
-    if (++m_positions >= m_nextClockCheck)
-        CheckClock();
-}
-
 void MateSolver::CheckClock()
 {
-    m_nextClockCheck = m_positions + m_settings.positionsPerClockCheck;
     if (!m_progress)
         return;
     const auto now = std::chrono::steady_clock::now();
@@ -91,7 +224,7 @@ void MateSolver::CheckClock()
         return;
     m_lastReport = now;
     if (!m_progress(Snapshot()))
-        m_stopRequested = true;
+        RequestStop();
 }
 
 bool MateSolver::StartSearch(int n)
@@ -111,11 +244,12 @@ bool MateSolver::StartSearch(int n)
     m_root = *root;
     m_searchDepth = n;
     m_searchStart = m_lastReport = std::chrono::steady_clock::now();
-    m_nextClockCheck = m_positions + m_settings.positionsPerClockCheck;
     for (int k = 1; k <= n; ++k)
         m_snapshot[static_cast<std::size_t>(k)] = {};
-    for (Ply* p = m_plies.get(); p != m_plies.get() + MaxPlies; ++p)
-        p->killer = {};
+    for (const auto& worker : m_workers) {
+        for (Worker::Ply& p : worker->plies)
+            p.killer = {};
+    }
     return true;
 }
 
@@ -126,6 +260,7 @@ bool MateSolver::MateSearch(int n)
     SearchLevel& level = Level(n);
     level.attackerMoves.count = rules::LegalMoves(level.attacker, level.attackerMoves);
     level.attackerMoves.cursor = 0;
+    m_rootResults.clear();
     return SearchTopLevel(n, false);
 }
 
@@ -140,6 +275,18 @@ bool MateSolver::FindMateInOne() { return MateSearch(1); }
 
 bool MateSolver::NextMateInOne() { return NextKeySearch(1); }
 
+// Makes B[n]'s move j the key found: D[n] and A[n] follow it.
+bool MateSolver::AcceptKey(int n, int j)
+{
+    SearchLevel& level = Level(n);
+    level.attackerMoves.cursor = j;
+    m_snapshot[static_cast<std::size_t>(n)].attackerCursor = j;
+    rules::ApplyPackedMove(level.attacker, level.defender, level.attackerMoves.moves[j - 1]);
+    level.defenderReplies.count = rules::LegalMoves(level.defender, level.defenderReplies);
+    level.defenderReplies.cursor = 0;
+    return true;
+}
+
 // Tries the top level's moves in list order from the one after the cursor.
 bool MateSolver::SearchTopLevel(int n, bool fromNext)
 {
@@ -149,96 +296,203 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
     snap.attackerCount = moves.count;
     if (moves.count <= 0)
         return false;
-    const int first = fromNext ? moves.cursor + 1 : 1;
-    for (int j = std::max(first, 1); j <= moves.count; ++j) {
+    // What an earlier search of the same root learnt stays valid.
+    const auto count = static_cast<std::size_t>(moves.count);
+    if (m_rootResults.size() != count || m_rootKey != m_root.key || m_rootDepth != n) {
+        m_rootResults.assign(count, RootUnknown);
+        m_rootKey = m_root.key;
+        m_rootDepth = n;
+    }
+    int j = std::max(fromNext ? moves.cursor + 1 : 1, 1);
+    // Short searches are not worth the threads' start.
+    if (m_threads > 1 && n >= 3) {
+        for (; j <= moves.count; ++j) {
+            const std::uint8_t known = m_rootResults[static_cast<std::size_t>(j - 1)];
+            if (known == RootKey)
+                return AcceptKey(n, j);
+            if (known == RootUnknown)
+                break;
+        }
+        if (j > moves.count) {
+            moves.cursor = moves.count;
+            return false;
+        }
+        const int key = SearchTopLevelParallel(n, j);
+        if (Stopped())
+            return false;
+        if (key > 0)
+            return AcceptKey(n, key);
+        moves.cursor = moves.count;
+        return false;
+    }
+    Worker& worker = *m_workers.front();
+    for (; j <= moves.count; ++j) {
         moves.cursor = j;
         snap.attackerCursor = j;
-        const rules::PackedMove key = moves.moves[j - 1];
-        rules::ApplyPackedMove(level.attacker, level.defender, key);
-        Visit();
+        worker.Visit();
         SearchBoard after;
-        MakeMove(m_root, after, MoveOf(key));
-        const bool found = DefenderLoses(after, n - 1, 1);
-        if (m_stopRequested)
+        MakeMove(m_root, after, MoveOf(moves.moves[j - 1]));
+        const bool found = worker.DefenderLoses(after, n - 1, 1);
+        worker.Flush();
+        if (Stopped())
             return false;
-        if (found) {
-            level.defenderReplies.count = rules::LegalMoves(level.defender, level.defenderReplies);
-            level.defenderReplies.cursor = 0;
-            return true;
-        }
+        if (found)
+            return AcceptKey(n, j);
     }
     return false;
 }
 
+// Hands the top level's moves from `first` on to the threads in list order; every move
+// before the first key found is searched to the end, so the key is the one a single thread
+// finds. Returns the key's index, 0 when none.
+int MateSolver::SearchTopLevelParallel(int n, int first)
+{
+    while (static_cast<int>(m_workers.size()) < m_threads)
+        m_workers.push_back(std::make_unique<Worker>(*this, false));
+    for (const auto& worker : m_workers) {
+        for (Worker::Ply& p : worker->plies)
+            p.killer = {};
+    }
+    const rules::MoveList& moves = Level(n).attackerMoves;
+    std::atomic<int> next { first };
+    std::atomic<int> best { INT_MAX };
+    auto work = [&](Worker& worker) {
+        for (;;) {
+            const int j = next.fetch_add(1, std::memory_order_relaxed);
+            if (j > moves.count || j > best.load(std::memory_order_relaxed)
+                || worker.StopRequested())
+                break;
+            if (worker.reports) {
+                m_snapshot[static_cast<std::size_t>(n)].attackerCursor = j;
+                Level(n).attackerMoves.cursor = j;
+            }
+            worker.Visit();
+            SearchBoard after;
+            MakeMove(m_root, after, MoveOf(moves.moves[j - 1]));
+            const bool found = worker.DefenderLoses(after, n - 1, 1);
+            if (worker.StopRequested())
+                break;
+            m_rootResults[static_cast<std::size_t>(j - 1)] = found ? RootKey : RootNoKey;
+            if (found) {
+                int seen = best.load(std::memory_order_relaxed);
+                while (j < seen && !best.compare_exchange_weak(seen, j))
+                    ;
+            }
+        }
+        worker.Flush();
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(m_workers.size() - 1);
+    for (std::size_t t = 1; t < m_workers.size(); ++t) {
+        try {
+            threads.emplace_back(work, std::ref(*m_workers[t]));
+        } catch (const std::system_error&) {
+            break; // fewer threads find the same keys
+        }
+    }
+    work(*m_workers.front());
+    for (std::thread& thread : threads)
+        thread.join();
+    const int key = best.load();
+    return key == INT_MAX ? 0 : key;
+}
+
 // Defender to move, the attacker having `k` moves left after this reply: true when every
 // reply leads to a mate within them (a mate now counts, a stalemate never does).
-bool MateSolver::DefenderLoses(const SearchBoard& b, int k, int ply)
+bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 {
     const CheckInfo info = ComputeCheckInfo(b);
     if (k == 0)
         return info.checkers && !HasLegalMove(b, info);
-    Ply& p = m_plies[static_cast<std::size_t>(ply)];
+    Ply& p = plies[ply];
+    LevelSnapshot& snap = Snap(k + 1);
+    SearchBoard after;
+    // The reply that refuted the previous attacker move here often refutes this one too:
+    // tried before the other replies are even generated.
+    const Move killer = p.killer;
+    const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
+    if (triedKiller) {
+        MakeMove(b, after, killer);
+        Visit();
+        if (!AttackerWins(after, k, ply + 1)) {
+            Refuted(b.side, killer, k);
+            return false;
+        }
+        if (StopRequested())
+            return false;
+    }
     const int n = GenerateLegalMoves(b, info, p.moves);
-    LevelSnapshot& snap = m_snapshot[static_cast<std::size_t>(k + 1)];
     snap.defenderCount = n;
     if (n == 0)
         return info.checkers != 0;
-    // The reply that refuted the previous attacker move here often refutes this one too.
-    for (int i = 1; i < n; ++i) {
-        if (p.moves[i] == p.killer) {
-            std::swap(p.moves[0], p.moves[i]);
-            break;
+    if (k >= 2) {
+        OrderByHistory(p.moves, n, b.side);
+        // A reply into a position known to hold out refutes at once.
+        for (int i = 0; i < n; ++i) {
+            MakeMove(b, after, p.moves[i]);
+            if (CacheEntry e; solver.Probe(after, e) && Unpack(e.data).refuted >= k) {
+                p.killer = p.moves[i];
+                return false;
+            }
         }
     }
-    SearchBoard after;
     for (int i = 0; i < n; ++i) {
+        if (triedKiller && p.moves[i] == killer)
+            continue;
         snap.defenderCursor = i + 1;
         MakeMove(b, after, p.moves[i]);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
-            if (!m_stopRequested)
+            if (!StopRequested()) {
                 p.killer = p.moves[i];
+                Refuted(b.side, p.moves[i], k);
+            }
             return false;
         }
     }
-    return !m_stopRequested;
+    return !StopRequested();
 }
 
 // Attacker to move: true when some move forces mate within `k` moves.
-bool MateSolver::AttackerWins(const SearchBoard& b, int k, int ply)
+bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
 {
     if (k == 1)
         return MateInOne(b, ply);
     Move cachedBest {};
-    if (const CacheEntry* e = Probe(b)) {
-        if (e->proven && e->proven <= k)
+    if (CacheEntry e; solver.Probe(b, e)) {
+        const EntryData d = Unpack(e.data);
+        if (d.proven && d.proven <= k)
             return true;
-        if (e->refuted >= k)
+        if (d.refuted >= k)
             return false;
-        cachedBest = e->best;
+        cachedBest = d.best;
     }
     const CheckInfo info = ComputeCheckInfo(b);
-    Ply& p = m_plies[static_cast<std::size_t>(ply)];
+    Ply& p = plies[ply];
     const int n = GenerateLegalMoves(b, info, p.moves);
-    LevelSnapshot& snap = m_snapshot[static_cast<std::size_t>(k)];
+    LevelSnapshot& snap = Snap(k);
     snap.attackerCount = n;
     // Any order finds the same answer here; forcing moves first find it sooner.
     const CheckSquares cs = ComputeCheckSquares(b);
     std::uint8_t rank[MaxMoves];
-    int buckets[4] = { 0, 0, 0, 0 };
+    int buckets[5] = { 0, 0, 0, 0, 0 };
     for (int i = 0; i < n; ++i) {
         const Move m = p.moves[i];
-        std::uint8_t r = 3;
+        std::uint8_t r = 4;
         if (m == cachedBest)
             r = 0;
+        else if (m == p.killer)
+            r = 1; // the move that won after the previous defence here
         else if (GivesCheck(b, cs, m))
-            r = 1;
-        else if (b.squares[m.to] != 0 || m.kind == rules::MoveKind::Promotion)
             r = 2;
+        else if (b.squares[m.to] != 0 || m.kind == rules::MoveKind::Promotion)
+            r = 3;
         rank[i] = r;
         ++buckets[r];
     }
-    int start[4] = { 0, buckets[0], buckets[0] + buckets[1], buckets[0] + buckets[1] + buckets[2] };
+    int start[5] = { 0 };
+    for (int r = 1; r < 5; ++r)
+        start[r] = start[r - 1] + buckets[r - 1];
     for (int i = 0; i < n; ++i)
         p.ordered[start[rank[i]]++] = p.moves[i];
     SearchBoard after;
@@ -247,62 +501,82 @@ bool MateSolver::AttackerWins(const SearchBoard& b, int k, int ply)
         MakeMove(b, after, p.ordered[i]);
         Visit();
         if (DefenderLoses(after, k - 1, ply + 1)) {
-            if (m_stopRequested)
+            if (StopRequested())
                 return false;
-            Store(b, k, true, p.ordered[i]);
+            p.killer = p.ordered[i];
+            solver.Store(b, k, true, p.ordered[i]);
             return true;
         }
-        if (m_stopRequested)
+        if (StopRequested())
             return false;
     }
-    Store(b, k, false, {});
+    solver.Store(b, k, false, {});
     return false;
 }
 
 // Attacker to move: true when some move mates at once. Only checking moves are played.
-bool MateSolver::MateInOne(const SearchBoard& b, int ply)
+bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
 {
     const CheckInfo info = ComputeCheckInfo(b);
     const CheckSquares cs = ComputeCheckSquares(b);
-    Ply& p = m_plies[static_cast<std::size_t>(ply)];
+    Ply& p = plies[ply];
     const int n = GenerateChecks(b, info, cs, p.moves);
-    LevelSnapshot& snap = m_snapshot[1];
+    LevelSnapshot& snap = Snap(1);
     snap.attackerCount = n;
+    // The mate that worked after the previous defence here often works after this one.
+    for (int i = 1; i < n; ++i) {
+        if (p.moves[i] == p.killer) {
+            std::swap(p.moves[0], p.moves[i]);
+            break;
+        }
+    }
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
         snap.attackerCursor = i + 1;
         MakeMove(b, after, p.moves[i]);
         Visit();
         if (!HasLegalMove(after, ComputeCheckInfo(after))) {
+            p.killer = p.moves[i];
             return true;
         }
     }
     return false;
 }
 
-CacheEntry* MateSolver::Probe(const SearchBoard& b)
+bool MateSolver::Probe(const SearchBoard& b, CacheEntry& entry) const
 {
     if (!m_cache)
-        return nullptr;
-    CacheEntry* e = &m_cache[b.key & m_cacheMask];
-    return e->key == b.key && e->lock == b.lock && e->generation == m_generation ? e : nullptr;
+        return false;
+    const CacheEntry& slot = m_cache.get()[b.key & m_cacheMask];
+    entry.data = Load(slot.data);
+    entry.check = Load(slot.check);
+    entry.lock = Load(slot.lock);
+    return (entry.check ^ entry.data) == b.key && entry.lock == b.lock
+        && Unpack(entry.data).generation == m_generation;
 }
 
 void MateSolver::Store(const SearchBoard& b, int k, bool proven, Move best)
 {
     if (!m_cache)
         return;
-    CacheEntry* e = &m_cache[b.key & m_cacheMask];
-    if (e->key != b.key || e->lock != b.lock || e->generation != m_generation)
-        *e = CacheEntry { b.key, b.lock, {}, 0, 0, m_generation };
+    CacheEntry old;
+    EntryData d;
+    if (Probe(b, old))
+        d = Unpack(old.data);
+    d.generation = m_generation;
     const auto depth = static_cast<std::uint8_t>(k);
     if (proven) {
-        if (e->proven == 0 || depth < e->proven)
-            e->proven = depth;
-        e->best = best;
-    } else if (depth > e->refuted) {
-        e->refuted = depth;
+        if (d.proven == 0 || depth < d.proven)
+            d.proven = depth;
+        d.best = best;
+    } else if (depth > d.refuted) {
+        d.refuted = depth;
     }
+    CacheEntry& slot = m_cache.get()[b.key & m_cacheMask];
+    const std::uint64_t data = Pack(d);
+    Save(slot.data, data);
+    Save(slot.check, b.key ^ data);
+    Save(slot.lock, b.lock);
 }
 
 } // namespace solver

@@ -17,11 +17,13 @@
 #include "solver/search_board.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace solver {
 
@@ -57,10 +59,19 @@ using ProgressCallback = std::function<bool(const SearchProgress&)>;
 
 // Fixed sizes of the solver's buffers (memory stays bounded whatever the problem).
 struct SolverSettings {
-    int cacheBits = 20; // 2^bits cache entries of 24 bytes: 24 MiB by default; 0 for none
-    std::chrono::milliseconds reportInterval { 5 };
+    // 2^bits cache entries of 24 bytes: 24 MiB by default, taken from the system as
+    // untouched zero pages, so a short search pays only for what it uses; 0 for none.
+    int cacheBits = 20;
+    // A window pumps its events at each report: often enough to stay alive, rarely enough
+    // that the pumping costs the search little.
+    std::chrono::milliseconds reportInterval { 20 };
     std::uint32_t positionsPerClockCheck = 2048;
+    // Threads that share the top level's moves and the cache; 0: one per hardware thread.
+    int threads = 0;
 };
+
+// The thread count a setting asks for (0: the hardware's).
+int ThreadCount(int setting);
 
 struct CacheEntry;
 
@@ -75,9 +86,8 @@ public:
     SearchLevel& Level(int k) { return m_levels[static_cast<std::size_t>(k)]; }
     const SearchLevel& Level(int k) const { return m_levels[static_cast<std::size_t>(k)]; }
 
-    // The top level of the running search.
+    // The top level of the running search (set by MateSearch and NextKeySearch).
     int SearchDepth() const { return m_searchDepth; }
-    void SetSearchDepth(int depth) { m_searchDepth = depth; }
 
     // Finds the first key of C[n] for a mate in at most n (1 <= n <= MaxLevels); the key is
     // then B[n]'s move at B[n]'s cursor and D[n] the position after it. False also when the
@@ -95,18 +105,18 @@ public:
     // The key at B[n]'s cursor (valid after a successful search).
     rules::PackedMove KeyAt(int n) const;
 
-    // Positions visited since the last reset.
-    std::uint64_t PositionCounter() const { return m_positions; }
-    void ResetPositionCounter() { m_positions = 0; }
+    // Positions visited since the last reset (by every thread).
+    std::uint64_t PositionCounter() const { return m_positions.load(std::memory_order_relaxed); }
+    void ResetPositionCounter() { m_positions.store(0, std::memory_order_relaxed); }
 
     // Installs the progress report (an empty function removes it).
     void SetProgressCallback(ProgressCallback callback);
 
     // Asks a running search to stop at its next clock check (for the progress callback).
-    void RequestStop() { m_stopRequested = true; }
+    void RequestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
 
     // The last search ended because it was asked to stop; cleared when a search starts.
-    bool Stopped() const { return m_stopRequested; }
+    bool Stopped() const { return m_stopRequested.load(std::memory_order_relaxed); }
 
     // Why the last search refused its position; empty when it did not.
     const std::string& PositionError() const { return m_positionError; }
@@ -114,38 +124,50 @@ public:
     // Forgets every cached result (results never depend on the cache; only speed does).
     void ClearCache();
 
+    // Threads a search uses.
+    int Threads() const { return m_threads; }
+
     // The progress a report would show now.
     SearchProgress Snapshot() const;
 
 private:
+    struct Worker;
+    friend struct Worker;
+    // What the top level learnt of each of its moves: 0 not searched, 1 key, 2 no key.
+    enum : std::uint8_t { RootUnknown = 0, RootKey = 1, RootNoKey = 2 };
+
     bool StartSearch(int n);
     bool SearchTopLevel(int n, bool fromNext);
-    bool AttackerWins(const SearchBoard& b, int k, int ply);
-    bool DefenderLoses(const SearchBoard& b, int k, int ply);
-    bool MateInOne(const SearchBoard& b, int ply);
-    void Visit();
+    int SearchTopLevelParallel(int n, int first);
+    bool AcceptKey(int n, int j);
     void CheckClock();
-    CacheEntry* Probe(const SearchBoard& b);
+    bool Probe(const SearchBoard& b, CacheEntry& entry) const;
     void Store(const SearchBoard& b, int k, bool proven, Move best);
 
     SolverSettings m_settings;
+    int m_threads = 1;
     std::array<SearchLevel, MaxLevels + 1> m_levels {};
     std::array<LevelSnapshot, MaxLevels + 1> m_snapshot {};
     int m_searchDepth = 0;
-    std::uint64_t m_positions = 0;
-    std::uint64_t m_nextClockCheck = 0;
-    bool m_stopRequested = false;
+    std::atomic<std::uint64_t> m_positions { 0 };
+    std::atomic<bool> m_stopRequested { false };
     std::string m_positionError;
     SearchBoard m_root {};
     ProgressCallback m_progress;
     std::chrono::steady_clock::time_point m_searchStart {};
     std::chrono::steady_clock::time_point m_lastReport {};
-    std::unique_ptr<CacheEntry[]> m_cache;
+    struct FreeCache {
+        void operator()(CacheEntry* cache) const;
+    };
+    std::unique_ptr<CacheEntry, FreeCache> m_cache;
     std::uint64_t m_cacheMask = 0;
     std::uint8_t m_generation = 1;
-    // Per-ply scratch, allocated once: move lists and the last refutation found at each ply.
-    struct Ply;
-    std::unique_ptr<Ply[]> m_plies;
+    // The top level's results for the moves of B[n], kept while the same root is searched.
+    std::vector<std::uint8_t> m_rootResults;
+    std::uint64_t m_rootKey = 0;
+    int m_rootDepth = 0;
+    // Worker 0 searches on the calling thread and alone reports progress.
+    std::vector<std::unique_ptr<Worker>> m_workers;
 };
 
 } // namespace solver

@@ -2,6 +2,7 @@
 
 #include "rules/apply_move.h"
 #include "rules/notation.h"
+#include "solver/solve_mate.h"
 
 #include <algorithm>
 
@@ -72,20 +73,6 @@ void MarkLastKey(ProblemState& state, game::MoveLines& lines)
         lines.back()[0] = '=';
     state.KeyMoveList.cursor = -1;
     state.SelectedKey = state.KeyMoveList.count;
-}
-
-// The first length 1..n with a key, searched on C[d] = start; 0 none, -1 stopped.
-int ShortestMate(MateSolver& solver, const rules::PositionNode& start, int n)
-{
-    for (int d = 1; d <= n && d <= MaxLevels; ++d) {
-        solver.Level(d).attacker = start;
-        solver.SetSearchDepth(d);
-        if (solver.MateSearch(d))
-            return d;
-        if (solver.Stopped())
-            return -1;
-    }
-    return 0;
 }
 
 } // namespace
@@ -162,6 +149,8 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
 {
     DriverReport report;
     report.current = first;
+    // Each solve is a search of its own: its counts describe it, not an earlier one's cache.
+    solver.ClearCache();
     state.AttackerSide = rules::SideOf(first.sideToMove);
     state.KeyMoveList.count = 0;
     state.KeyMoveList.cursor = 0;
@@ -172,11 +161,24 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
         state.ProblemLevel = n;
         state.ProvisionalMateLine = false;
         solver.ResetPositionCounter();
-        const int d = n >= 1 && n <= MaxLevels ? ShortestMate(solver, first, n) : 0;
-        if (d < 0) {
+        const ShortestMate shortest = FindShortestMate(solver, first, n);
+        if (shortest.status == MateStatus::Stopped) {
             report.stopped = true;
             return report;
         }
+        if (shortest.status == MateStatus::BadPosition && n >= 1 && n <= MaxLevels) {
+            // Not a verdict on the problem: the search refused the position itself.
+            lines.clear();
+            lines.push_back("  " + std::string(PuzzleUnsolvable));
+            report.current = first;
+            report.current.result = rules::ResultCode::ProblemClosed;
+            report.closed = true;
+            report.label = Normal(PuzzleUnsolvable);
+            report.positionError = shortest.error;
+            state.lastSearchSeconds = elapsed();
+            return report;
+        }
+        const int d = shortest.length;
         if (d == 0) {
             lines.clear();
             lines.push_back("  HIBÁS FELADVÁNY " + std::to_string(n) + " lépésben nem oldható meg");
@@ -281,7 +283,6 @@ bool SearchReply(MateSolver& solver, int level, const rules::PositionNode& curre
         return false;
     }
     solver.Level(level).attacker = current;
-    solver.SetSearchDepth(level);
     if (solver.MateSearch(level))
         return true;
     report.stopped = solver.Stopped();
@@ -360,10 +361,10 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
 std::optional<rules::PackedMove> WatchMateInN(
     MateSolver& solver, const rules::PositionNode& node, int n)
 {
-    const int d = ShortestMate(solver, node, n);
-    if (d <= 0)
+    const ShortestMate shortest = FindShortestMate(solver, node, n);
+    if (shortest.status != MateStatus::Solved)
         return std::nullopt;
-    return solver.KeyAt(d);
+    return solver.KeyAt(shortest.length);
 }
 
 } // namespace solver

@@ -67,6 +67,7 @@ struct DriverReport {
     bool closed = false; // the puzzle is closed: no further move is accepted
     bool stopped = false; // the search was stopped from the progress callback
     std::string haltMessage; // an internal inconsistency: show it and end the program
+    std::string positionError; // the search refused the position (closed, not a verdict)
 };
 
 // Appends a move of a solution to the move list in the listing layout: `after` is the

@@ -1,7 +1,9 @@
 #include "solver/search_board.h"
 
 #include "rules/attacks.h"
+#include "rules/validation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace solver {
@@ -178,6 +180,11 @@ std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::s
     if (CodeOfIndex(b.kingSquare[0]) != node.whiteKing
         || CodeOfIndex(b.kingSquare[1]) != node.blackKing)
         return refuse("stored king square does not hold the king");
+    // Material beyond a game's bounds could overrun the move buffers.
+    const int material = rules::LegalityCheck(node).code;
+    if (material == rules::LegalityCode::TooManyPawns
+        || material == rules::LegalityCode::TooManyPieces)
+        return refuse("more pawns or promoted pieces than a game can have");
     const int them = b.side ^ 1;
     if (AttackersOf(b, b.kingSquare[them], b.side, b.occupied))
         return refuse("the side not to move is in check");
@@ -265,220 +272,49 @@ Bitboard AttackersOf(const SearchBoard& b, int sq, int colour, Bitboard occupied
     return attackers & b.byColour[colour];
 }
 
-CheckInfo ComputeCheckInfo(const SearchBoard& b)
+namespace {
+
+// Pieces of either colour standing alone between `king` and a slider of `sniperColour` aimed
+// at it: the pinned pieces of the king's side, the discovering pieces of the slider's side.
+Bitboard LoneBlockers(const SearchBoard& b, int king, int sniperColour)
 {
-    const int us = b.side;
-    const int them = us ^ 1;
-    const int king = b.kingSquare[us];
-    CheckInfo info { AttackersOf(b, king, them, b.occupied), 0 };
-    const Bitboard queens = b.Pieces(them, rules::Queen);
-    Bitboard snipers = (RookAttacks(king, 0) & (b.Pieces(them, rules::Rook) | queens))
-        | (BishopAttacks(king, 0) & (b.Pieces(them, rules::Bishop) | queens));
+    const Bitboard queens = b.Pieces(sniperColour, rules::Queen);
+    Bitboard snipers = (Tables.rookReach[king] & (b.Pieces(sniperColour, rules::Rook) | queens))
+        | (Tables.bishopReach[king] & (b.Pieces(sniperColour, rules::Bishop) | queens));
+    Bitboard blockers = 0;
     while (snipers) {
         const Bitboard between = Tables.between[king][PopLowest(snipers)] & b.occupied;
         if (between && !MoreThanOne(between))
-            info.pinned |= between & b.byColour[us];
+            blockers |= between;
     }
-    return info;
+    return blockers;
 }
 
-namespace {
-
-// Appends a pawn move to `to`, as four promotions on the last rank.
-inline Move* AddPawnMove(Move* out, int from, int to, int colour)
+// Tells whether a piece of `by` attacks `sq`: the steppers first, the sliders' rays only when
+// a slider stands on one of the square's lines.
+inline bool IsAttacked(const SearchBoard& b, int sq, int by, Bitboard occupied)
 {
-    const int s = colour == WhiteIndex ? 1 : -1;
-    if (to >= 56 || to < 8) {
-        for (int kind : { rules::Queen, rules::Rook, rules::Knight, rules::Bishop })
-            *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                static_cast<std::int8_t>(s * kind), MoveKind::Promotion };
-    } else {
-        *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-            static_cast<std::int8_t>(s * rules::Pawn), MoveKind::Normal };
-    }
-    return out;
-}
-
-// Tells whether the side to move's king survives an en-passant capture.
-bool EnPassantIsLegal(const SearchBoard& b, int from, int to)
-{
-    const int us = b.side;
-    const int captured = IndexOf(FileOfIndex(to), RankOfIndex(from));
-    const Bitboard occupied = (b.occupied ^ Bit(from) ^ Bit(captured)) | Bit(to);
-    return (AttackersOf(b, b.kingSquare[us], us ^ 1, occupied) & ~Bit(captured)) == 0;
-}
-
-// Generates legal moves; with StopAtFirst it returns 1 at the first one found, with
-// `checks` only the moves that give check.
-template <bool StopAtFirst>
-int Generate(
-    const SearchBoard& b, const CheckInfo& info, Move* out, const CheckSquares* checks = nullptr)
-{
-    Move* const start = out;
-    const int us = b.side;
-    const int them = us ^ 1;
-    const int s = us == WhiteIndex ? 1 : -1;
-    const int king = b.kingSquare[us];
-    const Bitboard own = b.byColour[us];
-    const Bitboard enemy = b.byColour[them];
-
-    // King steps, tested with the king lifted so it cannot hide behind itself.
-    const Bitboard withoutKing = b.occupied ^ Bit(king);
-    Bitboard kingTargets = Tables.king[king] & ~own;
-    if (checks) {
-        // A king step checks only by uncovering a line.
-        kingTargets
-            &= (checks->discoverers & Bit(king)) ? ~Tables.line[checks->enemyKing][king] : 0;
-    }
-    for (Bitboard targets = kingTargets; targets;) {
-        const int to = PopLowest(targets);
-        if (!AttackersOf(b, to, them, withoutKing)) {
-            *out++ = Move { static_cast<std::uint8_t>(king), static_cast<std::uint8_t>(to),
-                static_cast<std::int8_t>(s * rules::King), MoveKind::Normal };
-            if constexpr (StopAtFirst)
-                return 1;
-        }
-    }
-    if (MoreThanOne(info.checkers))
-        return static_cast<int>(out - start);
-
-    if (!info.checkers && b.castling) {
-        const int home = us == WhiteIndex ? 4 : 60;
-        const std::uint8_t shortRight = us == WhiteIndex ? WhiteShort : BlackShort;
-        const std::uint8_t longRight = us == WhiteIndex ? WhiteLong : BlackLong;
-        if ((b.castling & shortRight) && !(b.occupied & (Bit(home + 1) | Bit(home + 2)))
-            && !AttackersOf(b, home + 1, them, b.occupied)
-            && !AttackersOf(b, home + 2, them, b.occupied)) {
-            const Move m { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home + 2),
-                static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
-            if (!checks || GivesCheck(b, *checks, m)) {
-                *out++ = m;
-                if constexpr (StopAtFirst)
-                    return 1;
-            }
-        }
-        if ((b.castling & longRight)
-            && !(b.occupied & (Bit(home - 1) | Bit(home - 2) | Bit(home - 3)))
-            && !AttackersOf(b, home - 1, them, b.occupied)
-            && !AttackersOf(b, home - 2, them, b.occupied)) {
-            const Move m { static_cast<std::uint8_t>(home), static_cast<std::uint8_t>(home - 2),
-                static_cast<std::int8_t>(s * rules::King), MoveKind::Castling };
-            if (!checks || GivesCheck(b, *checks, m)) {
-                *out++ = m;
-                if constexpr (StopAtFirst)
-                    return 1;
-            }
-        }
-    }
-
-    // Other pieces must capture the checker or block its line.
-    Bitboard allowed = ~own;
-    if (info.checkers) {
-        const int checker = LowestSquare(info.checkers);
-        allowed = Tables.between[king][checker] | info.checkers;
-    }
-    auto pinLine = [&](int from) -> Bitboard {
-        return (info.pinned & Bit(from)) ? Tables.line[king][from] : ~Bitboard { 0 };
-    };
-
-    for (int kind : { rules::Queen, rules::Rook, rules::Bishop, rules::Knight }) {
-        for (Bitboard pieces = b.Pieces(us, kind); pieces;) {
-            const int from = PopLowest(pieces);
-            Bitboard targets;
-            switch (kind) {
-            case rules::Knight:
-                targets = (info.pinned & Bit(from)) ? 0 : Tables.knight[from];
-                break;
-            case rules::Bishop:
-                targets = BishopAttacks(from, b.occupied);
-                break;
-            case rules::Rook:
-                targets = RookAttacks(from, b.occupied);
-                break;
-            default:
-                targets = RookAttacks(from, b.occupied) | BishopAttacks(from, b.occupied);
-                break;
-            }
-            targets &= allowed & ~own & pinLine(from);
-            if (checks) {
-                targets &= checks->byKind[kind]
-                    | ((checks->discoverers & Bit(from)) ? ~Tables.line[checks->enemyKing][from]
-                                                         : 0);
-            }
-            while (targets) {
-                const int to = PopLowest(targets);
-                *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                    static_cast<std::int8_t>(s * kind), MoveKind::Normal };
-                if constexpr (StopAtFirst)
-                    return 1;
-            }
-        }
-    }
-
-    const int forward = us == WhiteIndex ? 8 : -8;
-    const int startRank = us == WhiteIndex ? 1 : 6;
-    Move* const firstPawnMove = out;
-    for (Bitboard pawns = b.Pieces(us, rules::Pawn); pawns;) {
-        const int from = PopLowest(pawns);
-        const Bitboard line = pinLine(from);
-        const int one = from + forward;
-        if (!(b.occupied & Bit(one))) {
-            if (allowed & line & Bit(one)) {
-                out = AddPawnMove(out, from, one, us);
-                if constexpr (StopAtFirst)
-                    return 1;
-            }
-            const int two = one + forward;
-            if (RankOfIndex(from) == startRank && !(b.occupied & Bit(two))
-                && (allowed & line & Bit(two))) {
-                *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(two),
-                    static_cast<std::int8_t>(s * rules::Pawn), MoveKind::DoubleStep };
-                if constexpr (StopAtFirst)
-                    return 1;
-            }
-        }
-        for (Bitboard caps = Tables.pawn[us][from] & enemy & allowed & line; caps;) {
-            out = AddPawnMove(out, from, PopLowest(caps), us);
-            if constexpr (StopAtFirst)
-                return 1;
-        }
-        if (b.epSquare >= 0 && (Tables.pawn[us][from] & Bit(b.epSquare))
-            && EnPassantIsLegal(b, from, b.epSquare)) {
-            *out++ = Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(b.epSquare),
-                static_cast<std::int8_t>(s * rules::Pawn), MoveKind::EnPassant };
-            if constexpr (StopAtFirst)
-                return 1;
-        }
-    }
-    if (checks) {
-        // Pawn moves are few; the precise test is cheap enough.
-        Move* kept = firstPawnMove;
-        for (Move* m = firstPawnMove; m != out; ++m) {
-            if (GivesCheck(b, *checks, *m))
-                *kept++ = *m;
-        }
-        out = kept;
-    }
-    return static_cast<int>(out - start);
+    const Bitboard them = b.byColour[by];
+    if ((Tables.knight[sq] & b.byKind[rules::Knight] & them)
+        || (Tables.king[sq] & b.byKind[rules::King] & them)
+        || (Tables.pawn[by ^ 1][sq] & b.byKind[rules::Pawn] & them))
+        return true;
+    const Bitboard queens = b.byKind[rules::Queen];
+    const Bitboard straight = (b.byKind[rules::Rook] | queens) & them;
+    if ((Tables.rookReach[sq] & straight) && (RookAttacks(sq, occupied) & straight))
+        return true;
+    const Bitboard diagonal = (b.byKind[rules::Bishop] | queens) & them;
+    return (Tables.bishopReach[sq] & diagonal) && (BishopAttacks(sq, occupied) & diagonal);
 }
 
 } // namespace
 
-int GenerateLegalMoves(const SearchBoard& b, const CheckInfo& info, Move* out)
+CheckInfo ComputeCheckInfo(const SearchBoard& b)
 {
-    return Generate<false>(b, info, out);
-}
-
-int GenerateChecks(
-    const SearchBoard& b, const CheckInfo& info, const CheckSquares& checks, Move* out)
-{
-    return Generate<false>(b, info, out, &checks);
-}
-
-bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
-{
-    Move scratch[MaxMoves];
-    return Generate<true>(b, info, scratch) != 0;
+    const int us = b.side;
+    const int king = b.kingSquare[us];
+    return CheckInfo { AttackersOf(b, king, us ^ 1, b.occupied),
+        LoneBlockers(b, king, us ^ 1) & b.byColour[us] };
 }
 
 CheckSquares ComputeCheckSquares(const SearchBoard& b)
@@ -493,15 +329,412 @@ CheckSquares ComputeCheckSquares(const SearchBoard& b)
     cs.byKind[rules::Bishop] = BishopAttacks(king, b.occupied);
     cs.byKind[rules::Rook] = RookAttacks(king, b.occupied);
     cs.byKind[rules::Queen] = cs.byKind[rules::Bishop] | cs.byKind[rules::Rook];
-    const Bitboard queens = b.Pieces(us, rules::Queen);
-    Bitboard snipers = (RookAttacks(king, 0) & (b.Pieces(us, rules::Rook) | queens))
-        | (BishopAttacks(king, 0) & (b.Pieces(us, rules::Bishop) | queens));
-    while (snipers) {
-        const Bitboard between = Tables.between[king][PopLowest(snipers)] & b.occupied;
-        if (between && !MoreThanOne(between))
-            cs.discoverers |= between & b.byColour[us];
-    }
+    cs.discoverers = LoneBlockers(b, king, us) & b.byColour[us];
     return cs;
+}
+
+namespace {
+
+// Tells whether the side to move's king survives an en-passant capture.
+bool EnPassantIsLegal(const SearchBoard& b, int from, int to)
+{
+    const int us = b.side;
+    const int captured = IndexOf(FileOfIndex(to), RankOfIndex(from));
+    const Bitboard occupied = (b.occupied ^ Bit(from) ^ Bit(captured)) | Bit(to);
+    return (AttackersOf(b, b.kingSquare[us], us ^ 1, occupied) & ~Bit(captured)) == 0;
+}
+
+// Writes legal moves by kind of move: king steps, castlings, the pieces' moves and the pawns'
+// moves, each onto the squares the caller allows. With StopAtFirst a part stops at its first
+// move, and the caller asks Any() in between.
+template <bool StopAtFirst> class MoveWriter {
+public:
+    MoveWriter(
+        const SearchBoard& b, const CheckInfo& info, Move* out, Bitboard from = ~Bitboard { 0 })
+        : m_b(b)
+        , m_info(info)
+        , m_us(b.side)
+        , m_them(b.side ^ 1)
+        , m_sign(b.side == WhiteIndex ? 1 : -1)
+        , m_king(b.kingSquare[b.side])
+        , m_from(from)
+        , m_start(out)
+        , m_out(out)
+    {
+        // Other pieces must capture a single checker or block its line.
+        if (info.checkers) {
+            m_evasion = Tables.between[m_king][LowestSquare(info.checkers)] | info.checkers;
+        }
+    }
+
+    bool Any() const { return m_out != m_start; }
+    int Count() const { return static_cast<int>(m_out - m_start); }
+    bool DoubleCheck() const { return MoreThanOne(m_info.checkers); }
+    Bitboard Own() const { return m_b.byColour[m_us]; }
+    Bitboard Enemy() const { return m_b.byColour[m_them]; }
+
+    // King steps onto `targets`, tested with the king lifted so it cannot hide behind itself.
+    void KingSteps(Bitboard targets)
+    {
+        if (!(m_from & Bit(m_king)))
+            return;
+        const Bitboard withoutKing = m_b.occupied ^ Bit(m_king);
+        for (targets &= Tables.king[m_king] & ~Own(); targets;) {
+            const int to = PopLowest(targets);
+            if (!IsAttacked(m_b, to, m_them, withoutKing)) {
+                Add(m_king, to, m_sign * rules::King, MoveKind::Normal);
+                if constexpr (StopAtFirst)
+                    return;
+            }
+        }
+    }
+
+    // Castlings (never out of check); with `checks` only those that give check.
+    void Castlings(const CheckSquares* checks)
+    {
+        if (m_info.checkers || !m_b.castling || !(m_from & Bit(m_king)))
+            return;
+        const int home = m_us == WhiteIndex ? 4 : 60;
+        const std::uint8_t shortRight = m_us == WhiteIndex ? WhiteShort : BlackShort;
+        const std::uint8_t longRight = m_us == WhiteIndex ? WhiteLong : BlackLong;
+        if ((m_b.castling & shortRight) && !(m_b.occupied & (Bit(home + 1) | Bit(home + 2)))
+            && !IsAttacked(m_b, home + 1, m_them, m_b.occupied)
+            && !IsAttacked(m_b, home + 2, m_them, m_b.occupied)) {
+            const Move m = Record(home, home + 2, m_sign * rules::King, MoveKind::Castling);
+            if (!checks || GivesCheck(m_b, *checks, m)) {
+                *m_out++ = m;
+                if constexpr (StopAtFirst)
+                    return;
+            }
+        }
+        if ((m_b.castling & longRight)
+            && !(m_b.occupied & (Bit(home - 1) | Bit(home - 2) | Bit(home - 3)))
+            && !IsAttacked(m_b, home - 1, m_them, m_b.occupied)
+            && !IsAttacked(m_b, home - 2, m_them, m_b.occupied)) {
+            const Move m = Record(home, home - 2, m_sign * rules::King, MoveKind::Castling);
+            if (!checks || GivesCheck(m_b, *checks, m))
+                *m_out++ = m;
+        }
+    }
+
+    // Queen, rook, bishop and knight moves onto `targets`; with `checks` only checking ones.
+    void PieceMoves(Bitboard targets, const CheckSquares* checks)
+    {
+        targets &= m_evasion & ~Own();
+        for (int kind : { rules::Queen, rules::Rook, rules::Bishop, rules::Knight }) {
+            for (Bitboard pieces = m_b.Pieces(m_us, kind) & m_from; pieces;) {
+                const int from = PopLowest(pieces);
+                Bitboard reach;
+                switch (kind) {
+                case rules::Knight:
+                    reach = (m_info.pinned & Bit(from)) ? 0 : Tables.knight[from];
+                    break;
+                case rules::Bishop:
+                    reach = BishopAttacks(from, m_b.occupied);
+                    break;
+                case rules::Rook:
+                    reach = RookAttacks(from, m_b.occupied);
+                    break;
+                default:
+                    reach = RookAttacks(from, m_b.occupied) | BishopAttacks(from, m_b.occupied);
+                    break;
+                }
+                reach &= targets & PinLine(from);
+                if (checks)
+                    reach &= checks->byKind[kind] | Uncovering(*checks, from);
+                while (reach) {
+                    Add(from, PopLowest(reach), m_sign * kind, MoveKind::Normal);
+                    if constexpr (StopAtFirst)
+                        return;
+                }
+            }
+        }
+    }
+
+    // Pawn moves: with `noisy` captures, en passant and promotions; with `quiet` the other
+    // steps forward. With `checks` only checking ones.
+    void PawnMoves(bool noisy, bool quiet, const CheckSquares* checks)
+    {
+        const int forward = m_us == WhiteIndex ? 8 : -8;
+        const int startRank = m_us == WhiteIndex ? 1 : 6;
+        const Bitboard lastRank = m_us == WhiteIndex ? Rank8 : Rank1;
+        Move* const first = m_out;
+        Bitboard pawns = m_b.Pieces(m_us, rules::Pawn) & m_from;
+        if (checks)
+            pawns &= MayCheck(*checks, forward);
+        while (pawns) {
+            const int from = PopLowest(pawns);
+            const Bitboard allowed = m_evasion & PinLine(from);
+            const int one = from + forward;
+            if (!(m_b.occupied & Bit(one))) {
+                const bool promotes = (lastRank & Bit(one)) != 0;
+                if ((promotes ? noisy : quiet) && (allowed & Bit(one)))
+                    AddPawnMove(from, one);
+                const int two = one + forward;
+                if (quiet && RankOfIndex(from) == startRank && !(m_b.occupied & Bit(two))
+                    && (allowed & Bit(two)))
+                    Add(from, two, m_sign * rules::Pawn, MoveKind::DoubleStep);
+            }
+            if (!noisy)
+                continue;
+            for (Bitboard caps = Tables.pawn[m_us][from] & Enemy() & allowed; caps;)
+                AddPawnMove(from, PopLowest(caps));
+            if (m_b.epSquare >= 0 && (Tables.pawn[m_us][from] & Bit(m_b.epSquare))
+                && EnPassantIsLegal(m_b, from, m_b.epSquare))
+                Add(from, m_b.epSquare, m_sign * rules::Pawn, MoveKind::EnPassant);
+            if (StopAtFirst && Any())
+                return;
+        }
+        if (checks) {
+            // Pawn moves are few; the precise test is cheap enough.
+            Move* kept = first;
+            for (Move* m = first; m != m_out; ++m) {
+                if (GivesCheck(m_b, *checks, *m))
+                    *kept++ = *m;
+            }
+            m_out = kept;
+        }
+    }
+
+private:
+    static Move Record(int from, int to, int piece, MoveKind kind)
+    {
+        return Move { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+            static_cast<std::int8_t>(piece), kind };
+    }
+
+    void Add(int from, int to, int piece, MoveKind kind)
+    {
+        *m_out++ = Record(from, to, piece, kind);
+    }
+
+    // A pawn move to `to`, as four promotions on the last rank.
+    void AddPawnMove(int from, int to)
+    {
+        if (to >= 56 || to < 8) {
+            for (int kind : { rules::Queen, rules::Rook, rules::Knight, rules::Bishop })
+                Add(from, to, m_sign * kind, MoveKind::Promotion);
+        } else {
+            Add(from, to, m_sign * rules::Pawn, MoveKind::Normal);
+        }
+    }
+
+    Bitboard PinLine(int from) const
+    {
+        return (m_info.pinned & Bit(from)) ? Tables.line[m_king][from] : ~Bitboard { 0 };
+    }
+
+    // Pawns whose moves could give check: discovering ones, promoting ones, ones that reach
+    // a pawn's checking square by a step or a capture, and the en-passant takers.
+    Bitboard MayCheck(const CheckSquares& checks, int forward) const
+    {
+        const Bitboard target = checks.byKind[rules::Pawn];
+        const Bitboard promoting = m_us == WhiteIndex ? Rank8 >> 8 : Rank1 << 8;
+        const Bitboard doubling = m_us == WhiteIndex ? Rank1 << 8 : Rank8 >> 8;
+        Bitboard candidates = checks.discoverers | promoting;
+        // Back from the checking squares: one step, two steps, a capture.
+        const Bitboard oneBack = forward > 0 ? target >> 8 : target << 8;
+        const Bitboard twoBack = forward > 0 ? target >> 16 : target << 16;
+        candidates |= oneBack | (twoBack & doubling);
+        for (Bitboard t = target; t;)
+            candidates |= Tables.pawn[m_them][PopLowest(t)];
+        if (m_b.epSquare >= 0)
+            candidates |= Tables.pawn[m_them][m_b.epSquare];
+        return candidates;
+    }
+
+    // Every square when a piece's leaving uncovers a line onto the enemy king, but the line.
+    static Bitboard Uncovering(const CheckSquares& checks, int from)
+    {
+        return (checks.discoverers & Bit(from)) ? ~Tables.line[checks.enemyKing][from] : 0;
+    }
+
+    const SearchBoard& m_b;
+    const CheckInfo& m_info;
+    int m_us;
+    int m_them;
+    int m_sign;
+    int m_king;
+    Bitboard m_evasion = ~Bitboard { 0 };
+    Bitboard m_from; // the squares whose pieces move
+    Move* m_start;
+    Move* m_out;
+};
+
+} // namespace
+
+int GenerateEvasions(const SearchBoard& b, const CheckInfo& info, Move* out)
+{
+    MoveWriter<false> w(b, info, out);
+    w.KingSteps(~Bitboard { 0 });
+    if (!w.DoubleCheck()) {
+        w.PieceMoves(~Bitboard { 0 }, nullptr);
+        w.PawnMoves(true, true, nullptr);
+    }
+    return w.Count();
+}
+
+int GenerateCaptures(const SearchBoard& b, const CheckInfo& info, Move* out)
+{
+    MoveWriter<false> w(b, info, out);
+    w.KingSteps(b.byColour[b.side ^ 1]);
+    if (!w.DoubleCheck()) {
+        w.PieceMoves(b.byColour[b.side ^ 1], nullptr);
+        w.PawnMoves(true, false, nullptr);
+    }
+    return w.Count();
+}
+
+int GenerateQuiets(const SearchBoard& b, const CheckInfo& info, Move* out)
+{
+    MoveWriter<false> w(b, info, out);
+    w.KingSteps(~b.occupied);
+    if (!w.DoubleCheck()) {
+        w.Castlings(nullptr);
+        w.PieceMoves(~b.occupied, nullptr);
+        w.PawnMoves(false, true, nullptr);
+    }
+    return w.Count();
+}
+
+int GenerateLegalMoves(const SearchBoard& b, const CheckInfo& info, Move* out)
+{
+    if (info.checkers)
+        return GenerateEvasions(b, info, out);
+    const int captures = GenerateCaptures(b, info, out);
+    return captures + GenerateQuiets(b, info, out + captures);
+}
+
+int GenerateChecks(
+    const SearchBoard& b, const CheckInfo& info, const CheckSquares& checks, Move* out)
+{
+    MoveWriter<false> w(b, info, out);
+    // A king step checks only by uncovering a line.
+    const int king = b.kingSquare[b.side];
+    if (checks.discoverers & Bit(king))
+        w.KingSteps(~Tables.line[checks.enemyKing][king]);
+    if (!w.DoubleCheck()) {
+        w.Castlings(&checks);
+        w.PieceMoves(~Bitboard { 0 }, &checks);
+        w.PawnMoves(true, true, &checks);
+    }
+    return w.Count();
+}
+
+bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
+{
+    if (move.from >= 64 || move.to >= 64 || b.squares[move.from] == 0
+        || (b.squares[move.from] > 0) != (b.side == WhiteIndex))
+        return false;
+    const int us = b.side;
+    const Bitboard to = Bit(move.to);
+    const int kind = move.piece < 0 ? -move.piece : move.piece;
+    if (move.kind == MoveKind::Normal && kind >= rules::Queen && kind <= rules::Knight) {
+        // A piece's ordinary move, the common case, decided without a move list.
+        if (b.squares[move.from] != move.piece || (b.byColour[us] & to)
+            || MoreThanOne(info.checkers))
+            return false;
+        Bitboard reach;
+        switch (kind) {
+        case rules::Knight:
+            reach = Tables.knight[move.from];
+            break;
+        case rules::Bishop:
+            reach = BishopAttacks(move.from, b.occupied);
+            break;
+        case rules::Rook:
+            reach = RookAttacks(move.from, b.occupied);
+            break;
+        default:
+            reach = RookAttacks(move.from, b.occupied) | BishopAttacks(move.from, b.occupied);
+            break;
+        }
+        const int king = b.kingSquare[us];
+        if ((info.pinned & Bit(move.from)) && !(Tables.line[king][move.from] & to))
+            return false;
+        if (info.checkers
+            && !((Tables.between[king][LowestSquare(info.checkers)] | info.checkers) & to))
+            return false;
+        return (reach & to) != 0;
+    }
+    Move moves[MaxMoves];
+    MoveWriter<false> w(b, info, moves, Bit(move.from));
+    w.KingSteps(~Bitboard { 0 });
+    if (!w.DoubleCheck()) {
+        w.Castlings(nullptr);
+        w.PieceMoves(~Bitboard { 0 }, nullptr);
+        w.PawnMoves(true, true, nullptr);
+    }
+    return std::find(moves, moves + w.Count(), move) != moves + w.Count();
+}
+
+namespace {
+
+// Tells whether a piece other than the king can answer a single check: capture the checker
+// or step between. Looked up from the few target squares backwards, not from every piece;
+// a pinned piece never can.
+bool OthersCanEvade(const SearchBoard& b, const CheckInfo& info)
+{
+    const int us = b.side;
+    const int king = b.kingSquare[us];
+    const int checker = LowestSquare(info.checkers);
+    const Bitboard free = b.byColour[us] & ~info.pinned & ~Bit(king);
+    const Bitboard pawns = b.byKind[rules::Pawn] & free;
+    const Bitboard knights = b.byKind[rules::Knight] & free;
+    const Bitboard straight = (b.byKind[rules::Rook] | b.byKind[rules::Queen]) & free;
+    const Bitboard diagonal = (b.byKind[rules::Bishop] | b.byKind[rules::Queen]) & free;
+    const int forward = us == WhiteIndex ? 8 : -8;
+    const int doubleRank = us == WhiteIndex ? 3 : 4; // where a double step lands
+    for (Bitboard targets = Tables.between[king][checker] | Bit(checker); targets;) {
+        const int to = PopLowest(targets);
+        if ((Tables.knight[to] & knights)
+            || ((Tables.rookReach[to] & straight) && (RookAttacks(to, b.occupied) & straight))
+            || ((Tables.bishopReach[to] & diagonal) && (BishopAttacks(to, b.occupied) & diagonal)))
+            return true;
+        if (to == checker) {
+            if (Tables.pawn[us ^ 1][to] & pawns)
+                return true;
+            continue;
+        }
+        // No pawn stands behind a square of the side's own first rank.
+        const int from = to - forward;
+        if (from < 0 || from > 63)
+            continue;
+        if (pawns & Bit(from))
+            return true;
+        if (RankOfIndex(to) == doubleRank && !(b.occupied & Bit(from))
+            && (pawns & Bit(from - forward)))
+            return true;
+    }
+    // A checking pawn that has just stepped twice may be taken en passant.
+    if (b.epSquare >= 0 && checker == b.epSquare - forward) {
+        for (Bitboard takers = Tables.pawn[us ^ 1][b.epSquare] & pawns; takers;) {
+            if (EnPassantIsLegal(b, PopLowest(takers), b.epSquare))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
+{
+    Move scratch[MaxMoves];
+    MoveWriter<true> w(b, info, scratch);
+    w.KingSteps(~Bitboard { 0 });
+    if (w.Any() || w.DoubleCheck())
+        return w.Any();
+    if (info.checkers)
+        return OthersCanEvade(b, info);
+    w.PieceMoves(~Bitboard { 0 }, nullptr);
+    if (w.Any())
+        return true;
+    w.PawnMoves(true, true, nullptr);
+    if (w.Any())
+        return true;
+    w.Castlings(nullptr);
+    return w.Any();
 }
 
 bool GivesCheck(const SearchBoard& b, const CheckSquares& cs, Move move)

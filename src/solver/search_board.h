@@ -18,8 +18,10 @@ namespace solver {
 constexpr int WhiteIndex = 0;
 constexpr int BlackIndex = 1;
 
-// Room for the legal moves of any position the position checks admit.
-constexpr int MaxMoves = 256;
+// Room for the legal moves of any position BoardFromNode admits: with at most the material a
+// game can have, the worst case is a king (8 steps, 2 castlings), nine queens (27 each), two
+// rooks (14), two bishops (13) and two knights (8).
+constexpr int MaxMoves = 8 + 2 + 9 * 27 + 2 * 14 + 2 * 13 + 2 * 8;
 
 // A move with solver square indices; piece and kind as in rules::PackedMove.
 struct Move {
@@ -53,7 +55,8 @@ struct SearchBoard {
 };
 
 // Builds the fast position from a record, or says why the record cannot be searched: the
-// search needs exactly one king per side on its stored square, known piece codes, no pawn on
+// search needs exactly one king per side on its stored square, known piece codes, no more
+// pawns and promoted pieces than a game can have (as the position check counts), no pawn on
 // an edge rank, the side not to move out of check, castling rights only with king and rook at
 // home, an en-passant square only behind a pawn that has just passed it.
 std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::string* why);
@@ -77,8 +80,18 @@ struct CheckInfo {
 
 CheckInfo ComputeCheckInfo(const SearchBoard& b);
 
-// Writes every legal move of the side to move (in no particular order); returns the count.
+// Writes every legal move of the side to move, captures (with promotions) before the other
+// moves; returns the count.
 int GenerateLegalMoves(const SearchBoard& b, const CheckInfo& info, Move* out);
+
+// The same by kind of move. Evasions: every legal move of a side in check. Captures: captures,
+// en passant and promotions; quiets: every other move (with castling); both only out of check.
+int GenerateEvasions(const SearchBoard& b, const CheckInfo& info, Move* out);
+int GenerateCaptures(const SearchBoard& b, const CheckInfo& info, Move* out);
+int GenerateQuiets(const SearchBoard& b, const CheckInfo& info, Move* out);
+
+// Tells whether a move (a remembered one, say) is legal for the side to move here.
+bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move);
 
 // Tells whether the side to move has any legal move.
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info);

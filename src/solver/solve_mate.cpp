@@ -16,38 +16,48 @@ std::string FromToText(rules::PackedMove move)
     return text;
 }
 
-MateOutcome SolveMate(MateSolver& solver, const rules::PositionNode& start, int n, bool allKeys)
+ShortestMate FindShortestMate(MateSolver& solver, const rules::PositionNode& start, int n)
 {
-    MateOutcome outcome;
+    ShortestMate result;
     if (n < 1 || n > MaxLevels) {
-        outcome.status = MateStatus::BadPosition;
-        outcome.error = "mate length outside 1-9";
-        return outcome;
+        result.status = MateStatus::BadPosition;
+        result.error = "mate length outside 1-9";
+        return result;
     }
     for (int d = 1; d <= n; ++d) {
         solver.Level(d).attacker = start;
-        solver.SetSearchDepth(d);
-        bool found = solver.MateSearch(d);
+        const bool found = solver.MateSearch(d);
         if (!solver.PositionError().empty()) {
-            outcome.status = MateStatus::BadPosition;
-            outcome.error = solver.PositionError();
-            return outcome;
+            result.status = MateStatus::BadPosition;
+            result.error = solver.PositionError();
+            return result;
         }
         if (solver.Stopped()) {
-            outcome.status = MateStatus::Stopped;
-            return outcome;
+            result.status = MateStatus::Stopped;
+            return result;
         }
-        if (!found)
-            continue;
-        outcome.length = d;
-        while (found) {
-            outcome.keys.push_back(solver.KeyAt(d));
-            found = allKeys && solver.NextKeySearch(d);
+        if (found) {
+            result.status = MateStatus::Solved;
+            result.length = d;
+            return result;
         }
-        outcome.status = solver.Stopped() ? MateStatus::Stopped : MateStatus::Solved;
-        return outcome;
     }
-    outcome.status = MateStatus::NotSolvable;
+    return result;
+}
+
+MateOutcome SolveMate(MateSolver& solver, const rules::PositionNode& start, int n, bool allKeys)
+{
+    MateOutcome outcome;
+    const ShortestMate shortest = FindShortestMate(solver, start, n);
+    outcome.status = shortest.status;
+    outcome.error = shortest.error;
+    outcome.length = shortest.length;
+    if (shortest.status != MateStatus::Solved)
+        return outcome;
+    const int d = shortest.length;
+    for (bool found = true; found; found = allKeys && solver.NextKeySearch(d))
+        outcome.keys.push_back(solver.KeyAt(d));
+    outcome.status = solver.Stopped() ? MateStatus::Stopped : MateStatus::Solved;
     return outcome;
 }
 

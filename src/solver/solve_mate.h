@@ -29,6 +29,16 @@ struct MateOutcome {
 // A move as from and to squares with a promotion's piece in lower case: e2e4, e7e8q.
 std::string FromToText(rules::PackedMove move);
 
+// The first length 1..n with a key, deepening on C[d] = start for d = 1, 2, ...; the key is
+// then at B[length]'s cursor. Solved with its length, NotSolvable, Stopped or BadPosition (a
+// record the solver refuses, with the reason).
+struct ShortestMate {
+    MateStatus status = MateStatus::NotSolvable;
+    int length = 0;
+    std::string error;
+};
+ShortestMate FindShortestMate(MateSolver& solver, const rules::PositionNode& start, int n);
+
 // Deepens from 1 to n moves as the problem driver does: the first length with a key is the
 // shortest mate; then the first key, or with `allKeys` every key of that length in order.
 // Uses the solver's top levels 1..n; the position counter is not reset.

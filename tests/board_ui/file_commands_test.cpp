@@ -129,12 +129,12 @@ TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Csonka file"));
     EXPECT_EQ(PieceOn("c4"), 5);
     EXPECT_EQ(app->state().game.history->Size(), 2u);
-    // Another program's file is passed over without a word.
-    Child<QLabel>(main(), "Label4")->clear();
+    // Another program's file is passed over, and the user learns that nothing was loaded.
     dir.Write("other.Lanx", std::string(88, 'x'));
     answer = "other.Lanx";
     main().Button6Click();
-    EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
+    EXPECT_EQ(
+        Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem Lanx file, nincs betöltve"));
     EXPECT_EQ(PieceOn("c4"), 5);
     // A successful load after a refused one takes the refusal's message away.
     answer = "cut.Lanx";
@@ -143,6 +143,39 @@ TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
     main().Button6Click();
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("e4"), 5);
+}
+
+TEST_F(FileCommands, EveryLoadAttemptReplacesTheLastMessage)
+{
+    Analyse(Start);
+    auto* label = Child<QLabel>(main(), "Label4");
+    dir.Write("empty.Lanx", "");
+    answer = "empty.Lanx";
+    main().Button6Click();
+    EXPECT_EQ(label->text(), QStringLiteral("Üres file"));
+    dir.Write("notes.txt", "plain text, no game\n");
+    answer = "notes.txt";
+    main().Button6Click();
+    EXPECT_EQ(label->text(), QStringLiteral("Nem Lanx file, nincs betöltve"));
+    // A bad PGN names its line and move as lanx-tool import does, cut to the window.
+    dir.Write("bad.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxc6 dxc6 5. Bxe5 *\n");
+    answer = "bad.pgn";
+    main().Button6Click();
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Hibás PGN játszma: line 3: ")))
+        << label->text().toStdString();
+    EXPECT_LE(label->x() + label->width(), main().width());
+    EXPECT_GE(label->x(), 0);
+    const QString whole = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("move 5. \"Bxe5\" matches no legal move")))
+        << whole.toStdString();
+    EXPECT_EQ(PieceOn("e2"), 5);
+    // A good load takes the message and its tooltip away.
+    dir.Write("good.pgn", "1. d4 *\n");
+    answer = "good.pgn";
+    main().Button6Click();
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(label->toolTip().isEmpty());
+    EXPECT_EQ(label->x(), 330);
 }
 
 TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)

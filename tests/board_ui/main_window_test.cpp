@@ -358,6 +358,19 @@ TEST_F(AnalyserBoard, CtrlCCopiesTheShownPositionAsFenAndLeavesTextFieldsTheirOw
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Anna"));
 }
 
+TEST_F(AnalyserBoard, CtrlCCountsTheHalfMoveClockSinceTheLastCaptureOrPawnMove)
+{
+    Analyse(Start);
+    for (auto [from, to] : { std::pair { "e2", "e4" }, { "d7", "d5" }, { "e4", "e5" },
+             { "f7", "f5" }, { "e5", "f6" }, { "g8", "f6" }, { "g1", "f3" }, { "b8", "c6" },
+             { "f1", "e2" }, { "c8", "g4" }, { "e1", "g1" } })
+        Drag(from, to);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&main(), &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("r2qkb1r/ppp1p1pp/2n2n2/3p4/6b1/5N2/PPPPBPPP/RNBQ1RK1 b kq - 5 6"));
+}
+
 TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMeanwhile)
 {
     Analyse(Start);

@@ -111,6 +111,27 @@ protected:
         ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
     }
 
+    // A saved game of the given moves in the server's folder, and the server's load dialog
+    // answering with it.
+    void OfferSavedGame(std::initializer_list<std::pair<int, int>> moves)
+    {
+        rules::GameHistory history(*rules::NodeFromFen(testsupport::Start).node);
+        for (auto [from, to] : moves) {
+            const rules::SquareCode f = static_cast<rules::SquareCode>(from);
+            const rules::SquareCode t = static_cast<rules::SquareCode>(to);
+            auto made = rules::MakeMove(
+                history, f, t, rules::KindOf(rules::PieceAt(history.Current(), f)));
+            ASSERT_EQ(made.result, rules::MoveResult::Made);
+            history.StepNext();
+        }
+        history.SetCurrent(0);
+        files::SaveFields fields;
+        server.dir.Write("old.Lanx", files::BuildNetworkGameFile(fields, history));
+        server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
+            return std::optional<std::string>(server.dir.File("old.Lanx"));
+        };
+    }
+
     Program server;
     Program client;
 };
@@ -188,16 +209,7 @@ TEST_F(NetworkPlay, AConnectAndCloseBeforeTheClientLeavesItsPlaceFree)
 TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
 {
     // A saved game of one move, and a partner who logs in but never acknowledges a record.
-    rules::GameHistory history(*rules::NodeFromFen(testsupport::Start).node);
-    auto made = rules::MakeMove(history, 0x41, 0x43, 5);
-    ASSERT_EQ(made.result, rules::MoveResult::Made);
-    history.StepNext();
-    history.SetCurrent(0);
-    files::SaveFields fields;
-    server.dir.Write("old.Lanx", files::BuildNetworkGameFile(fields, history));
-    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
-        return std::optional<std::string>(server.dir.File("old.Lanx"));
-    };
+    ASSERT_NO_FATAL_FAILURE(OfferSavedGame({ { 0x41, 0x43 } }));
     QTcpSocket slow;
     slow.connectToHost(QStringLiteral("127.0.0.1"),
         Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
@@ -275,21 +287,7 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
 TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
 {
     // A saved game of two moves, loaded by the server after the login and sent to the client.
-    rules::GameHistory history(*rules::NodeFromFen(testsupport::Start).node);
-    for (auto [from, to] : { std::pair { 0x41, 0x43 }, { 0x46, 0x44 } }) {
-        const rules::SquareCode f = static_cast<rules::SquareCode>(from);
-        const rules::SquareCode t = static_cast<rules::SquareCode>(to);
-        auto made
-            = rules::MakeMove(history, f, t, rules::KindOf(rules::PieceAt(history.Current(), f)));
-        ASSERT_EQ(made.result, rules::MoveResult::Made);
-        history.StepNext();
-    }
-    history.SetCurrent(0);
-    files::SaveFields fields;
-    server.dir.Write("old.Lanx", files::BuildNetworkGameFile(fields, history));
-    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
-        return std::optional<std::string>(server.dir.File("old.Lanx"));
-    };
+    ASSERT_NO_FATAL_FAILURE(OfferSavedGame({ { 0x41, 0x43 }, { 0x46, 0x44 } }));
     server.main().LoginClick();
     client.main().OnlineClick(true);
     ASSERT_TRUE(

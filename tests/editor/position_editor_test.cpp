@@ -181,6 +181,12 @@ TEST_F(PositionEditing, APastedFenSetsTheBoardAndAnswersWhatItSays)
     QCoreApplication::sendEvent(&main(), &paste);
     EXPECT_EQ(PieceOn("d4"), 0);
     EXPECT_EQ(PieceOn("a8"), -1);
+    // Until "Tovább" the editor holds what the FEN said, and Ctrl+C copies that.
+    QGuiApplication::clipboard()->clear();
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&main(), &copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1"));
     saveAs = "Pasted.Lanx";
     app->positionEditor().Button7Click();
     // Only the question the FEN cannot answer is asked.
@@ -201,6 +207,10 @@ TEST_F(PositionEditing, ABoardAlonePastesAndTheQuestionsFollowWhileRubbishChange
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().startsWith(QStringLiteral("Hibás FEN")));
     EXPECT_EQ(app->state().editor.PositionEdited, 0);
 
+    // A puzzle collection's full-move number 0 pastes with a note.
+    app->positionEditor().PasteFen(QStringLiteral("4k3/8/8/8/8/8/8/R3K3 w - - 1 0"));
+    EXPECT_FALSE(Child<QLabel>(main(), "Label4")->text().isEmpty());
+    EXPECT_FALSE(Child<QLabel>(main(), "Label4")->text().startsWith(QStringLiteral("Hibás")));
     app->positionEditor().PasteFen(QStringLiteral("4k3/8/8/8/8/8/8/R3K3"));
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("a1"), 1);

@@ -34,6 +34,36 @@ TEST(DumpGameFile, ListsHeaderCommentsAndEveryPositionWithItsMove)
     }
 }
 
+TEST(DumpGameFile, CountsMovesAndTheClockOnPastTheRecordsByte)
+{
+    // Black's move 255 and then past 256, where the record's move number byte wraps.
+    const rules::GameHistory history = Play(Fen("4k3/8/8/8/8/8/8/4K3 b - - 0 255"),
+        { { "e8", "d8", 6 }, { "e1", "d2", 6 }, { "d8", "e8", 6 }, { "d2", "e1", 6 } });
+    const std::string dump
+        = files::DumpGameFile(files::BuildNetworkGameFile(files::SaveFields {}, history));
+    for (const char* part :
+        { "fen: 4k3/8/8/8/8/8/8/4K3 b - - 0 255", "fen: 3k4/8/8/8/8/8/8/4K3 w - - 1 256",
+            "fen: 4k3/8/8/8/8/8/3K4/8 w - - 3 257", "fen: 4k3/8/8/8/8/8/8/4K3 b - - 4 257" }) {
+        EXPECT_TRUE(Contains(dump, part)) << part << "\n" << dump;
+    }
+    const std::string sample
+        = files::DumpGameFile(files::BuildNetworkGameFile(files::SaveFields {}, SampleGame()));
+    EXPECT_TRUE(
+        Contains(sample, "fen: r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"))
+        << sample;
+}
+
+TEST(DumpGameFile, ShowsNoControlCharacterOfAHostileFile)
+{
+    files::SaveFields fields;
+    files::SetNamesAndClocks(fields.header, "Xc", "Szabó", "00:10:00", "00:09:59");
+    std::string bytes = files::BuildNetworkGameFile(fields, SampleGame());
+    bytes[bytes.find("Xc")] = '\x1b'; // ESC c resets a terminal
+    const std::string dump = files::DumpGameFile(bytes);
+    EXPECT_EQ(dump.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(Contains(dump, "server name: \"\\x1bc\"")) << dump;
+}
+
 TEST(DumpGameFile, ListsAPuzzle)
 {
     const auto bytes

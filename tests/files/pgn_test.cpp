@@ -60,6 +60,14 @@ files::PgnImport Imported(const std::string& pgn, int number = 1)
     return imported ? *imported : files::PgnImport {};
 }
 
+// The header an import stores.
+files::GameHeader Header(const files::PgnImport& imported)
+{
+    files::GameHeader header;
+    files::TakeQuickReadHeader(header, imported.analysed.file);
+    return header;
+}
+
 // Exports a file and imports it again: the same position records must come back.
 void ExpectRoundTrip(const files::GameFile& file)
 {
@@ -300,8 +308,9 @@ TEST(PgnReading, TagsGiveNamesAndCommentLines)
     EXPECT_EQ(files::TextFieldReader(header.serverName), "Kovács, Éva");
     EXPECT_EQ(files::TextFieldReader(header.clientName), "");
     EXPECT_EQ(files::TextFieldReader(header.commentLines[0]), "Rated Blitz game");
-    EXPECT_EQ(files::TextFieldReader(header.commentLines[1]), "https://lichess.org/abcdefgh");
-    EXPECT_EQ(files::TextFieldReader(header.commentLines[2]), "2024.03.01");
+    EXPECT_EQ(
+        files::TextFieldReader(header.commentLines[1]), "https://lichess.org/abcdefgh, 2024.03.01");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[2]), "");
     EXPECT_EQ(files::TextFieldReader(header.commentLines[3]), "");
     EXPECT_EQ(imported.analysed.file.info.whiteAtBottom, 1);
     EXPECT_EQ(imported.analysed.content, files::FileContent::Game);
@@ -330,18 +339,89 @@ TEST(PgnReading, WhatTheFieldsCannotHoldIsStoredChangedAndNamed)
         std::string::npos)
         << notes;
     EXPECT_NE(notes.find("stored as '?'"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("the comment is cut to 4 lines"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("the comment before the first move is cut to 3 lines"), std::string::npos)
+        << notes;
 }
 
-TEST(PgnReading, LatinOneTextIsReadAsSuch)
+TEST(PgnReading, TextThatIsNotUtf8IsReadAsCodePage1250)
 {
-    const files::PgnImport imported = Imported("[White \"G\xE9za\"]\n1. e4 *");
+    // "Lőrinc", "Szűcs" and "Győr" as Hungarian Windows programs write them.
+    const files::PgnImport imported = Imported("[White \"L\xF5rinc\"]\n[Black \"Sz\xFB"
+                                               "cs\"]\n[Site \"Gy\xF5r\"]\n1. e4 *");
     files::GameHeader header;
     files::TakeQuickReadHeader(header, imported.analysed.file);
-    EXPECT_EQ(files::TextFieldReader(header.serverName), "Géza");
-    ASSERT_EQ(imported.notes.size(), 1u);
-    EXPECT_EQ(imported.notes[0], "White name is not UTF-8; read as Latin-1");
+    EXPECT_EQ(files::TextFieldReader(header.serverName), "Lőrinc");
+    EXPECT_EQ(files::TextFieldReader(header.clientName), "Szűcs");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[0]), "Győr");
+    const std::vector<std::string> notes = { "White name is not UTF-8; read as code page 1250",
+        "Black name is not UTF-8; read as code page 1250",
+        "the site and date is not UTF-8; read as code page 1250" };
+    EXPECT_EQ(imported.notes, notes);
+    // UTF-8 stays UTF-8, and Latin-1's other Hungarian letters read the same.
+    EXPECT_EQ(files::TextFieldReader(Header(Imported("[White \"Győr\"]\n*")).serverName), "Győr");
+    EXPECT_EQ(
+        files::TextFieldReader(Header(Imported("[White \"G\xE9za\"]\n*")).serverName), "Géza");
 }
+
+TEST(PgnReading, CommentLinesTakeEventSiteOpeningAndCommentInTurn)
+{
+    const files::PgnImport imported = Imported("[Event \"Study: Najdorf\"]\n[Site \"Budapest\"]\n"
+                                               "[Date \"2024.03.01\"]\n[Round \"3\"]\n"
+                                               "[ECO \"B90\"]\n[Opening \"Sicilian\"]\n"
+                                               "[Variation \"Najdorf\"]\n\n"
+                                               "{A sharp line.} 1. e4 c5 *");
+    const files::GameHeader header = Header(imported);
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[0]), "Study: Najdorf (3)");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[1]), "Budapest, 2024.03.01");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[2]), "B90 Sicilian, Najdorf");
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[3]), "A sharp line.");
+    EXPECT_TRUE(imported.notes.empty());
+}
+
+TEST(PgnReading, WhatDoesNotFitTheCommentLinesIsNamed)
+{
+    const files::PgnImport imported = Imported("[Event \"E\"]\n[Site \"S\"]\n[ECO \"C20\"]\n\n"
+                                               "{First line of a long study comment that goes "
+                                               "on and on.} 1. e4 *");
+    const files::GameHeader header = Header(imported);
+    EXPECT_EQ(files::TextFieldReader(header.commentLines[2]), "C20");
+    EXPECT_EQ(
+        files::TextFieldReader(header.commentLines[3]), "First line of a long study comment that");
+    ASSERT_EQ(imported.notes.size(), 1u);
+    EXPECT_EQ(imported.notes[0],
+        "the comment before the first move is cut to 1 lines of 43 characters: the comment lines "
+        "hold 4 in all");
+}
+
+struct FenTagCase {
+    const char* name;
+    std::string pgn;
+    const char* firstFen; // of the imported start position
+    const char* note;
+};
+
+class PgnFenTag : public testing::TestWithParam<FenTagCase> { };
+
+TEST_P(PgnFenTag, IsReadAsOtherPgnToolsReadIt)
+{
+    const FenTagCase& c = GetParam();
+    const files::PgnImport imported = Imported(c.pgn);
+    EXPECT_EQ(rules::FenFromNode(imported.analysed.file.positions.front()), c.firstFen);
+    ASSERT_EQ(imported.notes.size(), 1u);
+    EXPECT_EQ(imported.notes[0], c.note);
+}
+
+const FenTagCase FenTagCases[] = {
+    { "PuzzleWithFullMoveZero",
+        "[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/8/R5K1 w - - 1 0\"]\n\n1. Ra8# 1-0",
+        "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "[FEN]: FEN full-move number 0 read as 1" },
+    { "RightTheKingCannotHave", "[FEN \"4k3/8/8/8/8/8/8/2K4R w K - 0 1\"]\n1. Kd2 *",
+        "4k3/8/8/8/8/8/8/2K4R w - - 0 1",
+        "[FEN]: FEN castling right K dropped: it needs the white king on e1 and a rook on h1" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PgnFenTag, testing::ValuesIn(FenTagCases),
+    [](const testing::TestParamInfo<FenTagCase>& param) { return std::string(param.param.name); });
 
 TEST(PgnReading, ImportedCapturesAreCounted)
 {
@@ -374,14 +454,18 @@ TEST_P(PgnRefusal, NamesWhatIsWrong)
 
 const RefusalCase RefusalCases[] = {
     { "IllegalMove", "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nf6\n3. Nf5 *", 1,
-        "line 5: move 3.Nf5 matches no legal move" },
+        "line 5: move 3. \"Nf5\" matches no legal move" },
     { "IllegalBlackMove", "1. e4 e5 2. Nf3 Ke6 *", 1,
-        "line 1: move 2...Ke6 matches no legal move" },
+        "line 1: move 2... \"Ke6\" matches no legal move" },
     { "AmbiguousMove", "1. Nc3 a6 2. Nf3 a5 3. Nd4 a4 4. Nb5 *", 1,
-        "line 1: move 4.Nb5 matches 2 legal moves" },
-    { "NullMove", "1. e4 -- *", 1, "line 1: move 1...-- is not a move" },
+        "line 1: move 4. \"Nb5\" matches 2 legal moves" },
+    { "NullMove", "1. e4 -- *", 1, "line 1: move 1... \"--\" is not a move" },
+    { "TerminalControlInAMove",
+        "1. e4 \x1b"
+        "c *",
+        1, "line 1: move 1... \"\\x1bc\" is not a move" },
     { "MoveAfterMate", "1. f3 e5 2. g4 Qh4# 3. a3 *", 1,
-        "line 1: move 3.a3 matches no legal move" },
+        "line 1: move 3. \"a3\" matches no legal move" },
     { "NoSuchGame", TwoGames, 3, "the text holds 2 games, not 3" },
     { "GameZero", TwoGames, 0, "games are counted from 1" },
     { "Empty", "", 1, "the text holds no PGN game" },
@@ -391,10 +475,10 @@ const RefusalCase RefusalCases[] = {
     { "UnclosedVariation", "1. e4 (1. d4 d5 *", 1,
         "game 1: a variation of the game is not closed" },
     { "SetUpWithoutFen", "[SetUp \"1\"]\n1. e4 *", 1, "[SetUp \"1\"] without a [FEN] tag" },
-    { "FenWithImpossibleCastling", "[FEN \"4k3/8/8/8/8/8/8/4K3 w K - 0 1\"]\n1. Kd2 *", 1,
-        "[FEN]: FEN castling right K needs the white king on e1 and a rook on h1" },
+    { "FenWithNegativeMoveNumber", "[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 -3\"]\n1. Kd2 *", 1,
+        "[FEN]: FEN full-move number must be a whole number from 1" },
     { "FenNotLegal", "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *", 1,
-        "[FEN]: the position is not legal (Sok a gyalog)" },
+        "[FEN]: the position is not legal: more than eight pawns of a side" },
     { "Chess960", "[Variant \"Chess960\"]\n1. e4 *", 1,
         "the variant \"Chess960\" is not standard chess" },
 };
@@ -406,6 +490,14 @@ TEST(PgnRefusal, ABrokenGameElsewhereDoesNotStopAnother)
 {
     const std::string pgn = "[Event \"bad\n1. e4 {open\n}\n*\n\n[Event \"good\"]\n1. d4 *\n";
     EXPECT_TRUE(files::ImportPgnGame(pgn, 2));
+}
+
+TEST(PgnRefusal, AHugeMoveIsQuotedShort)
+{
+    const auto imported = files::ImportPgnGame("1. e4 " + std::string(10u << 20, 'x') + " *");
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.failure.reason,
+        "line 1: move 1... \"" + std::string(60, 'x') + "…\" is not a move");
 }
 
 TEST(PgnRefusal, HostileTextNeverCrashes)

@@ -2,6 +2,7 @@
 
 #include "files/game_file_reader.h"
 #include "files/regular_file.h"
+#include "platform/quoted_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,9 @@ TEST_F(RegularFile, AnythingButASmallRegularFileIsUnreadable)
         const auto read = files::ReadRegularFile(path, files::MaxFileSize);
         ASSERT_FALSE(read) << c.name;
         EXPECT_EQ(read.failure.code, c.expected) << c.name;
-        EXPECT_NE(read.failure.reason.find(path.string()), std::string::npos) << c.name;
+        // Named as messages quote input: short, on one line.
+        EXPECT_NE(read.failure.reason.find(platform::QuotedInput(path.string())), std::string::npos)
+            << c.name;
         // The game-file reader draws the same line.
         EXPECT_EQ(files::LoadFileBytes(path).failure.code, c.expected) << c.name;
     }

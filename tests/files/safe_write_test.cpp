@@ -12,6 +12,7 @@
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -66,6 +67,44 @@ TEST_F(SafeWrite, FailureIsReportedAndLeavesNothingBehind)
 }
 
 #if defined(__unix__)
+TEST_F(SafeWrite, ASymbolicLinkIsWrittenThroughToItsTarget)
+{
+    const std::filesystem::path real = m_dir / "real.Lanx";
+    ASSERT_FALSE(files::WriteFileSafely(real, "old"));
+    std::filesystem::create_symlink("real.Lanx", m_dir / "link.Lanx");
+    std::filesystem::create_symlink(m_dir / "link.Lanx", m_dir / "chain.Lanx");
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / "chain.Lanx", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "chain.Lanx"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.Lanx"));
+    EXPECT_EQ(*files::LoadFileBytes(real), "new");
+    // A link to a name not there yet makes the file at its end.
+    std::filesystem::create_symlink("later.Lanx", m_dir / "dangling.Lanx");
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / "dangling.Lanx", "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "dangling.Lanx"));
+    EXPECT_EQ(*files::LoadFileBytes(m_dir / "later.Lanx"), "made");
+}
+
+TEST_F(SafeWrite, WhatIsNoRegularFileIsNeverReplaced)
+{
+    const std::filesystem::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("fifo", m_dir / "to-fifo");
+    std::filesystem::create_symlink("loop-b", m_dir / "loop-a");
+    std::filesystem::create_symlink("loop-a", m_dir / "loop-b");
+    for (const char* name : { "fifo", "to-fifo", "loop-a" }) {
+        const auto failure = files::WriteFileSafely(m_dir / name, "x");
+        ASSERT_TRUE(failure) << name;
+        EXPECT_EQ(failure->code, files::FileError::WriteFailed);
+        EXPECT_EQ(failure->reason.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "to-fifo"));
+    // A device stays what it is (only a run as root could replace it at all).
+    const auto device = files::WriteFileSafely("/dev/null", "x");
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST_F(SafeWrite, AWriteThatRunsOutOfRoomKeepsTheOldFile)
 {
     const std::filesystem::path target = m_dir / "Saved.Lanx";

@@ -288,6 +288,55 @@ TEST_F(GameCore, ARefusalsMessageSurvivesOneShowingInAPuzzle)
     EXPECT_FALSE(game::ConsumeMessageClearing(state)); // a running game without a puzzle keeps it
 }
 
+TEST_F(GameCore, TheCopiedFenCountsPliesSinceTheLastCaptureOrPawnMove)
+{
+    Analyse(Start);
+    for (auto [from, to] : { std::pair { "e2", "e4" }, { "d7", "d5" }, { "e4", "e5" },
+             { "f7", "f5" }, { "e5", "f6" }, { "g8", "f6" }, { "g1", "f3" }, { "b8", "c6" },
+             { "f1", "e2" }, { "c8", "g4" }, { "e1", "g1" } })
+        ASSERT_EQ(Move(from, to).kind, MoveReport::Made) << from << to;
+    EXPECT_EQ(
+        game::CopiedFen(state), "r2qkb1r/ppp1p1pp/2n2n2/3p4/6b1/5N2/PPPPBPPP/RNBQ1RK1 b kq - 5 6");
+    // Demo mode copies the position it shows, counted to there.
+    state.demo.On = true;
+    state.demo.DemoNode = 8;
+    EXPECT_EQ(
+        game::CopiedFen(state), "r1bqkb1r/ppp1p1pp/2n2n2/3p4/8/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 5");
+}
+
+TEST_F(GameCore, APastedFenIsCopiedAsTheEditorHoldsItAndKeepsItsClockAfterTovabb)
+{
+    Analyse("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    state.WorkPhase = game::PositionEditing;
+    const game::PastedRead read = game::ReadPastedFen("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 30");
+    ASSERT_TRUE(read.pasted);
+    EXPECT_TRUE(read.note.empty());
+    game::TakePastedPosition(state, *read.pasted);
+    EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 30");
+    // "Tovább" answers the questions as the paste did; the clock is the game's start clock.
+    rules::PositionNode& p = state.game.history->Current();
+    p.castleWhiteShort = p.castleWhiteLong = p.castleBlackLong = 1;
+    p.epSquare = Sq("d6");
+    game::FinishPastedSetUp(state);
+    game::EnterAnalysis(state);
+    EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 1");
+    ASSERT_EQ(Move("a1", "b1").kind, MoveReport::Made);
+    EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/1R2K2R b Kq - 8 1");
+    // A set-up without a paste knows no clock.
+    Analyse("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    game::FinishPastedSetUp(state);
+    EXPECT_EQ(state.game.history->StartHalfMoveClock(), 0);
+}
+
+TEST(PastedFen, AFullMoveNumberZeroIsReadAsTheFirstWithANote)
+{
+    const game::PastedRead read = game::ReadPastedFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 1 0");
+    ASSERT_TRUE(read.pasted);
+    EXPECT_FALSE(read.note.empty());
+    EXPECT_EQ(read.pasted->answers.fullMove, 1);
+    EXPECT_EQ(read.pasted->answers.halfMoveClock, 1);
+}
+
 TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
 {
     Analyse(Start);

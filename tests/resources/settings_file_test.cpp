@@ -135,6 +135,25 @@ TEST_F(SettingsFileTest, UnusableFileIsReportedAndLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+TEST_F(SettingsFileTest, FirstWriteMakesTheMissingFolderAndAFileInTheWayIsReported)
+{
+    // An installed copy's settings folder does not exist before the first setting.
+    const std::string nested = (dir / "config" / "zori-lanx" / "Zori_Lanx.ini").string();
+    SettingsFile settings(nested);
+    EXPECT_EQ(settings.ReadSetting("ServerNév", "Server"), "Server");
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+    ASSERT_TRUE(settings.WriteSetting("ServerNév", "Anna"));
+    EXPECT_EQ(settings.ReadSetting("ServerNév", "Server"), "Anna");
+
+    Put("kept");
+    std::string reported;
+    SettingsFile blocked((dir / "Zori_Lanx.ini" / "Zori_Lanx.ini").string(),
+        [&](const std::string& m) { reported = m; });
+    EXPECT_FALSE(blocked.WriteSetting("ServerNév", "X"));
+    EXPECT_NE(reported, "");
+    EXPECT_EQ(Bytes(), "kept");
+}
+
 // What may stand where the settings file should be; each is an unreadable file.
 struct UnusableCase {
     const char* name;

@@ -50,6 +50,8 @@ const FieldCase FieldCases[] = {
     { "LastWhiteMoveNumberThatFits", "4k3/8/8/8/8/8/8/4K3 w - - 0 256", White, 255, 0, 0 },
     { "LastBlackMoveNumberThatFits", "4k3/8/8/8/8/8/8/4K3 b - - 0 255", Black, 255, 0, 0 },
     { "RightsWithKingAndRookAtHome", "r3k3/8/8/8/8/8/8/R3K1R1 w Qq - 0 1", White, 0, 0, 5 },
+    { "ZeroFullMoveWhite", "4k3/8/8/8/8/8/8/4K3 w - - 1 0", White, 0, 0, 0 },
+    { "ZeroFullMoveBlack", "4k3/8/8/8/8/8/8/4K3 b - - 1 0", Black, 1, 0, 0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FenFields, testing::ValuesIn(FieldCases),
@@ -101,8 +103,11 @@ const BadCase BadCases[] = {
         "FEN en-passant square must be '-' or a square on rank 6" },
     { "BadHalfMoves", "4k3/8/8/8/8/8/8/4K3 w - - x 1",
         "FEN half-move clock must be a whole number" },
-    { "ZeroFullMove", "4k3/8/8/8/8/8/8/4K3 w - - 0 0",
+    { "NegativeFullMove", "4k3/8/8/8/8/8/8/4K3 w - - 0 -1",
         "FEN full-move number must be a whole number from 1" },
+    { "LongZeroPaddedMoveNumber",
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 000000000000000000000000000000000000000000000000000300",
+        "FEN full-move number 300 does not fit: at most 256 with white to move" },
     { "OpponentInCheck", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "FEN side not to move is in check" },
     { "ShortRightWithoutRook", "r3k3/8/8/8/8/8/8/R3K1R1 w K - 0 1",
         "FEN castling right K needs the white king on e1 and a rook on h1" },
@@ -130,6 +135,53 @@ TEST(NodeFromFen, EveryRefusalHasAHungarianMessage)
         EXPECT_EQ(result.errorHungarian.rfind("Hibás FEN: ", 0), 0u) << c.name;
         EXPECT_GT(result.errorHungarian.size(), 12u) << c.name;
     }
+}
+
+struct NoteCase {
+    const char* name;
+    const char* fen;
+    FenCastling castling;
+    long halfMoveClock;
+    const char* note; // empty: none
+    int castlingBits; // as in FieldCase
+};
+
+class FenNotes : public testing::TestWithParam<NoteCase> { };
+
+TEST_P(FenNotes, SayWhatWasReadOtherwise)
+{
+    const NoteCase& c = GetParam();
+    const FenResult result = NodeFromFen(c.fen, FenForm::Complete, c.castling);
+    ASSERT_TRUE(result.node.has_value()) << result.error;
+    EXPECT_EQ(result.halfMoveClock, c.halfMoveClock);
+    const std::vector<std::string> notes
+        = *c.note ? std::vector<std::string> { c.note } : std::vector<std::string> {};
+    EXPECT_EQ(result.notes, notes);
+    EXPECT_EQ(result.noteHungarian.empty(), notes.empty());
+    const PositionNode& node = *result.node;
+    EXPECT_EQ(node.castleWhiteShort * 8 + node.castleWhiteLong * 4 + node.castleBlackShort * 2
+            + node.castleBlackLong,
+        c.castlingBits);
+}
+
+const NoteCase NoteCases[] = {
+    { "Plain", "r3k3/8/8/8/8/8/8/R3K2R w KQq - 17 40", FenCastling::Strict, 17, "", 13 },
+    { "ClockLeftOut", "4k3/8/8/8/8/8/8/4K3 w - -", FenCastling::Strict, 0, "", 0 },
+    { "PuzzleCollectionZero", "4k3/8/8/8/8/8/8/4K3 w - - 1 0", FenCastling::Strict, 1,
+        "FEN full-move number 0 read as 1", 0 },
+    { "RightWithoutRookDropped", "r3k3/8/8/8/8/8/8/2K4R w Kq - 0 1", FenCastling::DropImpossible, 0,
+        "FEN castling right K dropped: it needs the white king on e1 and a rook on h1", 1 },
+    { "PossibleRightsKept", "r3k3/8/8/8/8/8/8/R3K3 w Qq - 0 1", FenCastling::DropImpossible, 0, "",
+        5 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FenNotes, testing::ValuesIn(NoteCases),
+    [](const testing::TestParamInfo<NoteCase>& param) { return std::string(param.param.name); });
+
+TEST(NodeFromFen, StrictCastlingStaysTheDefault)
+{
+    EXPECT_FALSE(NodeFromFen("r3k3/8/8/8/8/8/8/2K4R w Kq - 0 1").node);
+    EXPECT_FALSE(NodeFromFen("r3k3/8/8/8/8/8/8/2K4R w Kq", FenForm::BoardFirst).node);
 }
 
 struct FormCase {
@@ -186,6 +238,13 @@ TEST(FenFromNode, RoundTripsStandardPositions)
     };
     for (const char* fen : fens)
         EXPECT_EQ(FenFromNode(Fen(fen)), fen);
+}
+
+TEST(FenFromNode, WritesTheCountersItIsGiven)
+{
+    const PositionNode node = Fen("4k3/8/8/8/8/8/8/4K3 b - - 0 255");
+    EXPECT_EQ(FenFromNode(node), "4k3/8/8/8/8/8/8/4K3 b - - 0 255");
+    EXPECT_EQ(FenFromNode(node, FenCounters { 42, 300 }), "4k3/8/8/8/8/8/8/4K3 b - - 42 300");
 }
 
 TEST(FenFromNode, WritesMalformedBytesSafely)

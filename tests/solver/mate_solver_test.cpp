@@ -141,7 +141,6 @@ TEST(MateSearch, EarlyMateCountsAtAHigherLevel)
     const rules::PositionNode start = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
     MateSolver solver;
     solver.Level(3).attacker = start;
-    solver.SetSearchDepth(3);
     std::vector<std::string> keys;
     for (bool found = solver.MateSearch(3); found; found = solver.NextKeySearch(3))
         keys.push_back(Squares(solver.KeyAt(3)));
@@ -162,7 +161,6 @@ TEST(MateSearch, LeavesTheKeyAndItsPositionOnTheTopLevel)
 {
     MateSolver solver;
     solver.Level(1).attacker = Fen("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
-    solver.SetSearchDepth(1);
     ASSERT_TRUE(solver.FindMateInOne());
     const SearchLevel& level = solver.Level(1);
     EXPECT_EQ(Squares(level.attackerMoves.moves[level.attackerMoves.cursor - 1]), "a1a8");
@@ -184,6 +182,73 @@ TEST(MateSearch, RefusesARecordItCannotSearch)
     EXPECT_EQ(SolveMate(solver, Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 10, true).status,
         MateStatus::BadPosition);
 }
+
+// More pieces than pawns could have become: refused before any move list could overflow.
+TEST(MateSearch, RefusesMoreMaterialThanAGameCanHave)
+{
+    MateSolver solver;
+    const MateOutcome queens = SolveMate(
+        solver, Fen("knQQQQQQ/nnQ4Q/QQQ4Q/Q6Q/Q6Q/Q2Q1Q1Q/Q1Q4Q/QQQKQQQQ w - - 0 1"), 2, true);
+    EXPECT_EQ(queens.status, MateStatus::BadPosition);
+    EXPECT_NE(queens.error.find("promoted"), std::string::npos) << queens.error;
+}
+
+// The most legal moves a game position can have (218): every key of the rules, none lost.
+TEST(MateSearch, HandlesTheLargestMoveList)
+{
+    const rules::PositionNode start = Fen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    rules::MoveList moves {};
+    ASSERT_EQ(rules::LegalMoves(start, moves), 218);
+    MateSolver solver;
+    const MateOutcome outcome = SolveMate(solver, start, 1, true);
+    EXPECT_EQ(Texts(outcome.keys), RefSolve(start, 1).second);
+    EXPECT_EQ(outcome.status, MateStatus::Solved);
+}
+
+struct ThreadCase {
+    const char* name;
+    const char* fen;
+    int n;
+};
+
+class Threads : public testing::TestWithParam<ThreadCase> { };
+
+// Several threads share the top level's moves and the cache; what they report is what one
+// thread reports: the same length, the same keys in the same order.
+TEST_P(Threads, ReportWhatOneThreadReports)
+{
+    const ThreadCase& c = GetParam();
+    SolverSettings one;
+    one.threads = 1;
+    MateSolver single(one);
+    const MateOutcome expected = SolveMate(single, Fen(c.fen), c.n, true);
+    ASSERT_EQ(expected.status, MateStatus::Solved);
+    for (int threads : { 2, 3, 8 }) {
+        SolverSettings settings;
+        settings.threads = threads;
+        MateSolver solver(settings);
+        for (int round = 0; round < 2; ++round) {
+            const MateOutcome all = SolveMate(solver, Fen(c.fen), c.n, true);
+            EXPECT_EQ(all.length, expected.length) << threads << " threads";
+            EXPECT_EQ(Texts(all.keys), Texts(expected.keys)) << threads << " threads";
+            const MateOutcome first = SolveMate(solver, Fen(c.fen), c.n, false);
+            ASSERT_EQ(first.keys.size(), 1u);
+            EXPECT_EQ(first.keys[0], expected.keys[0]);
+            solver.ClearCache();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, Threads,
+    testing::Values(
+        ThreadCase { "BlackMatesInThree", "8/4bp1p/3p2n1/6k1/5P2/6PK/r7/q7 b - - 0 37", 3 },
+        ThreadCase { "FiveKeysInThree", "4k3/1p6/4b2K/4P3/8/8/p7/6r1 b - - 0 49", 3 },
+        ThreadCase { "PromotionStatedFour", "8/3P4/8/5p2/5R1p/5P2/k6K/8 w - - 0 48", 4 },
+        ThreadCase { "FourRookKeysStatedFour", "5k2/4RP2/8/8/1B3P2/P3P3/2P5/4K3 w - - 0 46", 4 },
+        // Stated longer than its shortest mate: every length below is searched first.
+        ThreadCase {
+            "StatedFiveMatesInThree", "r7/1p1n1kp1/2p1p1P1/7P/2r3P1/8/p2K4/8 b - - 0 41", 5 }),
+    [](const testing::TestParamInfo<ThreadCase>& param) { return param.param.name; });
 
 TEST(Progress, ReportsLevelsAndStopsWhenAsked)
 {

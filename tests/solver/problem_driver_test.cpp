@@ -53,6 +53,33 @@ protected:
     game::MoveLines lines;
 };
 
+// A second solve of the same problem searches again and counts what it searched.
+TEST_F(Driver, RepeatedSolveSearchesAfresh)
+{
+    const char* mateInThree = "7k/8/5K2/8/8/8/8/R7 w - - 0 1";
+    Solve(mateInThree, 3, true);
+    const std::uint64_t first = solver.PositionCounter();
+    const Lines firstLines = lines;
+    state = {};
+    Solve(mateInThree, 3, true);
+    EXPECT_EQ(solver.PositionCounter(), first);
+    EXPECT_EQ(lines, firstLines);
+}
+
+// A position the search refuses is closed with the reason, never judged unsolvable.
+TEST_F(Driver, NamesAPositionTheSearchRefuses)
+{
+    state.ProblemMoveCount = 2;
+    state.statedMoveCount = 2;
+    rules::PositionNode node = Fen(BareKings);
+    node.castleWhiteShort = 1;
+    const DriverReport report
+        = SolveProblem(solver, node, state, lines, [] { return std::int64_t { 7 }; });
+    EXPECT_TRUE(report.closed);
+    EXPECT_FALSE(report.positionError.empty());
+    EXPECT_EQ(lines, (Lines { "  HIBÁS FELADVÁNY" }));
+}
+
 TEST_F(Driver, OptiMateInOneEndsThePuzzle)
 {
     const DriverReport report = Solve(QueenMate, 1, false);
@@ -123,7 +150,6 @@ TEST_F(Driver, OptiAnswerPrefersAKeyThatMatesAtOnce)
     const MateOutcome atTwo = SolveMate(probe, Fen(TwoRooks), 1, true);
     ASSERT_EQ(atTwo.length, 1);
     probe.Level(2).attacker = Fen(TwoRooks);
-    probe.SetSearchDepth(2);
     ASSERT_TRUE(probe.MateSearch(2));
     ASSERT_NE(FromToText(probe.KeyAt(2)), "a1a8") << "the first key must not mate at once";
 

@@ -23,7 +23,7 @@ template <typename W> W* Child(QObject& window, const char* name)
 inline shell::Environment TestEnvironment(const ProgramDirectory& dir, QStringList& errors)
 {
     shell::Environment env;
-    env.programDirectory = dir.Path();
+    env.folders = platform::FoldersBeside(dir.Path());
     env.port = 0;
     env.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 2, 3)); };
     env.showError = [&errors](const QString& m) { errors << m; };

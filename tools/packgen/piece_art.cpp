@@ -1,5 +1,7 @@
 #include "piece_art.h"
 
+#include "glyph_shapes.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -25,27 +27,6 @@ const QColor Teal(0x00, 0x80, 0x80);
 constexpr std::array<char16_t, 6> GlyphOffset { 2, 3, 1, 4, 5, 0 };
 constexpr char16_t WhiteKing = 0x2654;
 constexpr char16_t BlackOffset = 6;
-
-QPainterPath GlyphPath(const QRawFont& font, char16_t code)
-{
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString(QChar(code)));
-    if (glyphs.size() != 1 || glyphs.front() == 0)
-        throw std::runtime_error("the font has no chess glyphs");
-    return font.pathForGlyph(glyphs.front());
-}
-
-// The glyph's outer shape with its inner contours filled: the body of a piece.
-QPainterPath Silhouette(const QPainterPath& glyph)
-{
-    QPainterPath solid;
-    for (const QPolygonF& contour : glyph.toSubpathPolygons()) {
-        QPainterPath one;
-        one.addPolygon(contour);
-        one.closeSubpath();
-        solid = solid.united(one);
-    }
-    return solid;
-}
 
 // Lays the antialiased drawing over the colour it will be shown on, so its edges blend as on
 // screen, and marks everything left untouched with the key colour.

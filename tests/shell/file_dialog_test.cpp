@@ -1,0 +1,98 @@
+// The file dialogs as the user sees them: the program's Hungarian titles and Qt's own labels
+// and buttons in Hungarian.
+
+#include "files/save_dialog.h"
+#include "shell/file_dialog.h"
+#include "shell/translations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the open dialog showed before it was cancelled.
+struct Shown {
+    QString title;
+    QString directory;
+    QString lookIn;
+    QStringList buttons;
+};
+
+Shown ShowAndCancel(const files::FileDialogSetup& setup, bool save)
+{
+    Shown shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown.title = dialog->windowTitle();
+        shown.directory = dialog->directory().absolutePath();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+            shown.lookIn = label->text();
+        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+            shown.buttons << button->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(shell::ShowFileDialog(nullptr, setup, save), std::nullopt);
+    return shown;
+}
+
+class FileDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / "lanx_file_dialog_test";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    QTranslator* translator = nullptr;
+};
+
+TEST_F(FileDialogTest, EveryDialogHasItsHungarianTitleAndQtSpeaksHungarian)
+{
+    translator = shell::InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "Qt's Hungarian catalogue (qt6-translations-l10n) is missing";
+
+    const struct {
+        files::FileDialogSetup setup;
+        bool save;
+    } dialogs[] = {
+        { files::NetworkSaveDialog(folder, 3), true },
+        { files::AnalyserSaveDialog(folder, 3), true },
+        { files::PositionEditorSaveDialog(folder, true), true },
+        { files::PositionEditorSaveDialog(folder, false), true },
+        { files::SelectedPositionSaveDialog(folder), true },
+        { files::ContinuationOpenDialog(folder), false },
+        { files::AnalyserOpenDialog(folder), false },
+    };
+    for (const auto& d : dialogs) {
+        const Shown shown = ShowAndCancel(d.setup, d.save);
+        EXPECT_EQ(shown.title.toStdString(), d.setup.title);
+        EXPECT_FALSE(shown.title.isEmpty());
+        EXPECT_EQ(shown.directory.toStdString(), folder.string()) << d.setup.title;
+        EXPECT_FALSE(shown.lookIn.isEmpty()) << d.setup.title;
+        EXPECT_NE(shown.lookIn, QStringLiteral("Look in:")) << d.setup.title;
+        for (const char* english : { "Open", "Save", "Cancel", "&Open", "&Save", "&Cancel" })
+            EXPECT_FALSE(shown.buttons.contains(QString::fromLatin1(english)))
+                << d.setup.title << ": " << english;
+    }
+}
+
+} // namespace
