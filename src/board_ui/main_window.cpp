@@ -234,7 +234,8 @@ void TForm1::CreateMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     KInfo = PopupMenu1->addAction(KinfoCaption(true));
     KInfo->setObjectName(QStringLiteral("KInfo"));
-    Matt3 = PopupMenu1->addAction(QStringLiteral("&Matt3-vizsgálat  KIkapcsolva"));
+    Matt3 = PopupMenu1->addAction(
+        QStringLiteral("&") + QString::fromStdString(net::MateWatchCaption(false)));
     Matt3->setObjectName(QStringLiteral("Matt3"));
     Demo1 = PopupMenu1->addMenu(QStringLiteral("Demo funkciók ..."));
     Demo1->setObjectName(QStringLiteral("Demo1"));

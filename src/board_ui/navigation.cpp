@@ -217,8 +217,6 @@ void TForm1::EndDemoMode()
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     if (m_sounds->SoundOn() && m_services.images)
         Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());
-    if (m_state.game.history && m_state.game.history->Size() > 1 && m_state.ScratchStream)
-        m_state.ScratchStream->clear();
 }
 
 } // namespace board_ui

@@ -172,7 +172,6 @@ void EnterAnalysis(ModeRunState& state)
         state.puzzle.AttackerSide = state.game.history->Current().sideToMove == rules::White
             ? rules::White
             : rules::Black;
-        state.puzzle.solverLevelCount = state.puzzle.ProblemMoveCount;
     }
     state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
 }

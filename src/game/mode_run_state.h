@@ -103,7 +103,6 @@ struct PuzzleState {
     int AttackerSide = 1;
     int ProblemLevel = 0;
     std::string description;
-    int solverLevelCount = 0;
 };
 
 // What a pasted FEN gave besides the board; each answers a question "Tovább" would ask.
@@ -179,8 +178,6 @@ struct ModeRunState {
     NetworkState net;
     // The network modes' event log; absent in the analyser.
     std::optional<resources::EventLogBuffer> log;
-    // The analyser's scratch stream (demo mode, solver); absent in the network modes.
-    std::optional<std::string> ScratchStream;
 };
 
 } // namespace game

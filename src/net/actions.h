@@ -113,6 +113,11 @@ struct SetNicknameText {
 struct ShowChatInput { };
 // Empty the chat line (it was sent).
 struct ClearChatInput { };
+// The mate watch's state as the log and its switch name it.
+inline std::string MateWatchCaption(bool on)
+{
+    return on ? "Matt3-vizsgálat  BEkapcsolva" : "Matt3-vizsgálat  KIkapcsolva";
+}
 // Caption of the mate-watch switch.
 struct SetMateWatchCaption {
     std::string text;

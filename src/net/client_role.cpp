@@ -363,7 +363,7 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
 void ClientRole::OnMateWatch(bool on, std::string_view)
 {
     m_state.net.MateWatch = on;
-    const std::string state = on ? "Matt3-vizsgálat  BEkapcsolva" : "Matt3-vizsgálat  KIkapcsolva";
+    const std::string state = MateWatchCaption(on);
     Log(state);
     Out(SetMateWatchCaption { "&" + state });
 }

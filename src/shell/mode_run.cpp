@@ -73,7 +73,6 @@ void SetUpMode(ModeRunContext& ctx)
     switch (s.GameMode) {
     case GameMode::Analyser:
         s.WorkPhase = game::PositionEditing;
-        s.ScratchStream.emplace();
         break;
     case GameMode::Server: {
         QString error;
@@ -132,8 +131,6 @@ void TearDownMode(ModeRunContext& ctx)
                     .arg(QString::fromStdString(path), QString::fromStdString(error)));
         s.log.reset();
     }
-    s.puzzle.solverLevelCount = 0;
-    s.ScratchStream.reset();
     ctx.soundOutput.FreeBuffers();
 }
 

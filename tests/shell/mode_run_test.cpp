@@ -135,14 +135,12 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
     EXPECT_EQ(main().sounds().SoundOn(), 0);
     const auto* bytes = reinterpret_cast<const char*>(&s.game.gameHeader);
     EXPECT_EQ(std::string(bytes, 56), "StartPoz_SERVER     StartPoz_KLIENS     00:00:0000:00:00");
-    EXPECT_TRUE(s.ScratchStream.has_value());
     // a1 is dark and bottom-left: board pixel (25, 425 - 50 + 1).
     EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(30, 420),
         platform::colors::BtnShadow.rgb());
     EXPECT_EQ(Child<platform::ImageControl>(main(), "Image1")->canvas().Pixel(80, 420),
         platform::colors::Cream.rgb());
     shell::TearDownMode(ctx);
-    EXPECT_FALSE(app->state().ScratchStream.has_value());
 }
 
 TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
