@@ -1,7 +1,31 @@
 # Runs lanx-tool with the '|'-separated ARGS and checks exit status, stdout and stderr.
+# Standard input comes from INPUT (none: /dev/null), and MODE (optional) prepares what the
+# call reads:
+#   fifo      a named pipe at FIFO that nobody writes (the call must not wait for it)
+#   parallel  the call runs through GNU parallel's --pipe (the test is skipped without it)
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND "${TOOL}" ${args}
+set(command "${TOOL}" ${args})
+if(MODE STREQUAL "fifo")
+    file(REMOVE "${FIFO}")
+    execute_process(COMMAND mkfifo "${FIFO}" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "cannot make a FIFO at ${FIFO}")
+    endif()
+elseif(MODE STREQUAL "parallel")
+    find_program(PARALLEL parallel)
+    if(NOT PARALLEL)
+        message(FATAL_ERROR "GNU parallel is not installed: skipped")
+    endif()
+    set(command "${PARALLEL}" --will-cite --keep-order --pipe -N 2 "${TOOL}" ${args})
+endif()
+if(NOT INPUT)
+    set(INPUT /dev/null)
+endif()
+execute_process(COMMAND ${command} INPUT_FILE "${INPUT}" TIMEOUT 60
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(MODE STREQUAL "fifo")
+    file(REMOVE "${FIFO}")
+endif()
 if(NOT status STREQUAL "${EXPECT_STATUS}")
     message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}; stderr: ${err}")
 endif()
