@@ -530,12 +530,10 @@ bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
             break;
         }
     }
-    SearchBoard after;
     for (int i = 0; i < n; ++i) {
         snap.attackerCursor = i + 1;
-        MakeMove(b, after, p.moves[i]);
         Visit();
-        if (!HasLegalMove(after, ComputeCheckInfo(after))) {
+        if (MatesAfter(b, p.moves[i])) {
             p.killer = p.moves[i];
             return true;
         }

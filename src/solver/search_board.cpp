@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace solver {
 
@@ -657,6 +658,12 @@ bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
             return false;
         return (reach & to) != 0;
     }
+    if (move.kind == MoveKind::Normal && kind == rules::King) {
+        // A king step: only its target square needs testing.
+        return b.squares[move.from] == move.piece && move.from == b.kingSquare[us]
+            && (Tables.king[move.from] & to & ~b.byColour[us])
+            && !IsAttacked(b, move.to, us ^ 1, b.occupied ^ Bit(move.from));
+    }
     Move moves[MaxMoves];
     MoveWriter<false> w(b, info, moves, Bit(move.from));
     w.KingSteps(~Bitboard { 0 });
@@ -735,6 +742,47 @@ bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
         return true;
     w.Castlings(nullptr);
     return w.Any();
+}
+
+bool MatesAfter(const SearchBoard& b, Move move)
+{
+    if (move.kind != MoveKind::Normal) {
+        SearchBoard after;
+        MakeMove(b, after, move);
+        return !HasLegalMove(after, ComputeCheckInfo(after));
+    }
+    // Only the bitboards change: the mate test reads nothing else, and most checks fail at
+    // the first free flight square, long before a full move would pay off.
+    const int us = b.side;
+    const int them = us ^ 1;
+    const Bitboard from = Bit(move.from);
+    const Bitboard to = Bit(move.to);
+    SearchBoard after;
+    std::memcpy(after.byKind, b.byKind, sizeof after.byKind);
+    after.byColour[0] = b.byColour[0];
+    after.byColour[1] = b.byColour[1];
+    if (const int captured = b.squares[move.to]) {
+        after.byKind[captured < 0 ? -captured : captured] ^= to;
+        after.byColour[them] ^= to;
+    }
+    const int kind = move.piece < 0 ? -move.piece : move.piece;
+    after.byKind[kind] ^= from | to;
+    after.byColour[us] ^= from | to;
+    after.occupied = after.byColour[0] | after.byColour[1];
+    const int king = b.kingSquare[them];
+    after.kingSquare[us] = kind == rules::King ? move.to : b.kingSquare[us];
+    after.kingSquare[them] = static_cast<std::uint8_t>(king);
+    after.side = static_cast<std::uint8_t>(them);
+    after.epSquare = -1;
+    after.castling = 0; // never read: castling is no answer to check
+    const Bitboard withoutKing = after.occupied ^ Bit(king);
+    for (Bitboard flights = Tables.king[king] & ~after.byColour[them]; flights;) {
+        if (!IsAttacked(after, PopLowest(flights), us, withoutKing))
+            return false;
+    }
+    const CheckInfo info { AttackersOf(after, king, us, after.occupied),
+        LoneBlockers(after, king, us) & after.byColour[them] };
+    return MoreThanOne(info.checkers) || !OthersCanEvade(after, info);
 }
 
 bool GivesCheck(const SearchBoard& b, const CheckSquares& cs, Move move)

@@ -108,6 +108,9 @@ CheckSquares ComputeCheckSquares(const SearchBoard& b);
 // Tells whether a legal move of the side to move gives check (special moves are played).
 bool GivesCheck(const SearchBoard& b, const CheckSquares& cs, Move move);
 
+// Tells whether a legal move that gives check mates.
+bool MatesAfter(const SearchBoard& b, Move move);
+
 // Writes the legal moves that give check; returns the count.
 int GenerateChecks(
     const SearchBoard& b, const CheckInfo& info, const CheckSquares& checks, Move* out);

@@ -98,6 +98,11 @@ std::vector<rules::PackedMove> CrossCheck(const rules::PositionNode& node)
         mine.spare87 = after.spare87;
         EXPECT_EQ(rules::ToBytes(mine), rules::ToBytes(after)) << rules::FenFromNode(node);
         EXPECT_EQ(GivesCheck(*board, cs, MoveOf(move)), rules::IsInCheck(after));
+        if (rules::IsInCheck(after)) {
+            rules::MoveList replies {};
+            EXPECT_EQ(MatesAfter(*board, MoveOf(move)), rules::LegalMoves(after, replies) == -1)
+                << rules::FenFromNode(node) << " " << rules::ToWord(move);
+        }
         const auto rebuilt = BoardFromNode(after, nullptr);
         EXPECT_TRUE(rebuilt);
         if (rebuilt) {
@@ -124,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, AgreesWithRules,
         "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1",
         "3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", // long castling through an attacked d1
         "4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "4k2r/6P1/8/8/8/8/8/4K3 w k - 0 1",
-        "7k/8/6K1/8/8/8/8/RR6 w - - 0 1"));
+        "7k/8/6K1/8/8/8/8/RR6 w - - 0 1",
+        // Checks that mate, and that fail by a flight, a capture, a block or en passant.
+        "6k1/5ppp/8/8/8/8/1B6/3R2K1 w - - 0 1", "r5k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+        "5rk1/5p1p/8/6N1/8/8/1B6/3Q2K1 w - - 0 1", "8/8/8/8/3p4/8/4P3/3k1K1R w - - 0 1",
+        "k7/2K5/8/8/8/8/8/1R6 w - - 0 1", "6rk/6pp/8/6N1/8/8/8/6K1 w - - 0 1"));
 
 // Random games keep finding positions no table thought of: castling rights lost, pins,
 // en-passant chances, promotions.
