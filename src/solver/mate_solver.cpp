@@ -406,13 +406,15 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         return info.checkers && !HasLegalMove(b, info);
     Ply& p = plies[ply];
     LevelSnapshot& snap = Snap(k + 1);
+    // The cache never sees the positions of the last two plies: their hash can wait.
+    const auto play = k >= 2 ? MakeMove : MakeMoveUnhashed;
     SearchBoard after;
     // The reply that refuted the previous attacker move here often refutes this one too:
     // tried before the other replies are even generated.
     const Move killer = p.killer;
     const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
     if (triedKiller) {
-        MakeMove(b, after, killer);
+        play(b, after, killer);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             Refuted(b.side, killer, k);
@@ -440,7 +442,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         if (triedKiller && p.moves[i] == killer)
             continue;
         snap.defenderCursor = i + 1;
-        MakeMove(b, after, p.moves[i]);
+        play(b, after, p.moves[i]);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             if (!StopRequested()) {
@@ -495,10 +497,11 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
         start[r] = start[r - 1] + buckets[r - 1];
     for (int i = 0; i < n; ++i)
         p.ordered[start[rank[i]]++] = p.moves[i];
+    const auto play = k >= 3 ? MakeMove : MakeMoveUnhashed;
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
         snap.attackerCursor = i + 1;
-        MakeMove(b, after, p.ordered[i]);
+        play(b, after, p.ordered[i]);
         Visit();
         if (DefenderLoses(after, k - 1, ply + 1)) {
             if (StopRequested())
