@@ -1,5 +1,7 @@
 #include "solver/bitboards.h"
 
+#include <bit>
+
 namespace solver {
 
 namespace {
@@ -65,8 +67,201 @@ AttackTables BuildTables()
     return t;
 }
 
+// Multipliers that map every blocker set of a square's lines to a distinct index (or to one
+// shared with a set of the same attacks); found once by a random search and checked by the
+// tests against the ray walk.
+constexpr Bitboard RookMagics[64] = {
+    0x8080102040008000ull,
+    0x5440041000200048ull,
+    0x008020008010000aull,
+    0x0200084200100420ull,
+    0x0200081020040200ull,
+    0x0600019002002824ull,
+    0x040050811008020cull,
+    0x0100004881000126ull,
+    0x0005800440008020ull,
+    0x2882002042090880ull,
+    0x0002802000801004ull,
+    0x0240808010000800ull,
+    0x4480800800040082ull,
+    0x0408808004000200ull,
+    0x00ba0004a8020001ull,
+    0x1106000042040091ull,
+    0x0020208010400080ull,
+    0x0022060045028020ull,
+    0x0020008020100080ull,
+    0x0202020008102041ull,
+    0x0c50808008000400ull,
+    0x0068808002000400ull,
+    0x00510400c8100201ull,
+    0x400006000100a444ull,
+    0x483424818008400aull,
+    0x8840008080200040ull,
+    0x0800100080802000ull,
+    0x0440100080800800ull,
+    0x4000080080040080ull,
+    0x9124040080020080ull,
+    0x0089000300040e00ull,
+    0x080001020020488cull,
+    0x9040002040800080ull,
+    0x80d0002001400242ull,
+    0x0000401901002002ull,
+    0x0030220901001000ull,
+    0x0080580005003100ull,
+    0x0022006c0a001008ull,
+    0x0802301144001248ull,
+    0x0020010042000084ull,
+    0x4ac0400084228004ull,
+    0x0010004020004000ull,
+    0x3110004020010100ull,
+    0x0598100009050020ull,
+    0x4200080011010004ull,
+    0x0818020004008080ull,
+    0x02a0708102040008ull,
+    0x5201010080420004ull,
+    0x100b124063800100ull,
+    0x7808200240048980ull,
+    0x8800200010008080ull,
+    0x1099201001000900ull,
+    0x0100050010080100ull,
+    0x0400800200040080ull,
+    0x2040280190020400ull,
+    0x00100c0100608200ull,
+    0x0000201241088202ull,
+    0x1040002042801b01ull,
+    0x0124090010200041ull,
+    0x0831002004081001ull,
+    0x2003000800021005ull,
+    0x80010002040008c1ull,
+    0x0208008122081004ull,
+    0x4000008844002102ull,
+};
+constexpr Bitboard BishopMagics[64] = {
+    0x0020011019010028ull,
+    0x0122100912208000ull,
+    0x1498082308200080ull,
+    0x0004106600000000ull,
+    0x2082021000405600ull,
+    0x68508804c0820201ull,
+    0xa004140422080010ull,
+    0x0120402084202004ull,
+    0x0000f0101014c080ull,
+    0x014002300a022041ull,
+    0x000084080a004020ull,
+    0x2061949202010083ull,
+    0x0407820210050008ull,
+    0x00500101084008a2ull,
+    0x2000040404420880ull,
+    0x00090044041c0710ull,
+    0x0804004030841140ull,
+    0x002580a001240100ull,
+    0x2081000214090200ull,
+    0x0812022c01220050ull,
+    0x0602001012100010ull,
+    0x0003004080454024ull,
+    0x0000400088084800ull,
+    0x8000800040480850ull,
+    0x1010040110602230ull,
+    0x8428204002044d32ull,
+    0x0340240028880200ull,
+    0x1804080018220040ull,
+    0x0c10101041004001ull,
+    0x0422208008080100ull,
+    0x0010810610941000ull,
+    0x0302122002050140ull,
+    0x8304104008054400ull,
+    0x1000ac5003a45026ull,
+    0x0202402080100508ull,
+    0xc801042008040100ull,
+    0x00400020210a0080ull,
+    0x4010404200004104ull,
+    0x0401180120008c00ull,
+    0x0811450200110052ull,
+    0xb10110825000a020ull,
+    0x8104008405001050ull,
+    0x0908094050030803ull,
+    0x000414c204800804ull,
+    0x2000202414004042ull,
+    0x044001040020a100ull,
+    0x0008100400440082ull,
+    0x210101050a040102ull,
+    0x8004442420080000ull,
+    0x0906008421080000ull,
+    0x0220208048081004ull,
+    0x0000004084240800ull,
+    0x00080020a0864200ull,
+    0x40010484880e0000ull,
+    0x9040100440808008ull,
+    0x0010028089020002ull,
+    0x100082004202c000ull,
+    0x4049051042022000ull,
+    0x010100010c110400ull,
+    0x8200000b02208810ull,
+    0x0000001008210100ull,
+    0x0000180410241840ull,
+    0x0880100401680a01ull,
+    0x04021a0809040081ull,
+};
+
+// A slider's attacks by walking its directions square by square (only to fill the tables).
+Bitboard WalkedAttacks(int sq, Bitboard occupied, const int (&directions)[4])
+{
+    Bitboard attacks = 0;
+    for (const int d : directions) {
+        for (int f = FileOfIndex(sq) + DirFile[d], r = RankOfIndex(sq) + DirRank[d];
+             f >= 0 && f < 8 && r >= 0 && r < 8; f += DirFile[d], r += DirRank[d]) {
+            attacks |= Bit(IndexOf(f, r));
+            if (occupied & Bit(IndexOf(f, r)))
+                break;
+        }
+    }
+    return attacks;
+}
+
+// The squares whose occupation can stop a slider on `sq`: its lines without their far ends.
+Bitboard BlockerMask(int sq, const int (&directions)[4])
+{
+    Bitboard mask = 0;
+    for (const int d : directions) {
+        for (int f = FileOfIndex(sq) + DirFile[d], r = RankOfIndex(sq) + DirRank[d];
+             f + DirFile[d] >= 0 && f + DirFile[d] < 8 && r + DirRank[d] >= 0 && r + DirRank[d] < 8;
+             f += DirFile[d], r += DirRank[d])
+            mask |= Bit(IndexOf(f, r));
+    }
+    return mask;
+}
+
+constexpr int RookDirections[4] = { 0, 1, 4, 5 };
+constexpr int BishopDirections[4] = { 2, 3, 6, 7 };
+
 } // namespace
 
 const AttackTables Tables = BuildTables();
+
+SliderTables::SliderTables()
+{
+    std::uint32_t offset = 0;
+    auto fill = [&](MagicEntry* entries, const Bitboard* magics, const int(&dirs)[4]) {
+        for (int sq = 0; sq < 64; ++sq) {
+            MagicEntry& e = entries[sq];
+            e.mask = BlockerMask(sq, dirs);
+            e.magic = magics[sq];
+            e.shift = static_cast<std::uint8_t>(64 - std::popcount(e.mask));
+            Bitboard* table = attacks + offset;
+            e.attacks = table;
+            // Every subset of the mask (the carry-rippler walk), each at its magic index.
+            Bitboard subset = 0;
+            do {
+                table[(subset * e.magic) >> e.shift] = WalkedAttacks(sq, subset, dirs);
+                subset = (subset - e.mask) & e.mask;
+            } while (subset);
+            offset += std::uint32_t { 1 } << (64 - e.shift);
+        }
+    };
+    fill(rook, RookMagics, RookDirections);
+    fill(bishop, BishopMagics, BishopDirections);
+}
+
+const SliderTables Sliders;
 
 } // namespace solver

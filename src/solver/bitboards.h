@@ -1,7 +1,7 @@
 #pragma once
 
 // Bitboards of the solver's own fast position: square sets as 64-bit words, attack tables
-// and the ray scans of the sliding pieces.
+// and the sliding pieces' attacks looked up by occupancy.
 //
 // Square index: rank * 8 + file (a1 = 0, h1 = 7, a8 = 56, h8 = 63). The rules number squares
 // file * 8 + rank; the conversions below are the only place that knows both.
@@ -64,28 +64,37 @@ struct AttackTables {
 
 extern const AttackTables Tables;
 
-// Squares a sliding piece on `sq` reaches along one ray, up to and including the first piece.
-template <int Dir> inline Bitboard RayAttacks(int sq, Bitboard occupied)
-{
-    Bitboard attacks = Tables.ray[Dir][sq];
-    const Bitboard blockers = attacks & occupied;
-    if (blockers) {
-        const int first = Dir < 4 ? LowestSquare(blockers) : HighestSquare(blockers);
-        attacks ^= Tables.ray[Dir][first];
+// A sliding piece's attacks looked up by occupancy: the blockers on its lines times a magic
+// number give an index into the square's table.
+struct MagicEntry {
+    Bitboard mask; // squares whose occupation can stop the piece
+    Bitboard magic;
+    const Bitboard* attacks;
+    std::uint8_t shift;
+
+    Bitboard Attacks(Bitboard occupied) const
+    {
+        return attacks[((occupied & mask) * magic) >> shift];
     }
-    return attacks;
-}
+};
+
+struct SliderTables {
+    SliderTables();
+    MagicEntry rook[64];
+    MagicEntry bishop[64];
+    Bitboard attacks[102400 + 5248]; // every square's table, rooks' then bishops'
+};
+
+extern const SliderTables Sliders;
 
 inline Bitboard RookAttacks(int sq, Bitboard occupied)
 {
-    return RayAttacks<0>(sq, occupied) | RayAttacks<1>(sq, occupied) | RayAttacks<4>(sq, occupied)
-        | RayAttacks<5>(sq, occupied);
+    return Sliders.rook[sq].Attacks(occupied);
 }
 
 inline Bitboard BishopAttacks(int sq, Bitboard occupied)
 {
-    return RayAttacks<2>(sq, occupied) | RayAttacks<3>(sq, occupied) | RayAttacks<6>(sq, occupied)
-        | RayAttacks<7>(sq, occupied);
+    return Sliders.bishop[sq].Attacks(occupied);
 }
 
 } // namespace solver
