@@ -641,6 +641,29 @@ int GenerateChecks(
     return w.Count();
 }
 
+namespace {
+
+// The most moves a piece on one square has: a queen's 27 (a pawn's promotions make at most
+// 13, a king's steps and castlings 10). Scratch lists this size are cheap to set up, where a
+// whole position's list, set up on every call, is not.
+constexpr int MaxPieceMoves = 27;
+
+// Tells whether the moves of the piece on `move.from` include `move`.
+bool ListsMove(const SearchBoard& b, const CheckInfo& info, Move move)
+{
+    Move moves[MaxPieceMoves];
+    MoveWriter<false> w(b, info, moves, Bit(move.from));
+    w.KingSteps(~Bitboard { 0 });
+    if (!w.DoubleCheck()) {
+        w.Castlings(nullptr);
+        w.PieceMoves(~Bitboard { 0 }, nullptr);
+        w.PawnMoves(true, true, nullptr);
+    }
+    return std::find(moves, moves + w.Count(), move) != moves + w.Count();
+}
+
+} // namespace
+
 bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
 {
     if (move.from >= 64 || move.to >= 64 || b.squares[move.from] == 0
@@ -649,13 +672,33 @@ bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
     const int us = b.side;
     const Bitboard to = Bit(move.to);
     const int kind = move.piece < 0 ? -move.piece : move.piece;
-    if (move.kind == MoveKind::Normal && kind >= rules::Queen && kind <= rules::Knight) {
-        // A piece's ordinary move, the common case, decided without a move list.
+    const bool pawnStep = kind == rules::Pawn
+        && (move.kind == MoveKind::Normal || move.kind == MoveKind::DoubleStep);
+    if ((move.kind == MoveKind::Normal && kind >= rules::Queen && kind <= rules::Knight)
+        || pawnStep) {
+        // A piece's ordinary move or a pawn's step or capture, the common cases, decided
+        // without a move list.
         if (b.squares[move.from] != move.piece || (b.byColour[us] & to)
             || MoreThanOne(info.checkers))
             return false;
         Bitboard reach;
         switch (kind) {
+        case rules::Pawn: {
+            const int forward = us == WhiteIndex ? 8 : -8;
+            const Bitboard lastRank = us == WhiteIndex ? Rank8 : Rank1;
+            const int one = move.from + forward;
+            if (move.kind == MoveKind::DoubleStep) {
+                const int startRank = us == WhiteIndex ? 1 : 6;
+                reach = RankOfIndex(move.from) == startRank && !(b.occupied & Bit(one))
+                    ? Bit(one + forward) & ~b.occupied
+                    : 0;
+            } else {
+                reach = (Tables.pawn[us][move.from] & b.byColour[us ^ 1])
+                    | (Bit(one) & ~b.occupied);
+                reach &= ~lastRank; // a pawn reaching it promotes
+            }
+            break;
+        }
         case rules::Knight:
             reach = Tables.knight[move.from];
             break;
@@ -683,15 +726,7 @@ bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
             && (Tables.king[move.from] & to & ~b.byColour[us])
             && !IsAttacked(b, move.to, us ^ 1, b.occupied ^ Bit(move.from));
     }
-    Move moves[MaxMoves];
-    MoveWriter<false> w(b, info, moves, Bit(move.from));
-    w.KingSteps(~Bitboard { 0 });
-    if (!w.DoubleCheck()) {
-        w.Castlings(nullptr);
-        w.PieceMoves(~Bitboard { 0 }, nullptr);
-        w.PawnMoves(true, true, nullptr);
-    }
-    return std::find(moves, moves + w.Count(), move) != moves + w.Count();
+    return ListsMove(b, info, move);
 }
 
 namespace {
@@ -746,7 +781,8 @@ bool OthersCanEvade(const SearchBoard& b, const CheckInfo& info)
 
 bool HasLegalMove(const SearchBoard& b, const CheckInfo& info)
 {
-    Move scratch[MaxMoves];
+    // Every part stops at its first move; pawns at the first pawn that has any.
+    Move scratch[MaxPieceMoves];
     MoveWriter<true> w(b, info, scratch);
     w.KingSteps(~Bitboard { 0 });
     if (w.Any() || w.DoubleCheck())

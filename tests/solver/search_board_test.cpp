@@ -64,17 +64,22 @@ std::vector<rules::PackedMove> CrossCheck(const rules::PositionNode& node)
     }
     EXPECT_EQ(Sorted(gotChecks), Sorted(expectedChecks)) << rules::FenFromNode(node);
     // A remembered move is legal exactly when it is in the list: every piece of the side to
-    // move to every square.
+    // move to every square, a pawn's also as a double step.
     for (int from = 0; from < 64; ++from) {
         const int piece = board->squares[from];
         if (piece == 0 || (piece > 0) != (board->side == WhiteIndex))
             continue;
-        for (int to = 0; to < 64; ++to) {
-            const Move m { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                static_cast<std::int8_t>(piece), rules::MoveKind::Normal };
-            const bool listed = std::find(fast, fast + n, m) != fast + n;
-            EXPECT_EQ(IsLegalMove(*board, info, m), listed)
-                << rules::FenFromNode(node) << " " << from << "-" << to;
+        const bool pawn = piece == rules::Pawn || piece == -rules::Pawn;
+        for (const auto kind : { rules::MoveKind::Normal, rules::MoveKind::DoubleStep }) {
+            if (kind == rules::MoveKind::DoubleStep && !pawn)
+                continue;
+            for (int to = 0; to < 64; ++to) {
+                const Move m { static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                    static_cast<std::int8_t>(piece), kind };
+                const bool listed = std::find(fast, fast + n, m) != fast + n;
+                EXPECT_EQ(IsLegalMove(*board, info, m), listed)
+                    << rules::FenFromNode(node) << " " << from << "-" << to;
+            }
         }
     }
     for (int i = 0; i < n; ++i)
