@@ -68,6 +68,19 @@ constexpr int MaxPlies = 2 * MaxLevels + 2;
 
 } // namespace
 
+// A top-level move under search by several threads: its defences are handed out one at a
+// time, so threads that find no top-level move left help with the moves still open, and a
+// long proof no longer waits on one thread.
+struct MateSolver::OpenMove {
+    SearchBoard after;
+    Move defences[MaxMoves];
+    int count = 0;
+    std::atomic<int> next { 0 }; // the next defence to hand out
+    std::atomic<int> busy { 0 }; // threads holding or about to take a defence
+    std::atomic<bool> refuted { false };
+    std::atomic<bool> ready { false }; // the defences are listed
+};
+
 int ThreadCount(int setting)
 {
     if (setting > 0)
@@ -94,6 +107,8 @@ struct MateSolver::Worker {
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
     bool DefenderLoses(const SearchBoard& b, int k, int ply);
+    void OpenTopMove(OpenMove& open, Move move, int k);
+    void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -344,7 +359,8 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
 
 // Hands the top level's moves from `first` on to the threads in list order; every move
 // before the first key found is searched to the end, so the key is the one a single thread
-// finds. Returns the key's index, 0 when none.
+// finds. A thread that finds no move left helps with the defences of the open ones. Returns
+// the key's index, 0 when none.
 int MateSolver::SearchTopLevelParallel(int n, int first)
 {
     while (static_cast<int>(m_workers.size()) < m_threads)
@@ -354,8 +370,21 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
             p.killer = {};
     }
     const rules::MoveList& moves = Level(n).attackerMoves;
+    const auto opens = std::make_unique<OpenMove[]>(static_cast<std::size_t>(moves.count));
     std::atomic<int> next { first };
     std::atomic<int> best { INT_MAX };
+    // Helps with one open move that still has defences to hand out; false when none has.
+    auto helpOne = [&](Worker& worker) {
+        const int limit = std::min(moves.count, best.load(std::memory_order_relaxed));
+        for (int j = first; j <= limit; ++j) {
+            OpenMove& open = opens[static_cast<std::size_t>(j - 1)];
+            if (open.ready.load() && !open.refuted.load() && open.next.load() < open.count) {
+                worker.SearchDefences(open, n - 1);
+                return true;
+            }
+        }
+        return false;
+    };
     auto work = [&](Worker& worker) {
         for (;;) {
             const int j = next.fetch_add(1, std::memory_order_relaxed);
@@ -367,11 +396,17 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
                 Level(n).attackerMoves.cursor = j;
             }
             worker.Visit();
-            SearchBoard after;
-            MakeMove(m_root, after, MoveOf(moves.moves[j - 1]));
-            const bool found = worker.DefenderLoses(after, n - 1, 1);
+            OpenMove& open = opens[static_cast<std::size_t>(j - 1)];
+            worker.OpenTopMove(open, MoveOf(moves.moves[j - 1]), n - 1);
+            worker.SearchDefences(open, n - 1);
+            // Defences handed out to helpers are waited for, helping elsewhere meanwhile.
+            while (open.busy.load() != 0) {
+                if (!helpOne(worker))
+                    std::this_thread::yield();
+            }
             if (worker.StopRequested())
                 break;
+            const bool found = !open.refuted.load();
             m_rootResults[static_cast<std::size_t>(j - 1)] = found ? RootKey : RootNoKey;
             if (found) {
                 int seen = best.load(std::memory_order_relaxed);
@@ -379,6 +414,7 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
                     ;
             }
         }
+        while (!worker.StopRequested() && helpOne(worker)) { }
         worker.Flush();
     };
     std::vector<std::thread> threads;
@@ -395,6 +431,66 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
         thread.join();
     const int key = best.load();
     return key == INT_MAX ? 0 : key;
+}
+
+// Plays a top-level move and lists its defences as DefenderLoses would try them: the last
+// refutation first, then by history; a defence the cache knows to hold out refutes at once.
+void MateSolver::Worker::OpenTopMove(OpenMove& open, Move move, int k)
+{
+    MakeMove(solver.m_root, open.after, move);
+    const SearchBoard& b = open.after;
+    const CheckInfo info = ComputeCheckInfo(b);
+    const int n = GenerateLegalMoves(b, info, open.defences);
+    Ply& p = plies[1];
+    if (n == 0) {
+        open.refuted.store(info.checkers == 0); // mate wins, stalemate does not
+    } else {
+        OrderByHistory(open.defences, n, b.side);
+        for (int i = 1; i < n; ++i) {
+            if (open.defences[i] == p.killer) {
+                std::rotate(open.defences, open.defences + i, open.defences + i + 1);
+                break;
+            }
+        }
+        SearchBoard after;
+        for (int i = 0; i < n; ++i) {
+            MakeMove(b, after, open.defences[i]);
+            if (CacheEntry e; solver.Probe(after, e) && Unpack(e.data).refuted >= k) {
+                p.killer = open.defences[i];
+                open.refuted.store(true);
+                break;
+            }
+        }
+    }
+    Snap(k + 1).defenderCount = n;
+    open.count = n;
+    open.ready.store(true);
+}
+
+// Searches the defences of an open move that no thread has taken yet, until none is left
+// or one holds out.
+void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
+{
+    SearchBoard after;
+    for (;;) {
+        // Announced before taking, so a waiting owner never misses a defence in search.
+        open.busy.fetch_add(1);
+        const int i = open.next.fetch_add(1);
+        if (i >= open.count || open.refuted.load() || StopRequested()) {
+            open.busy.fetch_sub(1);
+            return;
+        }
+        const Move defence = open.defences[i];
+        Snap(k + 1).defenderCursor = i + 1;
+        MakeMove(open.after, after, defence);
+        Visit();
+        if (!AttackerWins(after, k, 2) && !StopRequested()) {
+            open.refuted.store(true);
+            plies[1].killer = defence;
+            Refuted(open.after.side, defence, k);
+        }
+        open.busy.fetch_sub(1);
+    }
 }
 
 // Defender to move, the attacker having `k` moves left after this reply: true when every

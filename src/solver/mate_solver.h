@@ -133,6 +133,7 @@ public:
 private:
     struct Worker;
     friend struct Worker;
+    struct OpenMove;
     // What the top level learnt of each of its moves: 0 not searched, 1 key, 2 no key.
     enum : std::uint8_t { RootUnknown = 0, RootKey = 1, RootNoKey = 2 };
 
