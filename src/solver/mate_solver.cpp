@@ -95,6 +95,8 @@ struct MateSolver::Worker {
     struct Ply {
         Move moves[MaxMoves];
         Move ordered[MaxMoves];
+        std::uint64_t keys[MaxMoves]; // the moves' positions' hash words
+        std::uint64_t locks[MaxMoves];
         Move killer {};
     };
 
@@ -497,20 +499,27 @@ void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
 // reply leads to a mate within them (a mate now counts, a stalemate never does).
 bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 {
-    const CheckInfo info = ComputeCheckInfo(b);
-    if (k == 0)
-        return info.checkers && !HasLegalMove(b, info);
     Ply& p = plies[ply];
-    LevelSnapshot& snap = Snap(k + 1);
     // The cache never sees the positions of the last two plies: their hash can wait.
     const auto play = k >= 2 ? MakeMove : MakeMoveUnhashed;
     SearchBoard after;
     // The reply that refuted the previous attacker move here often refutes this one too:
-    // tried before the other replies are even generated.
+    // tried before the other replies are even generated. Played at once when its piece is
+    // there, so its cache slot loads while its legality is judged.
     const Move killer = p.killer;
+    const bool killerPlayed = k >= 2 && killer.piece != 0 && b.squares[killer.from] == killer.piece;
+    if (killerPlayed) {
+        play(b, after, killer);
+        solver.Prefetch(after.key);
+    }
+    const CheckInfo info = ComputeCheckInfo(b);
+    if (k == 0)
+        return info.checkers && !HasLegalMove(b, info);
+    LevelSnapshot& snap = Snap(k + 1);
     const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
     if (triedKiller) {
-        play(b, after, killer);
+        if (!killerPlayed)
+            play(b, after, killer);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             Refuted(b.side, killer, k);
@@ -525,10 +534,16 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         return info.checkers != 0;
     if (k >= 2) {
         OrderByHistory(p.moves, n, b.side);
-        // A reply into a position known to hold out refutes at once.
+        // A reply into a position known to hold out refutes at once. The slots load
+        // together before any is read.
         for (int i = 0; i < n; ++i) {
             MakeMove(b, after, p.moves[i]);
-            if (CacheEntry e; solver.Probe(after, e) && Unpack(e.data).refuted >= k) {
+            p.keys[i] = after.key;
+            p.locks[i] = after.lock;
+            solver.Prefetch(after.key);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
                 p.killer = p.moves[i];
                 return false;
             }
@@ -640,15 +655,26 @@ bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
     return false;
 }
 
+void MateSolver::Prefetch(std::uint64_t key) const
+{
+    if (m_cache)
+        __builtin_prefetch(&m_cache.get()[key & m_cacheMask]);
+}
+
 bool MateSolver::Probe(const SearchBoard& b, CacheEntry& entry) const
+{
+    return Probe(b.key, b.lock, entry);
+}
+
+bool MateSolver::Probe(std::uint64_t key, std::uint64_t lock, CacheEntry& entry) const
 {
     if (!m_cache)
         return false;
-    const CacheEntry& slot = m_cache.get()[b.key & m_cacheMask];
+    const CacheEntry& slot = m_cache.get()[key & m_cacheMask];
     entry.data = Load(slot.data);
     entry.check = Load(slot.check);
     entry.lock = Load(slot.lock);
-    return (entry.check ^ entry.data) == b.key && entry.lock == b.lock
+    return (entry.check ^ entry.data) == key && entry.lock == lock
         && Unpack(entry.data).generation == m_generation;
 }
 

@@ -143,6 +143,9 @@ private:
     bool AcceptKey(int n, int j);
     void CheckClock();
     bool Probe(const SearchBoard& b, CacheEntry& entry) const;
+    bool Probe(std::uint64_t key, std::uint64_t lock, CacheEntry& entry) const;
+    // Starts loading a position's cache slot, to be probed a little later.
+    void Prefetch(std::uint64_t key) const;
     void Store(const SearchBoard& b, int k, bool proven, Move best);
 
     SolverSettings m_settings;
