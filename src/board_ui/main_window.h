@@ -167,8 +167,8 @@ public:
     // Move input on the board.
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
-    // Asks for the promotion piece: 1 rook, 2 bishop, 3 queen, 4 knight, 5 cancelled.
-    int PickPromotion(rules::SquareCode from, rules::SquareCode to);
+    // Asks for the promotion piece.
+    game::PromotionChoice PickPromotion(rules::SquareCode from, rules::SquareCode to);
 
     // Paints a position and keeps the move list and the status labels (a made move shows
     // itself through ShowMadeMove).

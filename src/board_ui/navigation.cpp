@@ -55,22 +55,22 @@ void TForm1::ShowLastMove(const game::LastMoveRecord& r)
     BoardView& view = boardView();
     const int wab = m_state.board.WhiteAtBottom;
     switch (r.kind) {
-    case 1:
+    case game::LastMoveKind::Ordinary:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(r.capturedPiece, r.to, wab);
         break;
-    case 2:
+    case game::LastMoveKind::Castling:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(r.mover * rules::Rook, r.extraSquare, wab);
         view.DrawPieceOnSquare(0, r.to, wab);
         view.DrawPieceOnSquare(0, r.rookTarget, wab);
         break;
-    case 3:
+    case game::LastMoveKind::EnPassant:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(-5 * r.mover, r.extraSquare, wab);
         view.DrawPieceOnSquare(0, r.to, wab);
         break;
-    default:
+    case game::LastMoveKind::None:
         return;
     }
     DrawMoveArrow(r.from, r.to);

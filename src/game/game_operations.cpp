@@ -30,7 +30,7 @@ TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop)
     UncountMoveCapture(state.game.capturedPieceTable, history.Current(), longText, stop);
     history.DropAfterCurrent();
     state.game.MoveText.clear();
-    state.input.ownLastMove.kind = 0;
+    state.input.ownLastMove.kind = LastMoveKind::None;
     return TakeBackReport::TookBack;
 }
 
@@ -199,7 +199,7 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
         state.editor.PositionEdited = 0;
     }
     state.input.FirstMovePending = 1;
-    state.input.ownLastMove.kind = 0;
+    state.input.ownLastMove.kind = LastMoveKind::None;
 }
 
 void SetColourLetters(ModeRunState& state)
@@ -256,8 +256,10 @@ const LastMoveRecord* LastMoveToShow(const ModeRunState& state)
     if (!state.game.history)
         return nullptr;
     if (state.GameMode == resources::GameMode::Analyser)
-        return state.WorkPhase == Analysis && in.ownLastMove.kind != 0 ? &in.ownLastMove : nullptr;
-    if (in.ownLastMove.kind == 0 && in.partnerLastMove.kind == 0)
+        return state.WorkPhase == Analysis && in.ownLastMove.kind != LastMoveKind::None
+            ? &in.ownLastMove
+            : nullptr;
+    if (in.ownLastMove.kind == LastMoveKind::None && in.partnerLastMove.kind == LastMoveKind::None)
         return nullptr;
     return in.MayMove != in.PieceLifted ? &in.partnerLastMove : &in.ownLastMove;
 }
