@@ -35,15 +35,9 @@ PickerPlacement PromotionPlacement(int column, bool topRow)
 }
 
 TForm2::TForm2(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(175, 75), QRect(25, 0, 125, 75), parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    MakeSpeechBubble();
-    SetClientSize(175, 75);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(25, 0, 125, 75);
-    Image1->SetTransparent(true);
     Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
 }
 
@@ -146,15 +140,9 @@ BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
 }
 
 TForm4::TForm4(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(250, 95), QRect(0, 0, 250, 95), parent)
 {
     setObjectName(QStringLiteral("TForm4"));
-    MakeSpeechBubble();
-    SetClientSize(250, 95);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(0, 0, 250, 95);
-    Image1->SetTransparent(true);
     Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
 }
 

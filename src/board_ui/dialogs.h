@@ -31,7 +31,7 @@ struct PickerPlacement {
 PickerPlacement PromotionPlacement(int column, bool topRow);
 
 // TForm2: a yellow strip of rook, bishop, queen and knight with an empty cancel cell.
-class TForm2 : public platform::Form {
+class TForm2 : public platform::BubbleForm {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
@@ -41,8 +41,6 @@ public:
         const resources::PieceImageSet* images, bool white, int column, bool topRow);
     // The picker's release at image x.
     void Image1MouseUp(int x);
-
-    platform::ImageControl* Image1;
 
 private:
     game::PromotionChoice m_choice = game::PromotionChoice::Cancel;
@@ -74,7 +72,7 @@ struct BubbleLayout {
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle);
 
 // TForm4: the yes/no speech bubble.
-class TForm4 : public platform::Form {
+class TForm4 : public platform::BubbleForm {
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
@@ -86,8 +84,6 @@ public:
     int TailToggle() const { return m_tailToggle; }
     // The question being asked (or asked last).
     const QString& Question() const { return m_question; }
-
-    platform::ImageControl* Image1;
 
 private:
     BubbleLayout m_layout {};
