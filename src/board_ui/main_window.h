@@ -7,6 +7,7 @@
 #include "board_ui/board_view.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
+#include "game/game_operations.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
 #include "net/actions.h"
@@ -188,6 +189,7 @@ public:
     void StartDemoMode();
     void DemoStepForward();
     void DemoStepBack();
+    void StepDemo(game::DemoDirection direction);
 
     // Keyboard commands; true when the key was a command that fired.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -169,28 +169,26 @@ void TForm1::ShowDemoNode(std::size_t index)
     RenderMoveList();
 }
 
-void TForm1::DemoStepForward()
-{
-    const game::DemoStep step = game::DemoStepForward(m_state);
-    if (step == game::DemoStep::Ignored)
-        return;
-    Label_info->clear();
-    if (step == game::DemoStep::AtEnd)
-        Label_info->setText(QStringLiteral(" Nincs továbblépés"));
-    else
-        ShowDemoNode(m_state.demo.DemoNode);
-}
+void TForm1::DemoStepForward() { StepDemo(game::DemoDirection::Forward); }
 
-void TForm1::DemoStepBack()
+void TForm1::DemoStepBack() { StepDemo(game::DemoDirection::Back); }
+
+void TForm1::StepDemo(game::DemoDirection direction)
 {
-    const game::DemoStep step = game::DemoStepBack(m_state);
-    if (step == game::DemoStep::Ignored)
+    switch (game::StepDemo(m_state, direction)) {
+    case game::DemoStep::Ignored:
         return;
-    Label_info->clear();
-    if (step == game::DemoStep::AtStart)
+    case game::DemoStep::AtEnd:
+        Label_info->setText(QStringLiteral(" Nincs továbblépés"));
+        return;
+    case game::DemoStep::AtStart:
         Label_info->setText(QStringLiteral(" Nincs visszalépés"));
-    else
+        return;
+    case game::DemoStep::Shown:
+        Label_info->clear();
         ShowDemoNode(m_state.demo.DemoNode);
+        return;
+    }
 }
 
 void TForm1::EndDemoMode()

@@ -102,29 +102,20 @@ bool ShowDemoNode(ModeRunState& state, std::size_t index)
     return page.noMove;
 }
 
-DemoStep DemoStepForward(ModeRunState& state)
+DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
 {
-    state.demo.AtDemoStart = 0;
-    if (state.demo.AtDemoEnd || !state.game.history)
+    const bool forward = direction == DemoDirection::Forward;
+    DemoState& demo = state.demo;
+    // Stepping away from one end forgets that it was reached.
+    (forward ? demo.AtDemoStart : demo.AtDemoEnd) = 0;
+    auto& atLimit = forward ? demo.AtDemoEnd : demo.AtDemoStart;
+    if (atLimit || !state.game.history)
         return DemoStep::Ignored;
-    if (state.demo.DemoNode + 1 >= state.game.history->Size()) {
-        state.demo.AtDemoEnd = 1;
-        return DemoStep::AtEnd;
+    if (forward ? demo.DemoNode + 1 >= state.game.history->Size() : demo.DemoNode == 0) {
+        atLimit = 1;
+        return forward ? DemoStep::AtEnd : DemoStep::AtStart;
     }
-    state.demo.DemoNode += 1;
-    return DemoStep::Shown;
-}
-
-DemoStep DemoStepBack(ModeRunState& state)
-{
-    state.demo.AtDemoEnd = 0;
-    if (state.demo.AtDemoStart || !state.game.history)
-        return DemoStep::Ignored;
-    if (state.demo.DemoNode == 0) {
-        state.demo.AtDemoStart = 1;
-        return DemoStep::AtStart;
-    }
-    state.demo.DemoNode -= 1;
+    demo.DemoNode = forward ? demo.DemoNode + 1 : demo.DemoNode - 1;
     return DemoStep::Shown;
 }
 

@@ -236,13 +236,16 @@ TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
     EXPECT_TRUE(state.demo.On);
     EXPECT_EQ(state.input.MayMove, 0);
     game::ShowDemoNode(state, state.game.history->CurrentIndex());
-    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::AtEnd);
-    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::Ignored);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::AtEnd);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Ignored);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
     EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(0));
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::AtStart);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Ignored);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::AtStart);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Ignored);
+    // A step away from the start leaves it behind.
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Shown);
+    EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(1));
     state.board.WhiteAtBottom = 1;
     game::EndDemo(state);
     EXPECT_FALSE(state.demo.On);
