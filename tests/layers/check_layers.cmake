@@ -55,18 +55,28 @@ foreach(source IN LISTS sources)
 endforeach()
 
 # The pure layers speak of what a control does, never of which control it is: no name of the
-# main window's controls (read from its member list) and no Delphi-style control name
-# (Edit1, ListBox1, TForm3 ...) appears in their code or comments. Texts the user reads are
-# exempt, and so are the words a control name shares with the roles' own vocabulary.
+# windows' controls (read from the member lists of the window layers' headers) and no
+# Delphi-style control name (Edit1, ListBox1, TForm3 ...) appears in their code or comments.
+# Texts the user reads are exempt, and so are the words a control name shares with the roles'
+# own vocabulary.
 set(shared_words Log Login Start Online)
-file(STRINGS ${SOURCE_DIR}/board_ui/main_window.h members REGEX "^    [A-Za-z:]+\\* [A-Za-z0-9_]+;$")
 set(widget_names "T?Form[0-9]+|(Label|Edit|Button|ListBox|ComboBox|CheckBox|Memo|Image|Timer|PopupMenu|Panel)[0-9]+")
-foreach(member IN LISTS members)
-    string(REGEX REPLACE "^.*\\* ([A-Za-z0-9_]+);$" "\\1" name "${member}")
-    list(FIND shared_words ${name} shared)
-    if(shared EQUAL -1 AND NOT name MATCHES "^m_")
-        string(APPEND widget_names "|${name}")
+foreach(source IN LISTS sources)
+    if(NOT source MATCHES "^(board_ui|editor|shell)/.*\\.h$")
+        continue()
     endif()
+    file(STRINGS ${SOURCE_DIR}/${source} members REGEX "^    [A-Za-z:]+\\* [A-Za-z0-9_]+;$")
+    foreach(member IN LISTS members)
+        string(REGEX REPLACE "^.*\\* ([A-Za-z0-9_]+);$" "\\1" name "${member}")
+        if(NOT name MATCHES "^[A-Za-z0-9_]+$")
+            string(APPEND problems "${source}: no control name read from: ${member}\n")
+            continue()
+        endif()
+        list(FIND shared_words ${name} shared)
+        if(shared EQUAL -1 AND NOT name MATCHES "^m_")
+            string(APPEND widget_names "|${name}")
+        endif()
+    endforeach()
 endforeach()
 set(widget_pattern "(^|[^A-Za-z0-9_])(${widget_names})([^A-Za-z0-9_]|$)")
 foreach(source IN LISTS sources)
