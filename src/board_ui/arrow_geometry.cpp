@@ -11,8 +11,6 @@ namespace {
 using Real = long double;
 constexpr Real Pi = std::numbers::pi_v<long double>;
 
-enum class Quadrant { RightDown, RightUp, LeftDown, LeftUp };
-
 Real Direction(int fx, int fy, int tx, int ty)
 {
     Real theta = 0;
@@ -48,20 +46,26 @@ Real Direction(int fx, int fy, int tx, int ty)
     return theta;
 }
 
+// The quadrant of a direction; the axes belong to the right-down and left-up quadrants.
+struct Quadrant {
+    bool right;
+    bool up;
+};
+
 Quadrant QuadrantOf(Real theta)
 {
     constexpr Real eps = 0.001L;
     if (theta < eps || std::fabs(theta - 3 * Pi / 2) < eps)
-        return Quadrant::RightDown;
+        return { true, false };
     if (std::fabs(theta - Pi / 2) < eps || std::fabs(theta - Pi) < eps)
-        return Quadrant::LeftUp;
+        return { false, true };
     if (theta < Pi / 2)
-        return Quadrant::RightUp;
+        return { true, true };
     if (theta < Pi)
-        return Quadrant::LeftUp;
+        return { false, true };
     if (theta < 3 * Pi / 2)
-        return Quadrant::LeftDown;
-    return Quadrant::RightDown;
+        return { false, false };
+    return { true, false };
 }
 
 struct Vec {
@@ -94,24 +98,17 @@ ArrowShape MoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBo
     }
     ArrowShape shape {};
     shape.theta = Direction(fx, fy, tx, ty);
-    switch (QuadrantOf(shape.theta)) {
-    case Quadrant::RightDown:
-        shape.left = 50 * fx, shape.top = 50 * (7 - fy), shape.width = 50 * (tx - fx + 1),
-        shape.height = 50 * (fy - ty + 1);
-        break;
-    case Quadrant::RightUp:
-        shape.left = 50 * fx, shape.top = 50 * (7 - ty), shape.width = 50 * (tx - fx + 1),
-        shape.height = 50 * (ty - fy + 1);
-        break;
-    case Quadrant::LeftDown:
-        shape.left = 50 * tx, shape.top = 50 * (7 - fy), shape.width = 50 * (fx - tx + 1),
-        shape.height = 50 * (fy - ty + 1);
-        break;
-    case Quadrant::LeftUp:
-        shape.left = 50 * tx, shape.top = 50 * (7 - ty), shape.width = 50 * (fx - tx + 1),
-        shape.height = 50 * (ty - fy + 1);
-        break;
-    }
+    // The block runs from the square the arrow leaves on its back side to the one it points
+    // at, on both axes.
+    const Quadrant q = QuadrantOf(shape.theta);
+    const int leftFile = q.right ? fx : tx;
+    const int rightFile = q.right ? tx : fx;
+    const int topRank = q.up ? ty : fy;
+    const int bottomRank = q.up ? fy : ty;
+    shape.left = 50 * leftFile;
+    shape.top = 50 * (7 - topRank);
+    shape.width = 50 * (rightFile - leftFile + 1);
+    shape.height = 50 * (topRank - bottomRank + 1);
     // Square centres inside the block.
     const Vec s { static_cast<Real>(25 + 50 * fx - shape.left),
         static_cast<Real>(25 + 50 * (7 - fy) - shape.top) };

@@ -7,6 +7,15 @@ namespace board_ui {
 
 namespace colors = platform::colors;
 
+namespace {
+
+// How the two-button dialogs end besides platform::mrCancel (a click on neither answer, or a
+// refused draw).
+constexpr int FirstAnswer = 10;
+constexpr int SecondAnswer = 20;
+
+} // namespace
+
 QPoint ClientOrigin(const QWidget& mainWindow) { return mainWindow.mapToGlobal(QPoint(0, 0)); }
 
 PickerPlacement PromotionPlacement(int column, bool topRow)
@@ -26,20 +35,14 @@ PickerPlacement PromotionPlacement(int column, bool topRow)
 }
 
 TForm2::TForm2(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(175, 75), QRect(25, 0, 125, 75), parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    MakeSpeechBubble();
-    SetClientSize(175, 75);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(25, 0, 125, 75);
-    Image1->SetTransparent(true);
     Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
 }
 
-int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images,
-    bool white, int column, bool topRow)
+game::PromotionChoice TForm2::PickPromotion(const QWidget& mainWindow,
+    const resources::PieceImageSet* images, bool white, int column, bool topRow)
 {
     const PickerPlacement place = PromotionPlacement(column, topRow);
     SetPlace(ClientOrigin(mainWindow).x() + place.window.x(),
@@ -63,14 +66,16 @@ int TForm2::PickPromotion(const QWidget& mainWindow, const resources::PieceImage
     SetShapeFromPicture(c.Image(), QPoint(25, 0));
     // Every cell of the strip takes a release, also where a picture's white shows through.
     setMask(mask().united(QRect(25, 25, 125, 25)));
-    m_choice = 5;
+    m_choice = game::PromotionChoice::Cancel;
     ShowModal();
     return m_choice;
 }
 
 void TForm2::Image1MouseUp(int x)
 {
-    m_choice = x >= 1 && x <= 124 ? x / 25 + 1 : 5;
+    // The strip's cells from the left: rook, bishop, queen, knight, then the empty cancel cell.
+    m_choice = x >= 1 && x <= 124 ? static_cast<game::PromotionChoice>(x / 25 + 1)
+                                  : game::PromotionChoice::Cancel;
     SetModalResult(platform::mrOk);
 }
 
@@ -92,18 +97,30 @@ TForm3::TForm3(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-int TForm3::AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove)
+std::optional<game::Declaration> TForm3::AskResignOrDraw(
+    const QWidget& mainWindow, bool whiteToMove)
 {
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
     setWindowTitle(
         QString::fromStdString(game::SideToMoveText(whiteToMove ? rules::White : rules::Black)));
-    return ShowModal();
+    switch (ShowModal()) {
+    case FirstAnswer:
+        return game::Declaration::Resign;
+    case SecondAnswer:
+        return game::Declaration::Draw;
+    default:
+        return std::nullopt;
+    }
 }
 
-void TForm3::Button1Click() { SetModalResult(10); }
+void TForm3::Button1Click() { SetModalResult(FirstAnswer); }
 
-void TForm3::Button2Click() { SetModalResult(Label1->text().isEmpty() ? 20 : 2); }
+// The remark says only resigning is allowed: the draw button closes like a cancel.
+void TForm3::Button2Click()
+{
+    SetModalResult(Label1->text().isEmpty() ? SecondAnswer : platform::mrCancel);
+}
 
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
 {
@@ -123,15 +140,9 @@ BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
 }
 
 TForm4::TForm4(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(250, 95), QRect(0, 0, 250, 95), parent)
 {
     setObjectName(QStringLiteral("TForm4"));
-    MakeSpeechBubble();
-    SetClientSize(250, 95);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(0, 0, 250, 95);
-    Image1->SetTransparent(true);
     Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
 }
 
@@ -170,11 +181,11 @@ bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int to
     SetShapeFromPicture(c.Image());
     SetPlace(origin.x() + left - l.tail[2].x() + 5, origin.y() + top - l.tail[2].y() + 5);
     m_tailToggle = 1 - m_tailToggle;
-    int result = 2;
+    int result = platform::mrCancel;
     do
         result = ShowModal();
-    while (result == 2);
-    return result == 10;
+    while (result == platform::mrCancel);
+    return result == FirstAnswer;
 }
 
 void TForm4::Image1MouseDown(int x, int y)
@@ -182,7 +193,9 @@ void TForm4::Image1MouseDown(int x, int y)
     const int h = m_layout.h;
     auto inside
         = [h, x, y](QPoint o) { return o.x() < x && x < o.x() + h && o.y() < y && y < o.y() + h; };
-    SetModalResult(inside(m_layout.yesOrigin) ? 10 : inside(m_layout.noOrigin) ? 20 : 2);
+    SetModalResult(inside(m_layout.yesOrigin) ? FirstAnswer
+            : inside(m_layout.noOrigin)       ? SecondAnswer
+                                              : platform::mrCancel);
 }
 
 PictureDialog::PictureDialog(const char* name, QWidget* parent)

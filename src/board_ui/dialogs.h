@@ -3,11 +3,15 @@
 // The main window's small dialogs: the promotion picker, the resign/draw dialog, the yes/no
 // speech bubble and the two picture windows that close on a click.
 
+#include "game/game_operations.h"
+#include "game/move_attempt.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace resources {
 class PieceImageSet;
@@ -27,21 +31,19 @@ struct PickerPlacement {
 PickerPlacement PromotionPlacement(int column, bool topRow);
 
 // TForm2: a yellow strip of rook, bishop, queen and knight with an empty cancel cell.
-class TForm2 : public platform::Form {
+class TForm2 : public platform::BubbleForm {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
     // Shows the strip for a promotion on display column c / top or bottom row; returns the chosen
-    // kind (1 rook, 2 bishop, 3 queen, 4 knight) or 5 for cancel.
-    int PickPromotion(const QWidget& mainWindow, const resources::PieceImageSet* images, bool white,
-        int column, bool topRow);
+    // piece or Cancel.
+    game::PromotionChoice PickPromotion(const QWidget& mainWindow,
+        const resources::PieceImageSet* images, bool white, int column, bool topRow);
     // The picker's release at image x.
     void Image1MouseUp(int x);
 
-    platform::ImageControl* Image1;
-
 private:
-    int m_choice = 5;
+    game::PromotionChoice m_choice = game::PromotionChoice::Cancel;
 };
 
 // TForm3: "Feladom" / "Döntetlen" with a remark.
@@ -49,8 +51,8 @@ class TForm3 : public platform::Form {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    // 10 resign, 20 draw, 2 cancelled.
-    int AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove);
+    // The player's declaration, or nothing when the dialog was closed or the draw is not allowed.
+    std::optional<game::Declaration> AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove);
     void Button1Click();
     void Button2Click();
 
@@ -70,7 +72,7 @@ struct BubbleLayout {
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle);
 
 // TForm4: the yes/no speech bubble.
-class TForm4 : public platform::Form {
+class TForm4 : public platform::BubbleForm {
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
@@ -82,8 +84,6 @@ public:
     int TailToggle() const { return m_tailToggle; }
     // The question being asked (or asked last).
     const QString& Question() const { return m_question; }
-
-    platform::ImageControl* Image1;
 
 private:
     BubbleLayout m_layout {};

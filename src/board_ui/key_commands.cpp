@@ -108,11 +108,10 @@ void TForm1::ResignOrDraw()
     if (!game::MayDeclareResult(m_state))
         return;
     const bool white = m_state.game.history->Current().sideToMove == rules::White;
-    const int answer = dialog.AskResignOrDraw(*this, white);
-    if (answer != 10 && answer != 20)
+    const std::optional<game::Declaration> answer = dialog.AskResignOrDraw(*this, white);
+    if (!answer)
         return;
-    game::DeclareResult(
-        m_state, answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
+    game::DeclareResult(m_state, *answer);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
     if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)

@@ -7,6 +7,7 @@
 #include "board_ui/board_view.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
+#include "game/game_operations.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
 #include "net/actions.h"
@@ -167,8 +168,8 @@ public:
     // Move input on the board.
     void Image1MouseDown(Qt::MouseButton button, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, int x, int y);
-    // Asks for the promotion piece: 1 rook, 2 bishop, 3 queen, 4 knight, 5 cancelled.
-    int PickPromotion(rules::SquareCode from, rules::SquareCode to);
+    // Asks for the promotion piece.
+    game::PromotionChoice PickPromotion(rules::SquareCode from, rules::SquareCode to);
 
     // Paints a position and keeps the move list and the status labels (a made move shows
     // itself through ShowMadeMove).
@@ -188,6 +189,7 @@ public:
     void StartDemoMode();
     void DemoStepForward();
     void DemoStepBack();
+    void StepDemo(game::DemoDirection direction);
 
     // Keyboard commands; true when the key was a command that fired.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);

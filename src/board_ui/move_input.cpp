@@ -125,10 +125,10 @@ void TForm1::Refuse(rules::SquareCode from)
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
 }
 
-int TForm1::PickPromotion(rules::SquareCode from, rules::SquareCode to)
+game::PromotionChoice TForm1::PickPromotion(rules::SquareCode from, rules::SquareCode to)
 {
     if (!m_services.promotionPicker)
-        return 3;
+        return game::PromotionChoice::Queen;
     const rules::PositionNode& current = m_state.game.history->Current();
     const bool white = rules::PieceAt(current, from) > 0;
     const DisplayCell cell

@@ -55,22 +55,22 @@ void TForm1::ShowLastMove(const game::LastMoveRecord& r)
     BoardView& view = boardView();
     const int wab = m_state.board.WhiteAtBottom;
     switch (r.kind) {
-    case 1:
+    case game::LastMoveKind::Ordinary:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(r.capturedPiece, r.to, wab);
         break;
-    case 2:
+    case game::LastMoveKind::Castling:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(r.mover * rules::Rook, r.extraSquare, wab);
         view.DrawPieceOnSquare(0, r.to, wab);
         view.DrawPieceOnSquare(0, r.rookTarget, wab);
         break;
-    case 3:
+    case game::LastMoveKind::EnPassant:
         view.DrawPieceOnSquare(r.fromPiece, r.from, wab);
         view.DrawPieceOnSquare(-5 * r.mover, r.extraSquare, wab);
         view.DrawPieceOnSquare(0, r.to, wab);
         break;
-    default:
+    case game::LastMoveKind::None:
         return;
     }
     DrawMoveArrow(r.from, r.to);
@@ -169,28 +169,26 @@ void TForm1::ShowDemoNode(std::size_t index)
     RenderMoveList();
 }
 
-void TForm1::DemoStepForward()
-{
-    const game::DemoStep step = game::DemoStepForward(m_state);
-    if (step == game::DemoStep::Ignored)
-        return;
-    Label_info->clear();
-    if (step == game::DemoStep::AtEnd)
-        Label_info->setText(QStringLiteral(" Nincs továbblépés"));
-    else
-        ShowDemoNode(m_state.demo.DemoNode);
-}
+void TForm1::DemoStepForward() { StepDemo(game::DemoDirection::Forward); }
 
-void TForm1::DemoStepBack()
+void TForm1::DemoStepBack() { StepDemo(game::DemoDirection::Back); }
+
+void TForm1::StepDemo(game::DemoDirection direction)
 {
-    const game::DemoStep step = game::DemoStepBack(m_state);
-    if (step == game::DemoStep::Ignored)
+    switch (game::StepDemo(m_state, direction)) {
+    case game::DemoStep::Ignored:
         return;
-    Label_info->clear();
-    if (step == game::DemoStep::AtStart)
+    case game::DemoStep::AtEnd:
+        Label_info->setText(QStringLiteral(" Nincs továbblépés"));
+        return;
+    case game::DemoStep::AtStart:
         Label_info->setText(QStringLiteral(" Nincs visszalépés"));
-    else
+        return;
+    case game::DemoStep::Shown:
+        Label_info->clear();
         ShowDemoNode(m_state.demo.DemoNode);
+        return;
+    }
 }
 
 void TForm1::EndDemoMode()

@@ -127,8 +127,8 @@ void TForm1::ShowDriverReport(const solver::DriverReport& report)
         RenderMoveList();
         RedrawBoard();
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-        if (report.label)
-            SetStatus(QString::fromStdString(report.label->text), report.label->bold);
+        if (report.status)
+            SetStatus(QString::fromStdString(report.status->text), report.status->bold);
     }
     Button4->hide();
     m_state.input.MayMove = 1;
@@ -143,8 +143,8 @@ void TForm1::ChooseKey(bool previous)
     const solver::DriverReport report = Solution().SelectKey(m_state, previous);
     RenderMoveList();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-    if (report.label)
-        SetStatus(QString::fromStdString(report.label->text), report.label->bold);
+    if (report.status)
+        SetStatus(QString::fromStdString(report.status->text), report.status->bold);
 }
 
 std::optional<rules::PackedMove> TForm1::WatchMateInN(const rules::PositionNode& node, int n)

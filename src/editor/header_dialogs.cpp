@@ -147,16 +147,10 @@ bool CommentLineFits(const QString& text)
 }
 
 CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(
+        QSize(BubbleWidth, geometry.height), QRect(0, 0, BubbleWidth, geometry.height), parent)
     , m_geometry(geometry)
 {
-    MakeSpeechBubble();
-    SetClientSize(BubbleWidth, geometry.height);
-    // The picture first, so that every control lies above it.
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(0, 0, BubbleWidth, geometry.height);
-    Image1->SetTransparent(true);
     ImageOK = new platform::ImageControl(this);
     ImageOK->setObjectName(QStringLiteral("ImageOK"));
     ImageOK->SetBounds(
@@ -353,16 +347,10 @@ void TForm11::ImageOKClick()
 }
 
 TForm12::TForm12(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(514, 260), QRect(0, 0, 504, 225), parent)
 {
     setObjectName(QStringLiteral("TForm12"));
     setWindowTitle(QStringLiteral("Form12  Head_info"));
-    MakeSpeechBubble();
-    SetClientSize(514, 260);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(0, 0, 504, 225);
-    Image1->SetTransparent(true);
     ImageCancel = new platform::ImageControl(this);
     ImageCancel->setObjectName(QStringLiteral("ImageCancel"));
     ImageCancel->SetBounds(474, 8, 20, 20);

@@ -23,14 +23,13 @@ bool CommentLineFits(const QString& text);
 
 // The bubble both editing dialogs share: three comment lines, a title, the limit hint, the
 // message line and the "Fejléc OK" box. It has no cancel: Escape and the close request do nothing.
-class CommentBubbleForm : public platform::Form {
+class CommentBubbleForm : public platform::BubbleForm {
 public:
     // Sets the header that ImageOKClick writes to (ShowModalFor sets it too).
     void StoreInto(files::GameHeader& header) { m_header = &header; }
     // Checks and stores the fields; a press on ImageOK or its caption calls it.
     virtual void ImageOKClick() = 0;
 
-    platform::ImageControl* Image1;
     platform::ImageControl* ImageOK;
     QLineEdit* infsor1;
     QLineEdit* infsor2;
@@ -110,7 +109,7 @@ public:
 };
 
 // TForm12: the header information window (514x260, caption "Form12  Head_info").
-class TForm12 : public platform::Form {
+class TForm12 : public platform::BubbleForm {
 public:
     explicit TForm12(QWidget* parent = nullptr);
 
@@ -121,7 +120,6 @@ public:
     // Closes the window with the cancel result.
     void ImageCancelClick();
 
-    platform::ImageControl* Image1;
     platform::ImageControl* ImageCancel;
     QLabel* Label5; // comment lines 1-3
     QLabel* Label6;

@@ -23,15 +23,9 @@ QLineEdit* CreamField(QWidget* parent, const QRect& bounds)
 } // namespace
 
 TForm7::TForm7(QWidget* parent)
-    : platform::Form(parent)
+    : platform::BubbleForm(QSize(300, 200), QRect(0, 0, 300, 200), parent)
 {
     setObjectName(QStringLiteral("TForm7"));
-    MakeSpeechBubble();
-    SetClientSize(300, 200);
-    Image1 = new platform::ImageControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->SetBounds(0, 0, 300, 200);
-    Image1->SetTransparent(true);
     Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
     Edit1 = CreamField(this, { 80, 16, 19, 19 });
     Edit1->setObjectName(QStringLiteral("Edit1"));

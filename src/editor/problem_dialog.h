@@ -9,7 +9,7 @@
 
 namespace editor {
 
-class TForm7 : public platform::Form {
+class TForm7 : public platform::BubbleForm {
 public:
     explicit TForm7(QWidget* parent = nullptr);
 
@@ -21,7 +21,6 @@ public:
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
-    platform::ImageControl* Image1;
 
 private:
     int* m_n = nullptr;

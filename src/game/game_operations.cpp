@@ -30,7 +30,7 @@ TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop)
     UncountMoveCapture(state.game.capturedPieceTable, history.Current(), longText, stop);
     history.DropAfterCurrent();
     state.game.MoveText.clear();
-    state.input.ownLastMove.kind = 0;
+    state.input.ownLastMove.kind = LastMoveKind::None;
     return TakeBackReport::TookBack;
 }
 
@@ -102,29 +102,20 @@ bool ShowDemoNode(ModeRunState& state, std::size_t index)
     return page.noMove;
 }
 
-DemoStep DemoStepForward(ModeRunState& state)
+DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
 {
-    state.demo.AtDemoStart = 0;
-    if (state.demo.AtDemoEnd || !state.game.history)
+    const bool forward = direction == DemoDirection::Forward;
+    DemoState& demo = state.demo;
+    // Stepping away from one end forgets that it was reached.
+    (forward ? demo.AtDemoStart : demo.AtDemoEnd) = 0;
+    auto& atLimit = forward ? demo.AtDemoEnd : demo.AtDemoStart;
+    if (atLimit || !state.game.history)
         return DemoStep::Ignored;
-    if (state.demo.DemoNode + 1 >= state.game.history->Size()) {
-        state.demo.AtDemoEnd = 1;
-        return DemoStep::AtEnd;
+    if (forward ? demo.DemoNode + 1 >= state.game.history->Size() : demo.DemoNode == 0) {
+        atLimit = 1;
+        return forward ? DemoStep::AtEnd : DemoStep::AtStart;
     }
-    state.demo.DemoNode += 1;
-    return DemoStep::Shown;
-}
-
-DemoStep DemoStepBack(ModeRunState& state)
-{
-    state.demo.AtDemoEnd = 0;
-    if (state.demo.AtDemoStart || !state.game.history)
-        return DemoStep::Ignored;
-    if (state.demo.DemoNode == 0) {
-        state.demo.AtDemoStart = 1;
-        return DemoStep::AtStart;
-    }
-    state.demo.DemoNode -= 1;
+    demo.DemoNode = forward ? demo.DemoNode + 1 : demo.DemoNode - 1;
     return DemoStep::Shown;
 }
 
@@ -199,7 +190,7 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
         state.editor.PositionEdited = 0;
     }
     state.input.FirstMovePending = 1;
-    state.input.ownLastMove.kind = 0;
+    state.input.ownLastMove.kind = LastMoveKind::None;
 }
 
 void SetColourLetters(ModeRunState& state)
@@ -256,8 +247,10 @@ const LastMoveRecord* LastMoveToShow(const ModeRunState& state)
     if (!state.game.history)
         return nullptr;
     if (state.GameMode == resources::GameMode::Analyser)
-        return state.WorkPhase == Analysis && in.ownLastMove.kind != 0 ? &in.ownLastMove : nullptr;
-    if (in.ownLastMove.kind == 0 && in.partnerLastMove.kind == 0)
+        return state.WorkPhase == Analysis && in.ownLastMove.kind != LastMoveKind::None
+            ? &in.ownLastMove
+            : nullptr;
+    if (in.ownLastMove.kind == LastMoveKind::None && in.partnerLastMove.kind == LastMoveKind::None)
         return nullptr;
     return in.MayMove != in.PieceLifted ? &in.partnerLastMove : &in.ownLastMove;
 }

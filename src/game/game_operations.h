@@ -54,8 +54,10 @@ enum class DemoStep {
     AtStart, // " Nincs visszalépés"
     Shown,
 };
-DemoStep DemoStepForward(ModeRunState& state);
-DemoStep DemoStepBack(ModeRunState& state);
+enum class DemoDirection { Back, Forward };
+// One node back or forward in demo mode. A step past the end says so once and is then ignored
+// until a step the other way.
+DemoStep StepDemo(ModeRunState& state, DemoDirection direction);
 // Shows the node at `index` in demo mode: the list holds its page; true when the page says
 // there is no move.
 bool ShowDemoNode(ModeRunState& state, std::size_t index);

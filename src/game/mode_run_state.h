@@ -43,10 +43,12 @@ struct PressPoint {
     int rank = 0;
 };
 
-// A move as it must be undone on the board to show it again: kind 0 none, 1 ordinary or
-// capture, 2 castling, 3 en passant.
+// How a move is undone on the board to show it again.
+enum class LastMoveKind : std::uint8_t { None, Ordinary, Castling, EnPassant };
+
+// A move as it must be undone on the board to show it again; Ordinary covers captures.
 struct LastMoveRecord {
-    int kind = 0;
+    LastMoveKind kind = LastMoveKind::None;
     int mover = 0;
     rules::SquareCode from = 0;
     int fromPiece = 0;

@@ -141,8 +141,8 @@ PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> squa
     return report;
 }
 
-MoveReport PutDown(
-    ModeRunState& state, std::optional<std::pair<int, int>> square, std::optional<int> promotion)
+MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> square,
+    std::optional<PromotionChoice> promotion)
 {
     MoveReport report;
     InputState& in = state.input;
@@ -174,11 +174,12 @@ MoveReport PutDown(
     if (rules::KindOf(in.MovingPiece) == rules::Pawn && match.promotes) {
         if (!promotion)
             return finish(MoveReport::NeedsPromotion);
-        if (*promotion < 1 || *promotion > 4) {
+        const int kind = static_cast<int>(*promotion);
+        if (kind < rules::Rook || kind > rules::Knight) {
             report.redisplayMode = DisplayMode::SideLabel;
             return finish(MoveReport::Cancelled);
         }
-        in.MovingPiece = in.MovingPiece < 0 ? -*promotion : *promotion;
+        in.MovingPiece = in.MovingPiece < 0 ? -kind : kind;
     }
     if (!MakeAndRecord(state, report))
         return finish(MoveReport::Refused);
@@ -210,16 +211,16 @@ LastMoveRecord RecordOf(
     r.piece = piece;
     r.fromPiece = rules::PieceAt(before, from);
     r.capturedPiece = rules::PieceAt(before, to);
-    r.kind = 1;
+    r.kind = LastMoveKind::Ordinary;
     const int kind = rules::KindOf(r.fromPiece);
     const int df = rules::FileOf(to) - rules::FileOf(from);
     if (kind == rules::King && (df == 2 || df == -2)) {
-        r.kind = 2;
+        r.kind = LastMoveKind::Castling;
         r.extraSquare = rules::MakeSquare(df > 0 ? 7 : 0, rules::RankOf(from));
         r.rookTarget
             = rules::MakeSquare((rules::FileOf(from) + rules::FileOf(to)) / 2, rules::RankOf(from));
     } else if (kind == rules::Pawn && df != 0 && r.capturedPiece == 0) {
-        r.kind = 3;
+        r.kind = LastMoveKind::EnPassant;
         r.extraSquare = rules::MakeSquare(rules::FileOf(to), rules::RankOf(from));
     }
     return r;

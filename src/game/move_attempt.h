@@ -8,6 +8,7 @@
 #include "rules/position.h"
 #include "rules/verdict.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ struct PickUpReport {
 // Picks the piece on `square` (file, rank; nothing: outside the playing area) up when the
 // player may move and the position allows it.
 PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> square);
+
+// The player's answer when a pawn promotes: the new piece (its value is its rules::PieceKind),
+// or no choice.
+enum class PromotionChoice : std::uint8_t { Rook = 1, Bishop, Queen, Knight, Cancel };
 
 // What putting the lifted piece down led to.
 struct MoveReport {
@@ -52,13 +57,13 @@ struct MoveReport {
     rules::PositionNode before {};
 };
 
-// Puts the lifted piece down on `square` (file, rank). `promotion` is the chosen
-// kind (1 rook, 2 bishop, 3 queen, 4 knight, 5 cancel) when the move asks for one; without it
-// a promotion comes back as NeedsPromotion and nothing changes. A made move steps the history,
-// writes its notation and result into the list, counts its capture and judges a puzzle attempt.
+// Puts the lifted piece down on `square` (file, rank). `promotion` is the player's choice when
+// the move asks for one; without it a promotion comes back as NeedsPromotion and nothing
+// changes. A made move steps the history, writes its notation and result into the list, counts
+// its capture and judges a puzzle attempt.
 // While a solution runs a made move only steps the history and writes MoveText.
 MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> square,
-    std::optional<int> promotion = std::nullopt);
+    std::optional<PromotionChoice> promotion = std::nullopt);
 
 // Plays a move the machine chose for the local side (the mate watch) as the board would have
 // made it; `kind` is the kind standing on `to` afterwards (the new piece of a promotion).

@@ -187,8 +187,8 @@ void Role::ShowTurn()
 
 void Role::ClearLastMoves()
 {
-    m_state.input.ownLastMove.kind = 0;
-    m_state.input.partnerLastMove.kind = 0;
+    m_state.input.ownLastMove.kind = game::LastMoveKind::None;
+    m_state.input.partnerLastMove.kind = game::LastMoveKind::None;
 }
 
 bool Role::PartnersTurn() const

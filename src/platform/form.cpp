@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/image_control.h"
+
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QPainter>
@@ -21,6 +23,18 @@ Form::Form(QWidget* parent)
 }
 
 void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
+
+BubbleForm::BubbleForm(QSize clientSize, QRect picture, QWidget* parent)
+    : Form(parent)
+{
+    MakeSpeechBubble();
+    SetClientSize(clientSize.width(), clientSize.height());
+    // The picture first, so that every control lies above it.
+    Image1 = new ImageControl(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetBounds(picture.x(), picture.y(), picture.width(), picture.height());
+    Image1->SetTransparent(true);
+}
 
 void Form::SetPlace(int left, int top) { move(left, top); }
 

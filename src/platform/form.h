@@ -6,11 +6,15 @@
 #include <QBitmap>
 #include <QDialog>
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
 namespace platform {
+
+class ImageControl;
 
 // The window shape of a picture: its non-white pixels.
 QBitmap ShapeOf(const QImage& picture);
@@ -46,6 +50,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+};
+
+// A speech bubble of a client size with its see-through picture Image1 laid over `picture`,
+// in which the bubble is drawn.
+class BubbleForm : public Form {
+public:
+    BubbleForm(QSize clientSize, QRect picture, QWidget* parent = nullptr);
+
+    ImageControl* Image1;
 };
 
 } // namespace platform

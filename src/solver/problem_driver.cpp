@@ -24,11 +24,11 @@ std::string LastCharacters(std::string_view text, std::size_t count)
 
 std::string Heading(bool analysis) { return std::string(analysis ? HeadingAnalysis : HeadingOpti); }
 
-StatusLabel Normal(std::string_view text) { return StatusLabel { std::string(text), false }; }
+StatusLine Normal(std::string_view text) { return StatusLine { std::string(text), false }; }
 
-StatusLabel SideLabel(const rules::PositionNode& node)
+StatusLine SideLabel(const rules::PositionNode& node)
 {
-    return StatusLabel { game::SideToMoveText(node.sideToMove), true };
+    return StatusLine { game::SideToMoveText(node.sideToMove), true };
 }
 
 void SetSingleKey(ProblemState& state, rules::PackedMove key)
@@ -69,8 +69,10 @@ void DropProvisionalMate(ProblemState& state, game::MoveLines& lines)
 // Marks the last line as the line of the key being played and closes the key list.
 void MarkLastKey(ProblemState& state, game::MoveLines& lines)
 {
-    if (!lines.empty() && !lines.back().empty())
+    if (!lines.empty() && !lines.back().empty()) {
         lines.back()[0] = '=';
+        state.keyLine = lines.size() - 1;
+    }
     state.KeyMoveList.cursor = -1;
     state.SelectedKey = state.KeyMoveList.count;
 }
@@ -133,11 +135,11 @@ bool ListEveryKey(MateSolver& solver, int level, ProblemState& state, game::Move
     PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
     MarkLastKey(state, lines);
     if (IsMated(report.current)) {
-        report.label = Normal(earlyMateLabel);
+        report.status = Normal(earlyMateLabel);
         lines.emplace_back(MateLine);
         state.ProvisionalMateLine = true;
     } else {
-        report.label = SideLabel(report.current);
+        report.status = SideLabel(report.current);
     }
     return true;
 }
@@ -154,6 +156,7 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
     state.AttackerSide = rules::SideOf(first.sideToMove);
     state.KeyMoveList.count = 0;
     state.KeyMoveList.cursor = 0;
+    state.keyLine.reset();
     lines.clear();
     lines.push_back(Heading(state.analysisRun));
     for (;;) {
@@ -173,7 +176,7 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
             report.current = first;
             report.current.result = rules::ResultCode::ProblemClosed;
             report.closed = true;
-            report.label = Normal(PuzzleUnsolvable);
+            report.status = Normal(PuzzleUnsolvable);
             report.positionError = shortest.error;
             state.lastSearchSeconds = elapsed();
             return report;
@@ -185,7 +188,7 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
             report.current = first;
             report.current.result = rules::ResultCode::ProblemClosed;
             report.closed = true;
-            report.label = Normal(PuzzleUnsolvable);
+            report.status = Normal(PuzzleUnsolvable);
             state.lastSearchSeconds = elapsed();
             return report;
         }
@@ -213,13 +216,13 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
         if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_MaxN", report))
             return report;
         if (level == 1)
-            report.label = Normal(PuzzleEnd);
+            report.status = Normal(PuzzleEnd);
     } else {
-        report.label = SideLabel(report.current);
+        report.status = SideLabel(report.current);
         if (level == 1) {
             report.current.result = rules::ResultCode::ProblemClosed;
             report.closed = true;
-            report.label = Normal(PuzzleEnd);
+            report.status = Normal(PuzzleEnd);
             lines.emplace_back(MateLine);
         }
     }
@@ -239,18 +242,16 @@ DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines&
     const int level = state.ProblemLevel;
     if (state.ProvisionalMateLine && level > 1)
         DropProvisionalMate(state, lines);
-    std::size_t marked = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].empty() && lines[i][0] == '=')
-            marked = i;
-    }
     const bool canMove
         = previous ? state.SelectedKey > 1 : state.SelectedKey < state.KeyMoveList.count;
-    if (canMove && marked < lines.size()) {
+    // A list emptied since the keys were listed has no mark left to move.
+    if (canMove && state.keyLine && *state.keyLine < lines.size()) {
+        const std::size_t marked = *state.keyLine;
         const std::size_t target = previous ? marked - 1 : marked + 1;
-        if (target < lines.size() && !lines[target].empty()) {
+        if (target < lines.size() && !lines[marked].empty() && !lines[target].empty()) {
             lines[marked][0] = ' ';
             lines[target][0] = '=';
+            state.keyLine = target;
             state.SelectedKey += previous ? -1 : 1;
         }
     }
@@ -259,11 +260,11 @@ DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines&
         PlayKey(solver, level, state.KeyMoveList.moves[selected - 1], report);
     if (level > 1) {
         if (IsMated(report.current)) {
-            report.label = Normal(previous ? "KORAI MATTup" : "KORAI MATTdown");
+            report.status = Normal(previous ? "KORAI MATTup" : "KORAI MATTdown");
             lines.emplace_back(MateLine);
             state.ProvisionalMateLine = true;
         } else {
-            report.label = SideLabel(report.current);
+            report.status = SideLabel(report.current);
         }
     }
     state.ProblemLevel = level - 1;
@@ -317,7 +318,7 @@ DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::Pos
     if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_ordovizsg", report))
         return report;
     if (level == 1)
-        report.label = Normal(PuzzleEnd);
+        report.status = Normal(PuzzleEnd);
     state.lastSearchSeconds = elapsed();
     return report;
 }
@@ -336,7 +337,7 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
         report.current.result = rules::ResultCode::ProblemClosed;
         report.closed = true;
         lines.emplace_back(MateLine);
-        report.label = Normal(PuzzleEnd);
+        report.status = Normal(PuzzleEnd);
         return report;
     };
     // A key that mates at once is preferred to the first key found.
@@ -353,7 +354,7 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
     }
     PlayKey(solver, level, first, report);
     AppendSolutionMove(lines, report.current, report.moveText, state);
-    report.label = SideLabel(report.current);
+    report.status = SideLabel(report.current);
     state.lastSearchSeconds = elapsed();
     return report;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The decisions of the problem-solving run ("Megoldás"), of the answers to the user's defence
-// and of the key selection, as data: the move-list lines, the status label, the position to
+// and of the key selection, as data: the move-list lines, the status line, the position to
 // show. The window shows what these report and adds only cursors, buttons and timers.
 
 #include "game/move_list.h"
@@ -9,6 +9,7 @@
 #include "rules/position.h"
 #include "solver/mate_solver.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,8 +27,8 @@ inline constexpr std::string_view MateLine = " MATT";
 inline constexpr std::string_view StopAnalysis = "Ordo_vizsgANAL-HALT";
 inline constexpr std::string_view StopOpti = "Ordo_vizsgOPTI-HALT";
 
-// The status label beside the board (Label3) as the driver sets it.
-struct StatusLabel {
+// The status line beside the board as the driver sets it.
+struct StatusLine {
     std::string text;
     bool bold = false;
 };
@@ -54,6 +55,8 @@ struct ProblemState {
     int ProblemLevel = 0;
     rules::MoveList KeyMoveList {}; // cursor 1 while collecting, -1 when complete
     int SelectedKey = 0;
+    // The move-list line marked "=" as the selected key's, once the key list is complete.
+    std::optional<std::size_t> keyLine;
     bool ProvisionalMateLine = false;
     std::int64_t lastSearchSeconds = 0;
     std::string statementError; // "HIBÁS KITŰZÉS - Matt d lépésben" once found
@@ -62,7 +65,7 @@ struct ProblemState {
 // What one driver step leaves for the window.
 struct DriverReport {
     rules::PositionNode current {}; // the position to show (result 240 when closed)
-    std::optional<StatusLabel> label; // Label3, when it changes
+    std::optional<StatusLine> status; // the status line, when it changes
     std::string moveText; // notation of the machine's last move
     bool closed = false; // the puzzle is closed: no further move is accepted
     bool stopped = false; // the search was stopped from the progress callback

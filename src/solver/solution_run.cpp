@@ -28,7 +28,7 @@ void SolutionRun::ShowStart(game::ModeRunState& state)
 void SolutionRun::Begin(game::ModeRunState& state)
 {
     state.input.FirstMovePending = 0;
-    state.input.ownLastMove.kind = 0;
+    state.input.ownLastMove.kind = game::LastMoveKind::None;
     state.input.SolutionRunning = 1;
     rules::TruncateHistory(*state.game.history);
     state.game.moveList.clear();

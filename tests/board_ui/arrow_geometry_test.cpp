@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, MoveArrows,
     testing::Values(ArrowCase { "g1", "f3", 1, 250, 250, 100, 150, Pi - std::atan2(2.0L, 1.0L) },
         ArrowCase { "g1", "f3", 0, 50, 0, 100, 150, 2 * Pi - std::atan2(2.0L, 1.0L) },
         ArrowCase { "a1", "a8", 1, 0, 0, 50, 400, Pi / 2 },
+        ArrowCase { "a8", "a1", 1, 0, 0, 50, 400, 3 * Pi / 2 },
+        ArrowCase { "h1", "a1", 1, 0, 350, 400, 50, Pi },
         ArrowCase { "e1", "g1", 1, 200, 350, 150, 50, 0 },
         ArrowCase { "h8", "a1", 1, 0, 0, 400, 400, 5 * Pi / 4 },
         ArrowCase { "b1", "d2", 1, 50, 300, 150, 100, std::atan2(0.5L, 1.0L) }));

@@ -34,7 +34,8 @@ protected:
         game::EnterAnalysis(state);
     }
 
-    MoveReport Move(const char* from, const char* to, std::optional<int> promotion = std::nullopt)
+    MoveReport Move(const char* from, const char* to,
+        std::optional<game::PromotionChoice> promotion = std::nullopt)
     {
         const game::PickUpReport up = game::PickUp(state, Square(from));
         if (up.kind != game::PickUpReport::Lifted)
@@ -66,7 +67,7 @@ TEST_F(GameCore, AMadeMoveStepsTheHistoryAndWritesTheList)
     EXPECT_EQ(state.input.PieceLifted, 0);
     EXPECT_EQ(state.input.FirstMovePending, 0);
     EXPECT_TRUE(state.game.MoveWasMade);
-    EXPECT_EQ(state.input.ownLastMove.kind, 1);
+    EXPECT_EQ(state.input.ownLastMove.kind, game::LastMoveKind::Ordinary);
 }
 
 TEST_F(GameCore, PickingUpIsRefusedForTheWrongSideAndAnUnansweredCheck)
@@ -112,12 +113,12 @@ TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
     game::PickUp(state, Square("b7"));
     EXPECT_EQ(game::PutDown(state, Square("b8")).kind, MoveReport::NeedsPromotion);
     EXPECT_EQ(state.input.PieceLifted, 1);
-    const MoveReport cancelled = game::PutDown(state, Square("b8"), 5);
+    const MoveReport cancelled = game::PutDown(state, Square("b8"), game::PromotionChoice::Cancel);
     EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
     EXPECT_EQ(cancelled.redisplayMode, game::DisplayMode::SideLabel);
     EXPECT_EQ(PieceOn("b7"), 5);
 
-    const MoveReport knight = Move("b7", "b8", 4);
+    const MoveReport knight = Move("b7", "b8", game::PromotionChoice::Knight);
     EXPECT_EQ(knight.kind, MoveReport::Made);
     EXPECT_EQ(PieceOn("b8"), 4);
     EXPECT_EQ(state.game.moveList, game::MoveLines { "  1. b7-b8H " });
@@ -219,7 +220,7 @@ TEST_F(GameCore, ADefenceWhileASolutionRunsOnlyStepsTheHistory)
     EXPECT_EQ(state.game.MoveText, "Ka8-b8 ");
     EXPECT_EQ(state.game.history->Size(), 2u);
     EXPECT_EQ(state.game.history->Current().result, 0);
-    EXPECT_EQ(state.input.ownLastMove.kind, 0);
+    EXPECT_EQ(state.input.ownLastMove.kind, game::LastMoveKind::None);
     EXPECT_EQ(state.input.PieceLifted, 0);
 }
 
@@ -235,13 +236,16 @@ TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
     EXPECT_TRUE(state.demo.On);
     EXPECT_EQ(state.input.MayMove, 0);
     game::ShowDemoNode(state, state.game.history->CurrentIndex());
-    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::AtEnd);
-    EXPECT_EQ(game::DemoStepForward(state), game::DemoStep::Ignored);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Shown);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::AtEnd);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Ignored);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
     EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(0));
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::AtStart);
-    EXPECT_EQ(game::DemoStepBack(state), game::DemoStep::Ignored);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::AtStart);
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Ignored);
+    // A step away from the start leaves it behind.
+    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Shown);
+    EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(1));
     state.board.WhiteAtBottom = 1;
     game::EndDemo(state);
     EXPECT_FALSE(state.demo.On);

@@ -82,7 +82,8 @@ public:
     void Start() { Server(server.StartClick()); }
 
     // The local player of one side moves with the mouse, as the board would make the move.
-    bool Move(bool onServer, const char* from, const char* to, std::optional<int> promotion = {})
+    bool Move(bool onServer, const char* from, const char* to,
+        std::optional<game::PromotionChoice> promotion = {})
     {
         game::ModeRunState& state = onServer ? serverState : clientState;
         auto square = [](const char* name) { return std::pair { name[0] - 'a', name[1] - '1' }; };
@@ -451,7 +452,7 @@ TEST_P(Game, AfterAFlipTheServerMatesAndTheClientConfirms)
     EXPECT_TRUE(Match::Has(m.serverLog, "GondIdő(server): 61sec"));
     EXPECT_TRUE(Match::Has(m.serverLog, "VÉGE - SERVER elmentheti a játszmát"));
     EXPECT_FALSE(m.serverTimers.contains(Timer::PartnerClock));
-    EXPECT_EQ(m.serverState.input.ownLastMove.kind, 0);
+    EXPECT_EQ(m.serverState.input.ownLastMove.kind, game::LastMoveKind::None);
 }
 
 TEST(Game, TheTurnLabelNamesTheSideToMoveOnBothSidesAndTheEndAfterAMate)

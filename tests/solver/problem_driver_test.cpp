@@ -84,9 +84,9 @@ TEST_F(Driver, OptiMateInOneEndsThePuzzle)
 {
     const DriverReport report = Solve(QueenMate, 1, false);
     EXPECT_EQ(lines, (Lines { "     MEGOLDÁS", "  1. Vc1-c8+", " MATT" }));
-    ASSERT_TRUE(report.label);
-    EXPECT_EQ(report.label->text, "FELADVÁNY VÉGE");
-    EXPECT_FALSE(report.label->bold);
+    ASSERT_TRUE(report.status);
+    EXPECT_EQ(report.status->text, "FELADVÁNY VÉGE");
+    EXPECT_FALSE(report.status->bold);
     EXPECT_TRUE(report.closed);
     EXPECT_EQ(report.current.result, rules::ResultCode::ProblemClosed);
     EXPECT_EQ(state.ProblemLevel, 0);
@@ -108,8 +108,8 @@ TEST_F(Driver, NoMateClosesTheProblem)
 {
     const DriverReport report = Solve(BareKings, 3, true);
     EXPECT_EQ(lines, (Lines { "  HIBÁS FELADVÁNY 3 lépésben nem oldható meg" }));
-    ASSERT_TRUE(report.label);
-    EXPECT_EQ(report.label->text, "HIBÁS FELADVÁNY");
+    ASSERT_TRUE(report.status);
+    EXPECT_EQ(report.status->text, "HIBÁS FELADVÁNY");
     EXPECT_TRUE(report.closed);
     EXPECT_EQ(state.KeyMoveList.count, 0);
 }
@@ -122,13 +122,15 @@ TEST_F(Driver, AnalysisListsEveryKeyAndMarksThePlayedOne)
     EXPECT_EQ(state.KeyMoveList.count, 2);
     EXPECT_EQ(state.KeyMoveList.cursor, -1);
     EXPECT_EQ(state.SelectedKey, 2);
+    EXPECT_EQ(state.keyLine, 2u);
     EXPECT_EQ(report.current.board[rules::BoardIndex(1, 7)], rules::Rook);
-    ASSERT_TRUE(report.label);
-    EXPECT_EQ(report.label->text, "FELADVÁNY VÉGE");
+    ASSERT_TRUE(report.status);
+    EXPECT_EQ(report.status->text, "FELADVÁNY VÉGE");
 
     DriverReport up = SelectKey(solver, state, lines, true, report.current);
     EXPECT_EQ(lines, (Lines { "    =MEGOLDÁS=", "= 1. Ba1-a8+", "  1. Bb1-b8+", " MATT" }));
     EXPECT_EQ(state.SelectedKey, 1);
+    EXPECT_EQ(state.keyLine, 1u);
     EXPECT_EQ(up.current.board[rules::BoardIndex(0, 7)], rules::Rook);
     up = SelectKey(solver, state, lines, true, up.current);
     EXPECT_EQ(lines, (Lines { "    =MEGOLDÁS=", "= 1. Ba1-a8+", "  1. Bb1-b8+", " MATT" }));
@@ -170,8 +172,8 @@ TEST_F(Driver, AnalysisAnswerListsEveryKey)
         = AnswerReply(solver, Fen(TwoRooks), state, lines, [] { return std::int64_t { 0 }; });
     EXPECT_EQ(lines, (Lines { "  1. Ba1-a8+", "= 1. Bb1-b8+", " MATT" }));
     EXPECT_TRUE(state.ProvisionalMateLine);
-    ASSERT_TRUE(report.label);
-    EXPECT_EQ(report.label->text, "FELADVÁNY VÉGE");
+    ASSERT_TRUE(report.status);
+    EXPECT_EQ(report.status->text, "FELADVÁNY VÉGE");
     EXPECT_TRUE(report.haltMessage.empty());
 }
 

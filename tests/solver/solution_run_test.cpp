@@ -113,8 +113,8 @@ TEST_F(Run, OptiPlaysTheFirstKeyAndMatesAfterTheDefence)
     EXPECT_EQ(state.game.MoveText, "Kc6-c7 ");
     EXPECT_EQ(state.puzzle.ProblemLevel, 1);
     EXPECT_EQ(state.ExitState, game::ClosingExpected);
-    ASSERT_TRUE(report.label);
-    EXPECT_EQ(report.label->text, "        Sötét lép");
+    ASSERT_TRUE(report.status);
+    EXPECT_EQ(report.status->text, "        Sötét lép");
     EXPECT_FALSE(run.KeysComplete());
 
     const DriverReport answer = Defend("a8", "a7");
@@ -141,8 +141,8 @@ TEST_F(Run, AnalysisListsBothKeysAndAnotherKeyReplacesThePlayedOne)
     EXPECT_EQ(PieceOn("b6"), 0);
     EXPECT_EQ(state.game.history->Size(), 2u);
     EXPECT_EQ(state.puzzle.ProblemLevel, 1);
-    ASSERT_TRUE(up.label);
-    EXPECT_EQ(up.label->text, "        Sötét lép");
+    ASSERT_TRUE(up.status);
+    EXPECT_EQ(up.status->text, "        Sötét lép");
 
     // The defence of the first key goes on a line of its own below the second key.
     Defend("a8", "a7");
