@@ -543,7 +543,8 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
             solver.Prefetch(after.key);
         }
         for (int i = 0; i < n; ++i) {
-            if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
+            if (CacheEntry e;
+                solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
                 p.killer = p.moves[i];
                 return false;
             }

@@ -693,8 +693,8 @@ bool IsLegalMove(const SearchBoard& b, const CheckInfo& info, Move move)
                     ? Bit(one + forward) & ~b.occupied
                     : 0;
             } else {
-                reach = (Tables.pawn[us][move.from] & b.byColour[us ^ 1])
-                    | (Bit(one) & ~b.occupied);
+                reach
+                    = (Tables.pawn[us][move.from] & b.byColour[us ^ 1]) | (Bit(one) & ~b.occupied);
                 reach &= ~lastRank; // a pawn reaching it promotes
             }
             break;
