@@ -22,7 +22,7 @@ bool TForm1::AnalysisIconClick(int x, int y)
 
 void TForm1::ToggleAnalysisMode()
 {
-    m_state.board.AnalysisMode = m_state.board.AnalysisMode ? 0 : 1;
+    m_core.game.ToggleAnalysisMode();
     auto& c = Image1->canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
@@ -38,7 +38,7 @@ bool TForm1::SoundIconClick(int x, int y)
         return false;
     if (m_state.input.PieceLifted)
         return true;
-    m_state.ModeSoundFlags.Toggle(m_state.GameMode);
+    m_core.game.ToggleSound();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     auto& c = Image1->canvas();
     c.penColor = colors::White;
@@ -56,7 +56,7 @@ bool TForm1::HintsIconClick(int x, int y)
         return false;
     if (m_state.input.PieceLifted)
         return true;
-    m_state.board.MoveHintsOn = m_state.board.MoveHintsOn ? 0 : 1;
+    m_core.game.ToggleMoveHints();
     auto& c = Image1->canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
@@ -107,7 +107,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     if (!m_state.input.PieceLifted)
         m_pressPixel = QPoint(x, y);
     const game::PickUpReport report
-        = game::PickUp(m_state, PixelToSquare(x, y, m_state.board.WhiteAtBottom));
+        = m_core.game.PickUp(PixelToSquare(x, y, m_state.board.WhiteAtBottom));
     if (report.clearMessage)
         Label4->clear();
     if (report.kind == game::PickUpReport::Refused)
@@ -142,9 +142,9 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)
     if (button != Qt::LeftButton || !InputOpen() || QPoint(x, y) == m_pressPixel)
         return;
     const auto square = PixelToSquare(x, y, m_state.board.WhiteAtBottom);
-    game::MoveReport report = game::PutDown(m_state, square);
+    game::MoveReport report = m_core.game.PutDown(square);
     if (report.kind == game::MoveReport::NeedsPromotion)
-        report = game::PutDown(m_state, square, PickPromotion(report.from, report.to));
+        report = m_core.game.PutDown(square, PickPromotion(report.from, report.to));
     switch (report.kind) {
     case game::MoveReport::Ignored:
     case game::MoveReport::NeedsPromotion:

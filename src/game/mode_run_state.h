@@ -128,9 +128,6 @@ struct NetworkState {
     std::string serverColourLetter = "V";
     std::string clientColourLetter = "S";
     std::string clockText = "00:00:00";
-    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
-    int clockExtentX = 0;
-    int clockExtentY = 0;
     std::string serverName;
     std::string clientName;
     bool GameStarted = false;

@@ -37,7 +37,7 @@ struct Program {
     }
     shell::ModeRunContext Context(quint16 port = 0)
     {
-        return { app->mainWindow(), app->state(), app->launcher(), app->helpWindow(), app->pack(),
+        return { app->mainWindow(), app->core(), app->launcher(), app->helpWindow(), app->pack(),
             app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), port };
     }
     void Run(resources::GameMode mode, quint16 port)
@@ -54,7 +54,7 @@ struct Program {
         shell::TearDownMode(ctx);
     }
     board_ui::TForm1& main() { return app->mainWindow(); }
-    game::ModeRunState& state() { return app->state(); }
+    game::ModeRunState& state() { return testsupport::ArrangedState(*app); }
     QStringList Log() { return Child<platform::Memo>(main(), "Log")->Lines(); }
     QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
     bool Logged(const QString& text)
