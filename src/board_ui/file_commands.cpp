@@ -28,7 +28,7 @@ void TForm1::Button3Click()
 {
     if (m_state.GameMode == resources::GameMode::Server)
         ServerSave();
-    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
         AnalyserSave();
 }
 
@@ -37,7 +37,7 @@ void TForm1::Button6Click()
     // A load while a transfer runs would start a second one inside the first.
     if (m_state.GameMode == resources::GameMode::Server && InputOpen())
         ServerContinuationLoad();
-    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
         AnalyserLoad();
 }
 

@@ -39,11 +39,11 @@ bool TForm1::PuzzleAnalysing() const
 
 bool TForm1::MayShowFlags() const
 {
-    return m_state.GameMode == resources::GameMode::Analyser && m_state.input.SolutionRunning == 0
+    return m_state.GameMode == resources::GameMode::Analyser && !m_state.input.SolutionRunning
         && m_services.showPositionFlags;
 }
 
-bool TForm1::MayRefreshList() const { return m_state.input.MayMove != 0; }
+bool TForm1::MayRefreshList() const { return m_state.input.MayMove; }
 
 bool TForm1::MayShowHeader() const
 {

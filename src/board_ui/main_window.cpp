@@ -302,7 +302,7 @@ void TForm1::ResetSounds()
 void TForm1::RefreshFlagControls()
 {
     const bool demo = m_state.demo.On;
-    KInfo->setText(KinfoCaption(m_state.frameInfo != 0));
+    KInfo->setText(KinfoCaption(m_state.frameInfo));
     Demo1->menuAction()->setEnabled(m_state.game.MoveWasMade);
     for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
         item->setEnabled(demo);

@@ -15,7 +15,7 @@ bool TForm1::AnalysisIconClick(int x, int y)
     if (m_state.GameMode != resources::GameMode::Analyser || m_state.WorkPhase != game::Analysis
         || m_state.puzzle.ProblemMoveCount <= 0)
         return false;
-    if (m_state.input.PieceLifted == 0)
+    if (!m_state.input.PieceLifted)
         ToggleAnalysisMode();
     return true;
 }
@@ -101,7 +101,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     }
     if (AnalysisIconClick(x, y) || SoundIconClick(x, y) || HintsIconClick(x, y))
         return;
-    if (m_state.input.MayMove == 0 || !m_state.game.history)
+    if (!m_state.input.MayMove || !m_state.game.history)
         return;
     m_sounds->ResetPendingLevel();
     if (!m_state.input.PieceLifted)

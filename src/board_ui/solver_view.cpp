@@ -159,7 +159,7 @@ void TForm1::ShowSolverInfo()
     if (!m_services.solverInfo || !m_state.game.history)
         return;
     solver::InfoFacts facts;
-    facts.searching = m_state.input.MayMove == 0;
+    facts.searching = !m_state.input.MayMove;
     facts.fileName = solver::CaptionFileName(windowTitle().toStdString());
     facts.current = m_state.game.history->Current();
     facts.moveText = m_state.game.MoveText;

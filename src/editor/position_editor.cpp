@@ -167,7 +167,7 @@ void PositionEditor::Button7Click()
     const rules::PositionNode& p = s.game.history->Current();
     const bool occupied = std::any_of(
         std::begin(p.board), std::end(p.board), [](auto piece) { return piece != 0; });
-    if (occupied && s.editor.PositionEdited == 0)
+    if (occupied && !s.editor.PositionEdited)
         return FinishSetUp();
     m_core.ClearCapturedPieces();
     rules::LegalityReport report;

@@ -31,9 +31,9 @@ void GameCore::AppendLog(const std::string& time, const std::string& message)
 
 bool GameCore::FlipForPlay()
 {
-    if (m_state.input.PieceLifted != 0 || m_state.input.MayMove != 1)
+    if (m_state.input.PieceLifted || !m_state.input.MayMove)
         return false;
-    m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
+    m_state.board.WhiteAtBottom = !m_state.board.WhiteAtBottom;
     return true;
 }
 
@@ -41,7 +41,7 @@ bool GameCore::FlipInDemo()
 {
     if (!m_state.demo.On)
         return false;
-    m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
+    m_state.board.WhiteAtBottom = !m_state.board.WhiteAtBottom;
     return true;
 }
 
@@ -61,7 +61,7 @@ void GameCore::SettleContinuation(bool continuable)
 
 void GameCore::LiftFromPalette(std::optional<int> piece)
 {
-    m_state.input.PieceLifted = piece ? 1 : 0;
+    m_state.input.PieceLifted = piece.has_value();
     if (piece)
         m_state.editor.PieceInHand = static_cast<std::int8_t>(*piece);
 }
@@ -72,8 +72,8 @@ void GameCore::PlaceInHand(int file, int rank)
         return;
     m_state.game.history->Current().board[rules::BoardIndex(file, rank)]
         = m_state.editor.PieceInHand;
-    m_state.editor.PositionEdited = 1;
-    m_state.input.PieceLifted = 0;
+    m_state.editor.PositionEdited = true;
+    m_state.input.PieceLifted = false;
 }
 
 void GameCore::TakeSetUp(const SetUpAnswers& answers)

@@ -43,8 +43,8 @@ public:
     void DropHistory() { m_state.game.history.reset(); }
     void Reset(resources::GameMode mode);
     void EnterPhase(WorkPhaseCode phase) { m_state.WorkPhase = phase; }
-    void SetFrameInfo(bool on) { m_state.frameInfo = on ? 1 : 0; }
-    void ToggleFrameInfo() { m_state.frameInfo = m_state.frameInfo ? 0 : 1; }
+    void SetFrameInfo(bool on) { m_state.frameInfo = on; }
+    void ToggleFrameInfo() { m_state.frameInfo = !m_state.frameInfo; }
     void StartAnalyserBoard();
     void OpenNetworkLog();
     void CloseNetworkLog() { m_state.log.reset(); }
@@ -55,8 +55,8 @@ public:
     bool FlipForPlay();
     // Flips the shown demo position; true when demo mode is on.
     bool FlipInDemo();
-    void ToggleAnalysisMode() { m_state.board.AnalysisMode = m_state.board.AnalysisMode ? 0 : 1; }
-    void ToggleMoveHints() { m_state.board.MoveHintsOn = m_state.board.MoveHintsOn ? 0 : 1; }
+    void ToggleAnalysisMode() { m_state.board.AnalysisMode = !m_state.board.AnalysisMode; }
+    void ToggleMoveHints() { m_state.board.MoveHintsOn = !m_state.board.MoveHintsOn; }
     void ToggleSound() { m_state.ModeSoundFlags.Toggle(m_state.GameMode); }
 
     // Moves by hand and by the machine.
@@ -106,7 +106,7 @@ public:
     std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
     void TakeSavedFileName(const std::string& bareName) { m_state.net.SavedFileName = bareName; }
     // Nobody moves: before a network game starts, and after the server saved a running one.
-    void CloseInput() { m_state.input.MayMove = 0; }
+    void CloseInput() { m_state.input.MayMove = false; }
     // The save was announced; the window closes next.
     void ExpectClosing() { m_state.ExitState = ClosingExpected; }
 

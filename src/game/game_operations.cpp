@@ -79,9 +79,9 @@ DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
         return start;
     start.started = true;
     state.demo.On = true;
-    state.input.MayMove = 0;
-    state.demo.AtDemoEnd = 0;
-    state.demo.AtDemoStart = 0;
+    state.input.MayMove = false;
+    state.demo.AtDemoEnd = false;
+    state.demo.AtDemoStart = false;
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
     state.game.moveList = { "      DEMO mód", "      ========" };
     state.game.history->SetCurrent(0);
@@ -104,11 +104,11 @@ bool ShowDemoNode(ModeRunState& state, std::size_t index)
 
 DemoStep DemoStepForward(ModeRunState& state)
 {
-    state.demo.AtDemoStart = 0;
+    state.demo.AtDemoStart = false;
     if (state.demo.AtDemoEnd || !state.game.history)
         return DemoStep::Ignored;
     if (state.demo.DemoNode + 1 >= state.game.history->Size()) {
-        state.demo.AtDemoEnd = 1;
+        state.demo.AtDemoEnd = true;
         return DemoStep::AtEnd;
     }
     state.demo.DemoNode += 1;
@@ -117,11 +117,11 @@ DemoStep DemoStepForward(ModeRunState& state)
 
 DemoStep DemoStepBack(ModeRunState& state)
 {
-    state.demo.AtDemoEnd = 0;
+    state.demo.AtDemoEnd = false;
     if (state.demo.AtDemoStart || !state.game.history)
         return DemoStep::Ignored;
     if (state.demo.DemoNode == 0) {
-        state.demo.AtDemoStart = 1;
+        state.demo.AtDemoStart = true;
         return DemoStep::AtStart;
     }
     state.demo.DemoNode -= 1;
@@ -131,7 +131,7 @@ DemoStep DemoStepBack(ModeRunState& state)
 void EndDemo(ModeRunState& state)
 {
     state.demo.On = false;
-    state.input.MayMove = 1;
+    state.input.MayMove = true;
     state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
 }
 
@@ -181,7 +181,7 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
     const files::GameFile& file = read.file;
     files::TakeQuickReadHeader(state.game.gameHeader, file);
     state.game.loadedInfo = file.info;
-    state.board.WhiteAtBottom = file.info.whiteAtBottom == 0 ? 0 : 1;
+    state.board.WhiteAtBottom = file.info.whiteAtBottom != 0;
     state.game.capturedPieceTable = file.captured;
     state.game.PendingCapture = TableReplaced;
     if (read.content == files::FileContent::Puzzle) {
@@ -196,15 +196,15 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
         state.game.history.emplace(files::HistoryOf(file));
     } else {
         state.game.history.emplace(file.positions.front());
-        state.editor.PositionEdited = 0;
+        state.editor.PositionEdited = false;
     }
-    state.input.FirstMovePending = 1;
+    state.input.FirstMovePending = true;
     state.input.ownLastMove.kind = 0;
 }
 
 void SetColourLetters(ModeRunState& state)
 {
-    const bool white = state.board.WhiteAtBottom == 1;
+    const bool white = state.board.WhiteAtBottom;
     state.net.serverColourLetter = white ? "V" : "S";
     state.net.clientColourLetter = white ? "S" : "V";
 }
@@ -215,7 +215,7 @@ void TakeContinuationGame(
     files::TakeNamesAndClocks(state.game.gameHeader, info);
     files::TakeCommentRecords(state.game.gameHeader, game);
     state.game.loadedInfo = info;
-    state.board.WhiteAtBottom = info.whiteAtBottom == 0 ? 0 : 1;
+    state.board.WhiteAtBottom = info.whiteAtBottom != 0;
     state.game.history.emplace(files::HistoryOf(game));
     state.game.capturedPieceTable = game.captured;
     state.game.moveList.clear();
@@ -243,10 +243,10 @@ bool ConsumeMessageClearing(ModeRunState& state)
     const int result = state.game.history ? state.game.history->Current().result : 0;
     const int n = state.puzzle.ProblemMoveCount;
     const bool clearMessage
-        = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
-    const bool evaluate = in.KeepMessageOnce == 0
+        = (result != 0 || n > 0) && !(result == 240 && n > 0 && !in.SolutionRunning);
+    const bool evaluate = !in.KeepMessageOnce
         || (in.SolutionRunning && state.board.AnalysisMode && state.puzzle.ProblemLevel == 0);
-    in.KeepMessageOnce = 0;
+    in.KeepMessageOnce = false;
     return evaluate && clearMessage;
 }
 

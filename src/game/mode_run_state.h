@@ -32,9 +32,9 @@ enum WorkPhaseCode : std::uint8_t {
 enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };
 
 struct BoardState {
-    std::uint8_t WhiteAtBottom = 1;
-    std::uint8_t MoveHintsOn = 0;
-    std::uint8_t AnalysisMode = 0;
+    bool WhiteAtBottom = true;
+    bool MoveHintsOn = false;
+    bool AnalysisMode = false;
 };
 
 // The square a piece was picked up on.
@@ -60,14 +60,14 @@ struct LastMoveRecord {
 };
 
 struct InputState {
-    std::uint8_t MayMove = 1;
-    std::uint8_t FirstMovePending = 1;
-    std::uint8_t PieceLifted = 0;
+    bool MayMove = true;
+    bool FirstMovePending = true;
+    bool PieceLifted = false;
     // Show the partner's arriving move with an arrow.
-    std::uint8_t MoveArrowOption = 1;
-    std::uint8_t KeepMessageOnce = 0;
-    std::uint8_t SolutionRunning = 0;
-    std::uint8_t ResultCommandAllowed = 0;
+    bool MoveArrowOption = true;
+    bool KeepMessageOnce = false;
+    bool SolutionRunning = false;
+    bool ResultCommandAllowed = false;
     PressPoint pressPoint;
     int MovingPiece = 0;
     rules::MoveBuffer moveBuffer {};
@@ -79,9 +79,9 @@ struct DemoState {
     bool On = false;
     std::size_t DemoNode = 0;
     DemoList list;
-    std::uint8_t AtDemoEnd = 0;
-    std::uint8_t AtDemoStart = 0;
-    std::uint8_t DemoSavedOrientation = 1;
+    bool AtDemoEnd = false;
+    bool AtDemoStart = false;
+    bool DemoSavedOrientation = true;
 };
 
 struct GameState {
@@ -118,7 +118,7 @@ struct PastedAnswers {
 };
 
 struct EditorState {
-    std::uint8_t PositionEdited = 0;
+    bool PositionEdited = false;
     std::int8_t PieceInHand = 0;
     std::int8_t forcedSideToMove = 0;
     std::optional<PastedAnswers> pasted;
@@ -139,7 +139,7 @@ struct NetworkState {
     int clientClockSeconds = 0;
     // The prepared new game's first position and its orientation, kept until Start.
     std::optional<rules::PositionNode> StartSnapshot;
-    std::uint8_t startSnapshotWhiteAtBottom = 1;
+    bool startSnapshotWhiteAtBottom = true;
     // Both nicknames are known and agreed (server), or the server agreed them (client).
     bool LoginDone = false;
     // The own local address and the partner's remote address (empty: no partner).
@@ -164,7 +164,7 @@ struct ModeRunState {
     resources::GameMode GameMode = resources::GameMode::None;
     std::uint8_t WorkPhase = NoPhase;
     std::uint8_t ExitState = GameRunning;
-    std::uint8_t frameInfo = 1;
+    bool frameInfo = true;
     resources::ModeSoundFlags ModeSoundFlags;
     BoardState board;
     InputState input;

@@ -95,8 +95,8 @@ Actions ClientRole::Disconnected()
     Out(SetOnlineTick { false });
     m_state.ExitState = game::ClosingExpected;
     // The game is over on this side: no move can reach the server any more.
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     m_connected = false;
     m_transfer.reset();
     ResetReader();
@@ -173,11 +173,11 @@ void ClientRole::PrepareAfterLogin()
     game::NetworkState& net = m_state.net;
     net.clientColourLetter = "S";
     net.serverColourLetter = "V";
-    m_state.board.WhiteAtBottom = 0;
+    m_state.board.WhiteAtBottom = false;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     // Nothing may be moved before Start.
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -196,7 +196,7 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     const bool white = clientColour == Colour::White;
     net.clientColourLetter = white ? "V" : "S";
     net.serverColourLetter = white ? "S" : "V";
-    m_state.board.WhiteAtBottom = white ? 1 : 0;
+    m_state.board.WhiteAtBottom = white;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.ResultText.clear();
@@ -226,7 +226,7 @@ void ClientRole::OnStart(std::string_view wire)
     if (!Preparing() || m_transfer || (net.ClientReadyState != 3 && net.ClientReadyState != 1))
         return Ignored(wire);
     if (net.ClientReadyState == 3) {
-        m_state.board.WhiteAtBottom = net.clientColourLetter == "V" ? 1 : 0;
+        m_state.board.WhiteAtBottom = net.clientColourLetter == "V";
         m_state.game.history.emplace(rules::NewGameHistory());
         m_state.game.moveList.clear();
         m_state.game.capturedPieceTable = {};
@@ -290,7 +290,7 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
     files::TakeNamesAndClocks(s.game.gameHeader, file->info);
     files::TakeCommentRecords(s.game.gameHeader, *file);
     s.game.capturedPieceTable = file->captured;
-    s.board.WhiteAtBottom = file->info.whiteAtBottom == 1 ? 0 : 1;
+    s.board.WhiteAtBottom = file->info.whiteAtBottom != 1;
     game::ReplayHistory(s, [](const std::string&) {});
     Out(RedrawBoard {});
     Out(RenderMoveList {});
@@ -307,7 +307,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     const std::string client = files::TextFieldReader(info.clientName);
     const std::string serverClock = files::TextFieldReader(info.serverClock);
     const std::string clientClock = files::TextFieldReader(info.clientClock);
-    std::string players = m_state.board.WhiteAtBottom == 1
+    std::string players = m_state.board.WhiteAtBottom
         ? client + "(kliens)-" + server + " " + clientClock + "/" + serverClock
         : server + "(server)-" + client + " " + serverClock + "/" + clientClock;
     if (info.resultCode != 0) {
@@ -322,8 +322,8 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
     net.clientClockSeconds = TakePartnerClock(clientClock);
-    net.clientColourLetter = m_state.board.WhiteAtBottom == 1 ? "V" : "S";
-    net.serverColourLetter = m_state.board.WhiteAtBottom == 1 ? "S" : "V";
+    net.clientColourLetter = m_state.board.WhiteAtBottom ? "V" : "S";
+    net.serverColourLetter = m_state.board.WhiteAtBottom ? "S" : "V";
     Out(DrawPlayerPanel {
         Panel::Left, net.serverColourLetter, net.serverName, false, serverClock });
     Out(DrawPlayerPanel {
@@ -347,8 +347,8 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
     Out(SetStatusText { over ? "VÉGE" : "KÉSŐBB FOLYTATHATÓ", false });
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     DrawOwnPanel(false);
     if (saved.result == 0) {
         Log("Server elindította a JÁTSZMA MENTÉSÉT");

@@ -143,20 +143,20 @@ void Role::BeginOwnTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     m_state.net.ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
         DrawPartnerPanel(false);
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::BeginPartnerTurnAtStart()
 {
     ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     m_state.net.partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     DrawPartnerPanel(true);
@@ -195,7 +195,7 @@ bool Role::PartnersTurn() const
 {
     const auto& history = m_state.game.history;
     return m_state.net.GameStarted && history && history->Current().result == 0
-        && m_state.input.MayMove == 0 && m_state.ExitState != game::ClosingExpected
+        && !m_state.input.MayMove && m_state.ExitState != game::ClosingExpected
         && rules::SideOf(history->Current().sideToMove) == PartnerSide();
 }
 
@@ -208,7 +208,7 @@ Actions Role::SendOwnMove(bool machine)
     const auto& history = m_state.game.history;
     // The machine moves while the turn is still kept from the player.
     if (!m_state.net.GameStarted || !history || !history->HasPrev()
-        || (m_state.input.MayMove == 0 && !machine)
+        || (!m_state.input.MayMove && !machine)
         || rules::SideOf(history->Current().sideToMove) != PartnerSide())
         return Take();
     const auto move = game::TakeOwnNetworkMove(m_state);
@@ -223,7 +223,7 @@ Actions Role::SendOwnMove(bool machine)
         Out(PlayPendingSound {});
         Out(SetInfoText { "" });
     }
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.ResultCommandAllowed = false;
     ShowTurn();
     Send(Move { OwnColour(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
@@ -233,7 +233,7 @@ Actions Role::SendOwnMove(bool machine)
         Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
     else
         Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     if (m_server) {
         if (move->result == 0)
             DrawPartnerPanel(true);
@@ -250,7 +250,7 @@ Actions Role::SendOwnMove(bool machine)
 Actions Role::OwnResultDeclared()
 {
     const auto& history = m_state.game.history;
-    if (!m_state.net.GameStarted || !history || m_state.input.MayMove == 0
+    if (!m_state.net.GameStarted || !history || !m_state.input.MayMove
         || rules::SideOf(history->Current().sideToMove) != OwnSide()
         || !game::IsDeclaredResultOf(history->Current().result, OwnSide()))
         return Take();
@@ -258,8 +258,8 @@ Actions Role::OwnResultDeclared()
     Out(StopTimer { Timer::OwnClock });
     OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     ClearLastMoves();
     DrawOwnPanel(false);
     ScoreLines("Alt+End score: ", result, true);
@@ -284,9 +284,9 @@ Actions Role::GiveTurn()
     if (!m_state.net.GameStarted || !history || history->Current().result != 0
         || rules::SideOf(history->Current().sideToMove) != OwnSide())
         return Take();
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
     return Take();
 }
 
@@ -399,7 +399,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         if (!m_server)
             Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
         ClearLastMoves();
-        m_state.input.MayMove = 1;
+        m_state.input.MayMove = true;
         Out(StopTimer { Timer::OwnClock });
         ScoreLines("k(score): ", report->result, !m_server);
         return;
@@ -408,9 +408,9 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         Out(RunMateWatch {});
         return;
     }
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::HandleResult(const ResultDeclared& result, std::string_view wire)

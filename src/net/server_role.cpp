@@ -162,11 +162,11 @@ void ServerRole::GameSetUp()
     Out(SetEnabled { Control::ColourFlip, true });
     Out(SetEnabled { Control::ContinuationLoad, true });
     Out(SetEnabled { Control::GameStart, true });
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    m_state.board.WhiteAtBottom = net.serverColourLetter == "V";
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.moveList.clear();
     // Nothing may be moved before Start.
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -184,7 +184,7 @@ Actions ServerRole::ColourFlip()
     if (!net.LoginDone || net.GameStarted || m_transfer)
         return Take();
     std::swap(net.serverColourLetter, net.clientColourLetter);
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    m_state.board.WhiteAtBottom = net.serverColourLetter == "V";
     m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
     m_state.game.moveList.clear();
     Out(RedrawBoard {});
@@ -352,8 +352,8 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
-        m_state.input.MayMove = 0;
-        m_state.input.ResultCommandAllowed = 0;
+        m_state.input.MayMove = false;
+        m_state.input.ResultCommandAllowed = false;
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });
     }
