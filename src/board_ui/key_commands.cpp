@@ -111,8 +111,7 @@ void TForm1::ResignOrDraw()
     const int answer = dialog.AskResignOrDraw(*this, white);
     if (answer != 10 && answer != 20)
         return;
-    m_core.game.DeclareResult(
-        answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
+    m_core.game.DeclareResult(answer == 10 ? game::Declaration::Resign : game::Declaration::Draw);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
     if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)

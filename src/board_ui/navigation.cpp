@@ -134,8 +134,7 @@ void TForm1::DrawCommentBox(std::size_t lineWidth)
 
 void TForm1::StartDemoMode()
 {
-    const game::DemoStart start
-        = m_core.game.StartDemo([this](const std::string& m) { Stop(m); });
+    const game::DemoStart start = m_core.game.StartDemo([this](const std::string& m) { Stop(m); });
     if (!start.started)
         return;
     Button4->show();

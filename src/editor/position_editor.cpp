@@ -77,8 +77,8 @@ QRect PaletteCellRect(int cell)
     return { column * 39 + 2, cell <= 6 ? 480 : 519, 37, 37 };
 }
 
-PositionEditor::PositionEditor(board_ui::TForm1& main, game::GameCore& core,
-    TForm7& problemDialog, TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
+PositionEditor::PositionEditor(board_ui::TForm1& main, game::GameCore& core, TForm7& problemDialog,
+    TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
     board_ui::PictureDialog& errorWindow)
     : m_main(main)
     , m_core(core)
@@ -193,8 +193,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         return false;
     if (Ask(QStringLiteral("Feladvány?"))) {
         QString description = QString::fromStdString(problemDescription);
-        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue),
-            problemMoveCount, description);
+        m_problemDialog.Run(
+            m_main, m_main.AnchorRect(board_ui::Anchor::Continue), problemMoveCount, description);
         problemDescription = description.toStdString();
     } else {
         problemMoveCount = 0;

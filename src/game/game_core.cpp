@@ -1,7 +1,7 @@
 #include "game/game_core.h"
 
-#include "game/captured_pieces.h"
 #include "files/game_header.h"
+#include "game/captured_pieces.h"
 #include "rules/position.h"
 
 namespace game {
@@ -18,10 +18,7 @@ void GameCore::StartAnalyserBoard()
     files::SetStartPositionNames(m_state.game.gameHeader);
 }
 
-void GameCore::OpenNetworkLog()
-{
-    m_state.log.emplace();
-}
+void GameCore::OpenNetworkLog() { m_state.log.emplace(); }
 
 void GameCore::AppendLog(const std::string& time, const std::string& message)
 {
@@ -54,7 +51,8 @@ void GameCore::RewindAfterDemo()
 
 void GameCore::SettleContinuation(bool continuable)
 {
-    m_state.net.ContinuationState = continuable ? 1 : 2;
+    m_state.net.continuation
+        = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
     SetColourLetters(m_state);
     m_state.game.PendingCapture = TableReplaced;
 }

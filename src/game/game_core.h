@@ -80,7 +80,10 @@ public:
     }
 
     // The game's commands.
-    TakeBackReport TakeBack(const rules::StopProgram& stop) { return game::TakeBack(m_state, stop); }
+    TakeBackReport TakeBack(const rules::StopProgram& stop)
+    {
+        return game::TakeBack(m_state, stop);
+    }
     void DeclareResult(Declaration declaration) { game::DeclareResult(m_state, declaration); }
     ReplayOutcome ReplayHistory(const rules::StopProgram& stop)
     {

@@ -229,7 +229,7 @@ void CancelContinuation(ModeRunState& state)
         state.game.history.emplace(*state.net.StartSnapshot);
         state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
     }
-    state.net.ContinuationState = 0;
+    state.net.continuation = ContinuationState::NewGame;
     state.game.gameHeader = {};
     SetColourLetters(state);
     state.game.ResultText.clear();

@@ -28,6 +28,21 @@ enum WorkPhaseCode : std::uint8_t {
     NetworkPlay = 3
 };
 
+// What the server's Start begins.
+enum class ContinuationState : std::uint8_t {
+    NewGame, // the prepared new game
+    Continued, // a loaded game goes on
+    NotContinuable, // the loaded game has ended and cannot go on
+};
+
+// What the client is ready for.
+enum class ClientReady : std::uint8_t {
+    NotYet,
+    TransferredGame, // a transferred game can go on
+    TransferredEnded, // the transferred game has ended and cannot go on
+    NewGame,
+};
+
 // How the end of a network game stands for closing the window.
 enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };
 
@@ -131,8 +146,7 @@ struct NetworkState {
     std::string serverName;
     std::string clientName;
     bool GameStarted = false;
-    // 0 new game prepared, 1 a loaded game will be continued, 2 the loaded game cannot be.
-    std::uint8_t ContinuationState = 0;
+    ContinuationState continuation = ContinuationState::NewGame;
     bool TransferDone = false;
     std::string SavedFileName;
     int serverClockSeconds = 0;
@@ -150,8 +164,8 @@ struct NetworkState {
     bool expectedDisconnect = false;
     bool reconnectRefused = false;
     bool lineBreak = false;
-    // Client: 3 ready for a new game, 1 a transferred game can go on, 2 it cannot; 0 before.
-    std::uint8_t ClientReadyState = 0;
+    // Client: what the next Start begins.
+    ClientReady clientReady = ClientReady::NotYet;
     bool MateWatch = false;
     // Milliseconds of the role's clock when each side's turn began, and when the partner
     // connected.

@@ -183,7 +183,7 @@ void ClientRole::PrepareAfterLogin()
     Out(PreparePlayerPanels {});
     DrawPartnerPanel(false);
     Out(DrawPlayerPanel { Panel::Right, "S", net.clientName, false, game::FormatClock(0) });
-    net.ClientReadyState = 3;
+    net.clientReady = game::ClientReady::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
@@ -216,16 +216,18 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     } else {
         Log("Fordítás, az új szín: " + net.clientColourLetter);
     }
-    net.ClientReadyState = 3;
+    net.clientReady = game::ClientReady::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
 void ClientRole::OnStart(std::string_view wire)
 {
     game::NetworkState& net = m_state.net;
-    if (!Preparing() || m_transfer || (net.ClientReadyState != 3 && net.ClientReadyState != 1))
+    const bool ready = net.clientReady == game::ClientReady::NewGame
+        || net.clientReady == game::ClientReady::TransferredGame;
+    if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
-    if (net.ClientReadyState == 3) {
+    if (net.clientReady == game::ClientReady::NewGame) {
         m_state.board.WhiteAtBottom = net.clientColourLetter == "V";
         m_state.game.history.emplace(rules::NewGameHistory());
         m_state.game.moveList.clear();
@@ -302,7 +304,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     game::NetworkState& net = m_state.net;
     const files::LoadedGameInfo& info = m_state.game.loadedInfo;
     Log("Visszatöltve: " + fileName);
-    net.ClientReadyState = 1;
+    net.clientReady = game::ClientReady::TransferredGame;
     const std::string server = files::TextFieldReader(info.serverName);
     const std::string client = files::TextFieldReader(info.clientName);
     const std::string serverClock = files::TextFieldReader(info.serverClock);
@@ -314,11 +316,12 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
         players += " NEM FOLYTATHATÓ";
         Out(SetStatusText { "A JÁTSZMA NEM FOLYTATHATÓ", false });
         m_state.game.ResultText.clear();
-        net.ClientReadyState = 2;
+        net.clientReady = game::ClientReady::TransferredEnded;
     }
     Log(players);
-    Log(net.ClientReadyState == 1 ? "   ---   Egyeztess SERVER-rel (Indítható?)"
-                                  : "   ---   Egyeztess SERVER-rel");
+    Log(net.clientReady == game::ClientReady::TransferredGame
+            ? "   ---   Egyeztess SERVER-rel (Indítható?)"
+            : "   ---   Egyeztess SERVER-rel");
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
     net.clientClockSeconds = TakePartnerClock(clientClock);

@@ -172,7 +172,7 @@ void ServerRole::GameSetUp()
     Out(PreparePlayerPanels {});
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.ContinuationState = 0;
+    net.continuation = game::ContinuationState::NewGame;
     net.StartSnapshot = m_state.game.history->First();
     net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
 }
@@ -193,7 +193,7 @@ Actions ServerRole::ColourFlip()
     Send(ColourChange { PartnerColour() });
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.ContinuationState = 0;
+    net.continuation = game::ContinuationState::NewGame;
     net.StartSnapshot = m_state.game.history->First();
     net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
     return Take();
@@ -206,8 +206,8 @@ Actions ServerRole::StartClick()
     if (!net.LoginDone || net.GameStarted || !m_state.game.history || m_transfer)
         return Take();
     Send(StartGame {});
-    if (net.ContinuationState <= 1) {
-        if (net.ContinuationState == 0) {
+    if (net.continuation != game::ContinuationState::NotContinuable) {
+        if (net.continuation == game::ContinuationState::NewGame) {
             if (net.StartSnapshot)
                 m_state.game.history.emplace(*net.StartSnapshot);
             m_state.board.WhiteAtBottom = net.startSnapshotWhiteAtBottom;

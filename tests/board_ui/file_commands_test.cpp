@@ -291,7 +291,8 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
 
 TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 {
-    testsupport::ArrangedState(*app).game.history->Current().result = rules::ResultCode::WhiteResigned;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::WhiteResigned;
     main().Button3Click();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
@@ -305,7 +306,8 @@ TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 
 TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
 {
-    testsupport::ArrangedState(*app).game.history->Current().result = rules::ResultCode::DrawBlackToMove;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::DrawBlackToMove;
     int offered = 0;
     main().services().fileDialog
         = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
@@ -343,12 +345,13 @@ TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
     main().Button6Click();
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("A visszatöltött file nem .Lanx"));
-    EXPECT_EQ(app->state().net.ContinuationState, 0);
+    EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NewGame);
 }
 
 TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
 {
-    testsupport::ArrangedState(*app).game.history->Current().result = rules::ResultCode::WhiteResigned;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::WhiteResigned;
     answer = "old.Lanx";
     testsupport::ArrangedState(*app).ExitState = game::ServerMaySave;
     main().Button3Click();
@@ -361,7 +364,7 @@ TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
     };
     main().Button6Click();
     EXPECT_EQ(transferred, dir.Read("old.Lanx"));
-    EXPECT_EQ(app->state().net.ContinuationState, 2);
+    EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NotContinuable);
     EXPECT_FALSE(Child<QPushButton>(main(), "Start")->isEnabled());
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
     EXPECT_TRUE(Child<platform::Memo>(main(), "Log")

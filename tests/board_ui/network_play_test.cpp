@@ -293,7 +293,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_TRUE(
         Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
     server.main().Button6Click();
-    EXPECT_EQ(server.state().net.ContinuationState, 1);
+    EXPECT_EQ(server.state().net.continuation, game::ContinuationState::Continued);
     ASSERT_TRUE(Until([this] {
         return client.state().game.history && client.state().game.history->Size() == 3;
     }));

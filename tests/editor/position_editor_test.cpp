@@ -164,7 +164,8 @@ TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
 
 TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
 {
-    testsupport::ArrangedState(*app).game.history.emplace(*rules::NodeFromFen(testsupport::Start).node);
+    testsupport::ArrangedState(*app).game.history.emplace(
+        *rules::NodeFromFen(testsupport::Start).node);
     testsupport::ArrangedState(*app).editor.PositionEdited = 0;
     app->positionEditor().Button7Click();
     EXPECT_TRUE(asked.isEmpty());
