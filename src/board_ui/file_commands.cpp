@@ -202,8 +202,8 @@ void TForm1::CancelContinuation()
     RedrawBoard();
     ReplayMoveList();
     m_core.game.DropResultText();
-    const QString server = QString::fromStdString(m_state.net.serverColourLetter);
-    const QString client = QString::fromStdString(m_state.net.clientColourLetter);
+    const QString server = QString::fromStdString(game::ColourInitial(m_state.net.serverColour));
+    const QString client = QString::fromStdString(game::ColourInitial(m_state.net.clientColour));
     DrawLeftPlayerPanel(
         server, QString::fromStdString(m_state.net.serverName), 0, QStringLiteral("00:00:00"));
     DrawRightPlayerPanel(
@@ -275,10 +275,10 @@ void TForm1::ServerContinuationLoad()
     if (info.resultCode != 0)
         notContinuable();
     m_core.game.SettleContinuation(info.resultCode == 0);
-    DrawLeftPlayerPanel(QString::fromStdString(m_state.net.serverColourLetter),
+    DrawLeftPlayerPanel(QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),
         QString::fromStdString(m_state.net.serverName), 0,
         QString::fromStdString(files::TextFieldReader(info.serverClock)));
-    DrawRightPlayerPanel(QString::fromStdString(m_state.net.clientColourLetter),
+    DrawRightPlayerPanel(QString::fromStdString(game::ColourInitial(m_state.net.clientColour)),
         QString::fromStdString(m_state.net.clientName), 0,
         QString::fromStdString(files::TextFieldReader(info.clientClock)));
     ShowCapturedTables();

@@ -53,7 +53,7 @@ void GameCore::SettleContinuation(bool continuable)
 {
     m_state.net.continuation
         = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
-    SetColourLetters(m_state);
+    SetColours(m_state);
     m_state.game.PendingCapture = TableReplaced;
 }
 

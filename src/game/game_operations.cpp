@@ -202,11 +202,11 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
     state.input.ownLastMove.kind = 0;
 }
 
-void SetColourLetters(ModeRunState& state)
+void SetColours(ModeRunState& state)
 {
     const bool white = state.board.WhiteAtBottom;
-    state.net.serverColourLetter = white ? "V" : "S";
-    state.net.clientColourLetter = white ? "S" : "V";
+    state.net.serverColour = white ? Colour::White : Colour::Black;
+    state.net.clientColour = Opposite(state.net.serverColour);
 }
 
 void TakeContinuationGame(
@@ -231,7 +231,7 @@ void CancelContinuation(ModeRunState& state)
     }
     state.net.continuation = ContinuationState::NewGame;
     state.game.gameHeader = {};
-    SetColourLetters(state);
+    SetColours(state);
     state.game.ResultText.clear();
     state.game.capturedPieceTable = {};
     state.net.serverClockSeconds = 0;
@@ -271,8 +271,8 @@ bool TakePendingCapture(ModeRunState& state, bool& localWhite)
         AddCapture(state.game.capturedPieceTable, pending);
     pending = 0;
     localWhite
-        = (state.GameMode == resources::GameMode::Server && state.net.serverColourLetter == "V")
-        || (state.GameMode == resources::GameMode::Client && state.net.clientColourLetter == "V");
+        = (state.GameMode == resources::GameMode::Server && state.net.serverColour == Colour::White)
+        || (state.GameMode == resources::GameMode::Client && state.net.clientColour == Colour::White);
     return true;
 }
 

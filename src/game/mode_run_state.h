@@ -6,6 +6,7 @@
 #include "files/game_header.h"
 #include "game/demo_list.h"
 #include "game/move_list.h"
+#include "game/player_colour.h"
 #include "resources/event_log.h"
 #include "resources/game_mode.h"
 #include "resources/sound_events.h"
@@ -140,8 +141,8 @@ struct EditorState {
 };
 
 struct NetworkState {
-    std::string serverColourLetter = "V";
-    std::string clientColourLetter = "S";
+    Colour serverColour = Colour::White;
+    Colour clientColour = Colour::Black;
     std::string clockText = "00:00:00";
     std::string serverName;
     std::string clientName;

@@ -171,8 +171,8 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
 void ClientRole::PrepareAfterLogin()
 {
     game::NetworkState& net = m_state.net;
-    net.clientColourLetter = "S";
-    net.serverColourLetter = "V";
+    net.clientColour = Colour::Black;
+    net.serverColour = Colour::White;
     m_state.board.WhiteAtBottom = false;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
@@ -194,8 +194,8 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     game::NetworkState& net = m_state.net;
     m_transfer.reset();
     const bool white = clientColour == Colour::White;
-    net.clientColourLetter = white ? "V" : "S";
-    net.serverColourLetter = white ? "S" : "V";
+    net.clientColour = white ? Colour::White : Colour::Black;
+    net.serverColour = game::Opposite(net.clientColour);
     m_state.board.WhiteAtBottom = white;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
@@ -203,18 +203,18 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
-    Out(DrawPlayerPanel { Panel::Left, net.serverColourLetter, net.serverName, false,
+    Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
         white ? game::FormatClock(0) : net.clockText });
     Out(DrawPlayerPanel {
-        Panel::Right, net.clientColourLetter, net.clientName, false, game::FormatClock(0) });
+        Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, game::FormatClock(0) });
     net.clientClockSeconds = 0;
     if (reset) {
-        Log("Alaptábla visszaállítva, szín: " + net.clientColourLetter);
+        Log("Alaptábla visszaállítva, szín: " + game::ColourInitial(net.clientColour));
         m_state.game.capturedPieceTable = {};
         m_state.game.PendingCapture = game::TableReplaced;
         Out(ShowCapturedTables {});
     } else {
-        Log("Fordítás, az új szín: " + net.clientColourLetter);
+        Log("Fordítás, az új szín: " + game::ColourInitial(net.clientColour));
     }
     net.clientReady = game::ClientReady::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
@@ -228,7 +228,7 @@ void ClientRole::OnStart(std::string_view wire)
     if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
     if (net.clientReady == game::ClientReady::NewGame) {
-        m_state.board.WhiteAtBottom = net.clientColourLetter == "V";
+        m_state.board.WhiteAtBottom = net.clientColour == Colour::White;
         m_state.game.history.emplace(rules::NewGameHistory());
         m_state.game.moveList.clear();
         m_state.game.capturedPieceTable = {};
@@ -245,7 +245,7 @@ void ClientRole::OnStart(std::string_view wire)
     Out(RenderMoveList {});
     net.GameStarted = true;
     const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
-    if (whiteToMove != (net.clientColourLetter == "V"))
+    if (whiteToMove != (net.clientColour == Colour::White))
         BeginPartnerTurnAtStart();
     else
         BeginOwnTurnAtStart();
@@ -325,12 +325,12 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
     net.clientClockSeconds = TakePartnerClock(clientClock);
-    net.clientColourLetter = m_state.board.WhiteAtBottom ? "V" : "S";
-    net.serverColourLetter = m_state.board.WhiteAtBottom ? "S" : "V";
+    net.clientColour = m_state.board.WhiteAtBottom ? Colour::White : Colour::Black;
+    net.serverColour = game::Opposite(net.clientColour);
     Out(DrawPlayerPanel {
-        Panel::Left, net.serverColourLetter, net.serverName, false, serverClock });
+        Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false, serverClock });
     Out(DrawPlayerPanel {
-        Panel::Right, net.clientColourLetter, net.clientName, false, clientClock });
+        Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, clientClock });
     m_state.game.PendingCapture = game::TableReplaced;
     Out(ShowCapturedTables {});
 }

@@ -65,14 +65,12 @@ void Role::Ignored(std::string_view wire) { Log("Nem várt üzenet ignorálva: "
 
 Colour Role::OwnColour() const
 {
-    const std::string& letter
-        = m_server ? m_state.net.serverColourLetter : m_state.net.clientColourLetter;
-    return letter == "V" ? Colour::White : Colour::Black;
+    return m_server ? m_state.net.serverColour : m_state.net.clientColour;
 }
 
 Colour Role::PartnerColour() const
 {
-    return OwnColour() == Colour::White ? Colour::Black : Colour::White;
+    return game::Opposite(OwnColour());
 }
 std::string Role::PanelLetter(Colour colour) { return colour == Colour::White ? "V" : "S"; }
 int Role::OwnSide() const { return OwnColour() == Colour::White ? 1 : -1; }

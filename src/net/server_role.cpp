@@ -162,7 +162,7 @@ void ServerRole::GameSetUp()
     Out(SetEnabled { Control::ColourFlip, true });
     Out(SetEnabled { Control::ContinuationLoad, true });
     Out(SetEnabled { Control::GameStart, true });
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V";
+    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.moveList.clear();
     // Nothing may be moved before Start.
@@ -183,13 +183,13 @@ Actions ServerRole::ColourFlip()
     // A transfer under way decides the game; the colours wait for its end.
     if (!net.LoginDone || net.GameStarted || m_transfer)
         return Take();
-    std::swap(net.serverColourLetter, net.clientColourLetter);
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V";
+    std::swap(net.serverColour, net.clientColour);
+    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
     m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
     m_state.game.moveList.clear();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
-    Log("Fordítás, az új szín: " + net.serverColourLetter);
+    Log("Fordítás, az új szín: " + game::ColourInitial(net.serverColour));
     Send(ColourChange { PartnerColour() });
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
@@ -227,7 +227,7 @@ Actions ServerRole::StartClick()
         Out(RedrawBoard {});
         Out(RenderMoveList {});
         const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
-        if (whiteToMove == (net.serverColourLetter == "V"))
+        if (whiteToMove == (net.serverColour == Colour::White))
             BeginOwnTurnAtStart();
         else
             BeginPartnerTurnAtStart();
@@ -412,13 +412,13 @@ Actions ServerRole::MateWatchSwitched(bool on)
 GameSaved SaveNotice(const game::ModeRunState& state)
 {
     const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
-    return GameSaved { state.net.serverColourLetter == "V" ? Colour::White : Colour::Black, result,
+    return GameSaved { state.net.serverColour, result,
         game::FormatClock(state.net.serverClockSeconds), state.net.SavedFileName };
 }
 
 ColourReset ContinuationColourReset(const game::ModeRunState& state)
 {
-    return ColourReset { state.net.clientColourLetter == "V" ? Colour::White : Colour::Black };
+    return ColourReset { state.net.clientColour };
 }
 
 } // namespace net

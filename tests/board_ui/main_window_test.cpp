@@ -396,7 +396,7 @@ TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMea
 TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
 {
     testsupport::ArrangedState(*app).GameMode = resources::GameMode::Server;
-    testsupport::ArrangedState(*app).net.serverColourLetter = "V";
+    testsupport::ArrangedState(*app).net.serverColour = game::Colour::White;
     main().DrawCapturedTables();
     for (int piece : { -4, -5, -4 }) {
         testsupport::ArrangedState(*app).game.PendingCapture = piece;

@@ -621,7 +621,7 @@ TEST(Save, TheNoticeCarriesTheServersColourTheResultItsClockAndTheFileName)
     game::ModeRunState state;
     state.game.history.emplace(rules::NewGameHistory());
     state.game.history->Current().result = 0x4B;
-    state.net.serverColourLetter = "S";
+    state.net.serverColour = game::Colour::Black;
     state.net.serverClockSeconds = 3723;
     state.net.SavedFileName = "Játszma.Lanx";
     EXPECT_EQ(SaveNotice(state), (GameSaved { Colour::Black, 0x4B, "01:02:03", "Játszma.Lanx" }));
@@ -635,14 +635,14 @@ TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
     m.Login();
     m.FromServer(m.server.ColourFlip());
     m.Pump();
-    ASSERT_EQ(m.clientState.net.clientColourLetter, "V");
+    ASSERT_EQ(m.clientState.net.clientColour, game::Colour::White);
     // The server's load takes the colours of the file, then is dropped.
-    m.serverState.net.serverColourLetter = "V";
-    m.serverState.net.clientColourLetter = "S";
+    m.serverState.net.serverColour = game::Colour::White;
+    m.serverState.net.clientColour = game::Colour::Black;
     m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
     EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { Colour::Black }));
-    EXPECT_EQ(m.clientState.net.clientColourLetter, "S");
-    EXPECT_EQ(m.clientState.net.serverColourLetter, "V");
+    EXPECT_EQ(m.clientState.net.clientColour, game::Colour::Black);
+    EXPECT_EQ(m.clientState.net.serverColour, game::Colour::White);
 }
 
 // The bytes of a saved network game of a few moves.

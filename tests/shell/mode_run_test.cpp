@@ -217,7 +217,7 @@ TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Server);
     EXPECT_TRUE(Child<QPushButton>(main(), "Start")->isEnabled());
-    EXPECT_EQ(app->state().net.serverColourLetter, "V");
+    EXPECT_EQ(app->state().net.serverColour, game::Colour::White);
     EXPECT_EQ(app->state().net.clockText, "00:00:00");
 }
 
