@@ -272,7 +272,8 @@ bool TakePendingCapture(ModeRunState& state, bool& localWhite)
     pending = 0;
     localWhite
         = (state.GameMode == resources::GameMode::Server && state.net.serverColour == Colour::White)
-        || (state.GameMode == resources::GameMode::Client && state.net.clientColour == Colour::White);
+        || (state.GameMode == resources::GameMode::Client
+            && state.net.clientColour == Colour::White);
     return true;
 }
 

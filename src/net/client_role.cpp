@@ -205,8 +205,8 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     Out(PreparePlayerPanels {});
     Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
         white ? game::FormatClock(0) : net.clockText });
-    Out(DrawPlayerPanel {
-        Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, game::FormatClock(0) });
+    Out(DrawPlayerPanel { Panel::Right, game::ColourInitial(net.clientColour), net.clientName,
+        false, game::FormatClock(0) });
     net.clientClockSeconds = 0;
     if (reset) {
         Log("Alaptábla visszaállítva, szín: " + game::ColourInitial(net.clientColour));

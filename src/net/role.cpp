@@ -68,11 +68,7 @@ Colour Role::OwnColour() const
     return m_server ? m_state.net.serverColour : m_state.net.clientColour;
 }
 
-Colour Role::PartnerColour() const
-{
-    return game::Opposite(OwnColour());
-}
-std::string Role::PanelLetter(Colour colour) { return colour == Colour::White ? "V" : "S"; }
+Colour Role::PartnerColour() const { return game::Opposite(OwnColour()); }
 int Role::OwnSide() const { return OwnColour() == Colour::White ? 1 : -1; }
 int Role::PartnerSide() const { return -OwnSide(); }
 
@@ -126,14 +122,14 @@ void Role::SetPartnerClock(const std::string& clock)
 
 void Role::DrawOwnPanel(bool active)
 {
-    Out(DrawPlayerPanel {
-        OwnPanel(), PanelLetter(OwnColour()), OwnName(), active, game::FormatClock(OwnSeconds()) });
+    Out(DrawPlayerPanel { OwnPanel(), game::ColourInitial(OwnColour()), OwnName(), active,
+        game::FormatClock(OwnSeconds()) });
 }
 
 void Role::DrawPartnerPanel(bool active)
 {
-    Out(DrawPlayerPanel {
-        PartnerPanel(), PanelLetter(PartnerColour()), PartnerName(), active, PartnerClockText() });
+    Out(DrawPlayerPanel { PartnerPanel(), game::ColourInitial(PartnerColour()), PartnerName(),
+        active, PartnerClockText() });
 }
 
 void Role::BeginOwnTurnAtStart()
