@@ -1,7 +1,8 @@
 #pragma once
 
 // Everything one mode run changes, grouped by subsystem. Default member values are the
-// values every mode run starts from, so a reset is an assignment of fresh structs.
+// values every mode run starts from, so a reset is an assignment of fresh structs. The windows
+// only read it; the game core, the network roles and the solution session write it.
 
 #include "files/game_header.h"
 #include "game/demo_list.h"
@@ -177,8 +178,8 @@ struct NetworkState {
 
 struct ModeRunState {
     resources::GameMode GameMode = resources::GameMode::None;
-    std::uint8_t WorkPhase = NoPhase;
-    std::uint8_t ExitState = GameRunning;
+    WorkPhaseCode WorkPhase = NoPhase;
+    ExitStateCode ExitState = GameRunning;
     bool frameInfo = true;
     resources::ModeSoundFlags ModeSoundFlags;
     BoardState board;

@@ -206,7 +206,7 @@ TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
     EXPECT_EQ(dir.Read("Zori_server.log").find("Nem v"), std::string::npos);
     RunAndClose(GameMode::Analyser, [this](TForm1& w) {
         EXPECT_EQ(app->state().board.WhiteAtBottom, 1);
-        EXPECT_EQ(app->state().ExitState, 0);
+        EXPECT_EQ(app->state().ExitState, game::GameRunning);
         EXPECT_TRUE(Child<QLabel>(w, "Label4")->text().isEmpty());
         EXPECT_EQ(w.sounds().PendingSoundLevel(), 0);
         EXPECT_EQ(Child<QPushButton>(w, "Button3")->pos(), QPoint(384, 595));
