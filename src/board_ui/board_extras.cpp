@@ -21,7 +21,7 @@ void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const
     c.font.color = colors::DkShadow3D;
     c.brushColor = colors::BtnFace;
     c.penColor = active == 1 ? colors::Black : colors::BtnFace;
-    c.Rectangle(frameX, 2, frameX + 2 + m_state.net.clockExtentX, 4 + m_state.net.clockExtentY);
+    c.Rectangle(frameX, 2, frameX + 2 + m_clockExtent.width(), 4 + m_clockExtent.height());
     c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
 }
 
@@ -73,7 +73,7 @@ void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)
 void TForm1::ShowCapturedTables()
 {
     bool localWhite = false;
-    if (!game::TakePendingCapture(m_state, localWhite))
+    if (!m_core.game.TakePendingCapture(localWhite))
         return;
     DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
     DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);

@@ -28,7 +28,7 @@ void TForm1::Button3Click()
 {
     if (m_state.GameMode == resources::GameMode::Server)
         ServerSave();
-    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
         AnalyserSave();
 }
 
@@ -37,7 +37,7 @@ void TForm1::Button6Click()
     // A load while a transfer runs would start a second one inside the first.
     if (m_state.GameMode == resources::GameMode::Server && InputOpen())
         ServerContinuationLoad();
-    else if (m_state.GameMode == resources::GameMode::Analyser && m_state.input.PieceLifted == 0)
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
         AnalyserLoad();
 }
 
@@ -46,8 +46,7 @@ void TForm1::AnalyserSave()
     if (!m_state.game.history || !m_services.fileDialog)
         return;
     // The header dialog's changes go into the file only; the game keeps its header.
-    files::GameHeader& header = m_state.game.gameHeader;
-    const files::GameHeader backup = header;
+    files::GameHeader header = m_state.game.gameHeader;
     bool comment = false;
     if (m_state.game.MoveWasMade) {
         const QRect anchor = AnchorRect(Anchor::Save);
@@ -57,8 +56,7 @@ void TForm1::AnalyserSave()
         if (comment && m_services.gameHeaderDialog)
             m_services.gameHeaderDialog(header);
     }
-    const std::string bytes = game::AnalyserSaveBytes(m_state, comment);
-    header = backup;
+    const std::string bytes = game::AnalyserSaveBytes(m_state, header, comment);
     const rules::GameHistory& history = *m_state.game.history;
     const auto path = m_services.fileDialog(
         files::AnalyserSaveDialog(m_services.programDirectory, history.Size()), true);
@@ -89,7 +87,7 @@ void TForm1::AnalyserLoad()
         Label4->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
-    game::TakeLoadedAnalyserFile(m_state, *read);
+    m_core.game.TakeLoadedAnalyserFile(*read);
     setWindowTitle(QString::fromStdString(*path));
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
@@ -109,7 +107,7 @@ void TForm1::PozcimentseAltS1Click()
 {
     if (!m_state.demo.On || !m_state.game.history)
         return;
-    const game::ExportCheck check = game::CheckShownPositionForExport(m_state);
+    const game::ExportCheck check = m_core.game.CheckShownPositionForExport();
     if (!check.selectable) {
         Label4->setText(QStringLiteral("Nem szelektálható állás"));
         return;
@@ -145,7 +143,7 @@ bool TForm1::WriteNetworkGame(std::uint8_t resultCode)
             + QString::fromStdString(*path));
         return false;
     }
-    m_state.net.SavedFileName = files::BareFileName(*path);
+    m_core.game.TakeSavedFileName(files::BareFileName(*path));
     return true;
 }
 
@@ -156,7 +154,7 @@ void TForm1::SendSaveNotice()
     WriteLogLine(QStringLiteral("Elmentve: ") + savedName);
     WriteLogLine(QStringLiteral("KILÉPÉS: Jobb felső X gomb"));
     Button3->setEnabled(false);
-    m_state.ExitState = game::ClosingExpected;
+    m_core.game.ExpectClosing();
     if (sendToPartner)
         sendToPartner(notice);
 }
@@ -170,21 +168,21 @@ void TForm1::ServerSave()
         SendSaveNotice();
         SetModalResult(platform::mrCancel);
     };
-    switch (game::BeginServerSave(m_state)) {
+    switch (m_core.game.BeginServerSave()) {
     case game::ServerSaveCase::NotStarted:
         return;
     case game::ServerSaveCase::RunningGame:
         if (WriteNetworkGame(0)) {
             TimerSajat->stop();
             TimerPartner->stop();
-            m_state.input.MayMove = 0;
+            m_core.game.CloseInput();
             saved();
         }
         return;
     case game::ServerSaveCase::EndedGame:
         if (WriteNetworkGame(m_state.game.history->Current().result))
             return saved();
-        WriteLogLine(QString::fromStdString(game::DeclinedEndedGameSave(m_state)));
+        WriteLogLine(QString::fromStdString(m_core.game.DeclinedEndedGameSave()));
         return;
     case game::ServerSaveCase::DrawnGame:
         // A drawn game must be saved: the dialog comes back until the file is written.
@@ -199,13 +197,13 @@ void TForm1::ServerSave()
 
 void TForm1::CancelContinuation()
 {
-    game::CancelContinuation(m_state);
+    m_core.game.CancelContinuation();
     RenderMoveList();
     RedrawBoard();
     ReplayMoveList();
-    m_state.game.ResultText.clear();
-    const QString server = QString::fromStdString(m_state.net.serverColourLetter);
-    const QString client = QString::fromStdString(m_state.net.clientColourLetter);
+    m_core.game.DropResultText();
+    const QString server = QString::fromStdString(game::ColourInitial(m_state.net.serverColour));
+    const QString client = QString::fromStdString(game::ColourInitial(m_state.net.clientColour));
     DrawLeftPlayerPanel(
         server, QString::fromStdString(m_state.net.serverName), 0, QStringLiteral("00:00:00"));
     DrawRightPlayerPanel(
@@ -229,7 +227,7 @@ void TForm1::ServerContinuationLoad()
     auto bytes = files::LoadFileBytes(*path);
     auto leading
         = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
-    m_state.game.capturedPieceTable = {};
+    m_core.game.ClearCapturedPieces();
     DrawCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltve: ") + QString::fromStdString(*path));
     if (!leading || leading->fileKind != files::KindGame) {
@@ -243,7 +241,7 @@ void TForm1::ServerContinuationLoad()
         return;
     }
     const files::LoadedGameInfo& info = leading->info;
-    game::TakeContinuationGame(m_state, info, *game);
+    m_core.game.TakeContinuationGame(info, *game);
     RenderMoveList();
     RedrawBoard();
     ReplayMoveList();
@@ -266,27 +264,23 @@ void TForm1::ServerContinuationLoad()
                 return m_state.net.TransferDone || (partnerConnected && !partnerConnected());
             },
             std::chrono::minutes(1));
-        m_state.net.TransferDone = false;
+        m_core.game.EndTransferWait();
         // The transfer kept Start and the loads shut; with the client still there they open
         // again, Start only for a game that can go on.
         const bool partner = partnerConnected && partnerConnected();
         Start->setEnabled(partner && info.resultCode == 0);
         Button6->setEnabled(partner);
     }
-    m_state.net.ContinuationState = 1;
     WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));
-    if (info.resultCode != 0) {
+    if (info.resultCode != 0)
         notContinuable();
-        m_state.net.ContinuationState = 2;
-    }
-    game::SetColourLetters(m_state);
-    DrawLeftPlayerPanel(QString::fromStdString(m_state.net.serverColourLetter),
+    m_core.game.SettleContinuation(info.resultCode == 0);
+    DrawLeftPlayerPanel(QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),
         QString::fromStdString(m_state.net.serverName), 0,
         QString::fromStdString(files::TextFieldReader(info.serverClock)));
-    DrawRightPlayerPanel(QString::fromStdString(m_state.net.clientColourLetter),
+    DrawRightPlayerPanel(QString::fromStdString(game::ColourInitial(m_state.net.clientColour)),
         QString::fromStdString(m_state.net.clientName), 0,
         QString::fromStdString(files::TextFieldReader(info.clientClock)));
-    m_state.game.PendingCapture = game::TableReplaced;
     ShowCapturedTables();
 }
 

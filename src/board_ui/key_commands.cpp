@@ -39,11 +39,11 @@ bool TForm1::PuzzleAnalysing() const
 
 bool TForm1::MayShowFlags() const
 {
-    return m_state.GameMode == resources::GameMode::Analyser && m_state.input.SolutionRunning == 0
+    return m_state.GameMode == resources::GameMode::Analyser && !m_state.input.SolutionRunning
         && m_services.showPositionFlags;
 }
 
-bool TForm1::MayRefreshList() const { return m_state.input.MayMove != 0; }
+bool TForm1::MayRefreshList() const { return m_state.input.MayMove; }
 
 bool TForm1::MayShowHeader() const
 {
@@ -111,7 +111,7 @@ void TForm1::ResignOrDraw()
     const std::optional<game::Declaration> answer = dialog.AskResignOrDraw(*this, white);
     if (!answer)
         return;
-    game::DeclareResult(m_state, *answer);
+    m_core.game.DeclareResult(*answer);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
     if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)

@@ -75,9 +75,10 @@ QString KinfoCaption(bool on)
               : QStringLiteral("&Keret-Info          KIkapcsolva");
 }
 
-TForm1::TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* parent)
+TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     : platform::Form(parent)
-    , m_state(state)
+    , m_core(std::move(core))
+    , m_state(m_core.game.State())
     , m_services(std::move(services))
     , m_silence(std::make_unique<NoSound>())
 {
@@ -301,7 +302,7 @@ void TForm1::ResetSounds()
 void TForm1::RefreshFlagControls()
 {
     const bool demo = m_state.demo.On;
-    KInfo->setText(KinfoCaption(m_state.frameInfo != 0));
+    KInfo->setText(KinfoCaption(m_state.frameInfo));
     Demo1->menuAction()->setEnabled(m_state.game.MoveWasMade);
     for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
         item->setEnabled(demo);
@@ -370,7 +371,7 @@ void TForm1::WriteFileOnlyLogLine(const QString& message)
     if (!m_state.log)
         return;
     const QString time = platform::LongTimeText(m_services.now().time());
-    m_state.log->Append(time.toStdString(), message.toStdString());
+    m_core.game.AppendLog(time.toStdString(), message.toStdString());
 }
 
 void TForm1::WriteLogLine(const QString& message)
@@ -421,7 +422,7 @@ void TForm1::Button9Click()
 
 void TForm1::KinfoClick()
 {
-    m_state.frameInfo = m_state.frameInfo ? 0 : 1;
+    m_core.game.ToggleFrameInfo();
     if (m_services.settings)
         m_services.settings->WriteSetting("Trg_Kinfo", m_state.frameInfo ? "True" : "False");
     RefreshFlagControls();

@@ -8,17 +8,20 @@
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
 #include "game/game_operations.h"
+#include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
 #include "net/actions.h"
+#include "net/client_role.h"
 #include "net/role.h"
+#include "net/server_role.h"
 #include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
 #include "platform/label.h"
 #include "platform/memo.h"
 #include "platform/sockets.h"
-#include "solver/solution_run.h"
+#include "solver/solution_session.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,12 +110,22 @@ struct MainWindowServices {
     std::chrono::milliseconds replyPause { 3000 };
 };
 
+// The core layers' writers of the mode run's state. The window reads the state and changes
+// it only through these; the owner of the state makes them.
+struct CoreLinks {
+    game::GameCore& game;
+    std::function<std::unique_ptr<net::ServerRole>(net::NowMs)> makeServerRole;
+    std::function<std::unique_ptr<net::ClientRole>(net::NowMs)> makeClientRole;
+    std::function<std::unique_ptr<solver::SolutionSession>(const solver::SolverSettings&)>
+        makeSolution;
+};
+
 // Buttons other windows place their speech bubbles and dialogs at.
 enum class Anchor { Save, Continue, Exit };
 
 class TForm1 : public platform::Form {
 public:
-    TForm1(game::ModeRunState& state, MainWindowServices services, QWidget* parent = nullptr);
+    TForm1(CoreLinks core, MainWindowServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     MainWindowServices& services() { return m_services; }
@@ -124,6 +137,8 @@ public:
     // Mode runs: every control as a mode run finds it; the controls of a mode; the server's
     // listening socket; the names and address the network modes start with.
     void ResetControls();
+    // Measures the running clock's frame in the name bar's font, as a game start does.
+    void MeasurePlayerPanels();
     void ApplyModeLayout(resources::GameMode mode);
     // Listens on `port`; a port that cannot be opened is named in the info line.
     bool OpenServerSocket(quint16 port, QString& error);
@@ -320,7 +335,7 @@ private:
     void RefreshMoveList();
     // The solver's window half.
     bool MayChooseKey() const;
-    solver::SolutionRun& Solution();
+    solver::SolutionSession& Solution();
     void RunSolution();
     void AnswerDefence();
     void ChooseKey(bool previous);
@@ -368,7 +383,8 @@ private:
     void Carry(const net::ClearViews& action);
     void Carry(const net::RunMateWatch& action);
 
-    game::ModeRunState& m_state;
+    CoreLinks m_core;
+    const game::ModeRunState& m_state;
     MainWindowServices m_services;
     std::unique_ptr<BoardView> m_boardView;
     std::unique_ptr<resources::SoundEvents> m_sounds;
@@ -384,8 +400,10 @@ private:
     // Each connection's peer as it was accepted.
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
-    std::unique_ptr<solver::SolutionRun> m_solution;
+    std::unique_ptr<solver::SolutionSession> m_solution;
     QDateTime m_searchStart;
+    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
+    QSize m_clockExtent { 0, 0 };
 
     // Controls.
     platform::ImageControl* Image1;

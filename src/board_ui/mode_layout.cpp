@@ -21,6 +21,7 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
 
 void TForm1::ResetControls()
 {
+    m_clockExtent = QSize(0, 0);
     QFont plain = Label_info->font();
     plain.setBold(false);
     Label_info->setFont(plain);

@@ -15,14 +15,14 @@ bool TForm1::AnalysisIconClick(int x, int y)
     if (m_state.GameMode != resources::GameMode::Analyser || m_state.WorkPhase != game::Analysis
         || m_state.puzzle.ProblemMoveCount <= 0)
         return false;
-    if (m_state.input.PieceLifted == 0)
+    if (!m_state.input.PieceLifted)
         ToggleAnalysisMode();
     return true;
 }
 
 void TForm1::ToggleAnalysisMode()
 {
-    m_state.board.AnalysisMode = m_state.board.AnalysisMode ? 0 : 1;
+    m_core.game.ToggleAnalysisMode();
     auto& c = Image1->canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
@@ -38,7 +38,7 @@ bool TForm1::SoundIconClick(int x, int y)
         return false;
     if (m_state.input.PieceLifted)
         return true;
-    m_state.ModeSoundFlags.Toggle(m_state.GameMode);
+    m_core.game.ToggleSound();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     auto& c = Image1->canvas();
     c.penColor = colors::White;
@@ -56,7 +56,7 @@ bool TForm1::HintsIconClick(int x, int y)
         return false;
     if (m_state.input.PieceLifted)
         return true;
-    m_state.board.MoveHintsOn = m_state.board.MoveHintsOn ? 0 : 1;
+    m_core.game.ToggleMoveHints();
     auto& c = Image1->canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
@@ -101,13 +101,13 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     }
     if (AnalysisIconClick(x, y) || SoundIconClick(x, y) || HintsIconClick(x, y))
         return;
-    if (m_state.input.MayMove == 0 || !m_state.game.history)
+    if (!m_state.input.MayMove || !m_state.game.history)
         return;
     m_sounds->ResetPendingLevel();
     if (!m_state.input.PieceLifted)
         m_pressPixel = QPoint(x, y);
     const game::PickUpReport report
-        = game::PickUp(m_state, PixelToSquare(x, y, m_state.board.WhiteAtBottom));
+        = m_core.game.PickUp(PixelToSquare(x, y, m_state.board.WhiteAtBottom));
     if (report.clearMessage)
         Label4->clear();
     if (report.kind == game::PickUpReport::Refused)
@@ -142,9 +142,9 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)
     if (button != Qt::LeftButton || !InputOpen() || QPoint(x, y) == m_pressPixel)
         return;
     const auto square = PixelToSquare(x, y, m_state.board.WhiteAtBottom);
-    game::MoveReport report = game::PutDown(m_state, square);
+    game::MoveReport report = m_core.game.PutDown(square);
     if (report.kind == game::MoveReport::NeedsPromotion)
-        report = game::PutDown(m_state, square, PickPromotion(report.from, report.to));
+        report = m_core.game.PutDown(square, PickPromotion(report.from, report.to));
     switch (report.kind) {
     case game::MoveReport::Ignored:
     case game::MoveReport::NeedsPromotion:

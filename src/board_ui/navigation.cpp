@@ -16,7 +16,7 @@ void TForm1::Button11Click()
     if (!InputOpen())
         return;
     const game::TakeBackReport report
-        = game::TakeBack(m_state, [this](const std::string& m) { Stop(m); });
+        = m_core.game.TakeBack([this](const std::string& m) { Stop(m); });
     if (report == game::TakeBackReport::Ignored)
         return;
     Label4->clear();
@@ -38,13 +38,11 @@ void TForm1::Button1Click()
         return ColourFlip();
     if (!m_state.game.history)
         return;
-    if (m_state.input.PieceLifted == 0 && m_state.input.MayMove == 1) {
-        m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
+    if (m_core.game.FlipForPlay()) {
         RedrawBoard();
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     }
-    if (m_state.demo.On) {
-        m_state.board.WhiteAtBottom = m_state.board.WhiteAtBottom ? 0 : 1;
+    if (m_core.game.FlipInDemo()) {
         RedrawBoard();
         ShowPosition(game::DisplayMode::RedrawOnly, game::ShownNode(m_state));
     }
@@ -136,8 +134,7 @@ void TForm1::DrawCommentBox(std::size_t lineWidth)
 
 void TForm1::StartDemoMode()
 {
-    const game::DemoStart start
-        = game::StartDemo(m_state, [this](const std::string& m) { Stop(m); });
+    const game::DemoStart start = m_core.game.StartDemo([this](const std::string& m) { Stop(m); });
     if (!start.started)
         return;
     Button4->show();
@@ -159,7 +156,7 @@ void TForm1::StartDemoMode()
 
 void TForm1::ShowDemoNode(std::size_t index)
 {
-    const bool noMove = game::ShowDemoNode(m_state, index);
+    const bool noMove = m_core.game.ShowDemoNode(index);
     RedrawBoard();
     ShowPosition(game::DisplayMode::SideLabel, game::ShownNode(m_state));
     if (noMove) {
@@ -175,7 +172,7 @@ void TForm1::DemoStepBack() { StepDemo(game::DemoDirection::Back); }
 
 void TForm1::StepDemo(game::DemoDirection direction)
 {
-    switch (game::StepDemo(m_state, direction)) {
+    switch (m_core.game.StepDemo(direction)) {
     case game::DemoStep::Ignored:
         return;
     case game::DemoStep::AtEnd:
@@ -193,7 +190,7 @@ void TForm1::StepDemo(game::DemoDirection direction)
 
 void TForm1::EndDemoMode()
 {
-    game::EndDemo(m_state);
+    m_core.game.EndDemo();
     Button4->hide();
     Button11->setEnabled(true);
     Button3->setEnabled(true);
@@ -206,12 +203,10 @@ void TForm1::EndDemoMode()
     RedrawBoard();
     if (m_state.game.history)
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-    m_state.game.moveList.clear();
+    m_core.game.RewindAfterDemo();
     RenderMoveList();
-    if (m_state.game.history) {
-        m_state.game.history->SetCurrent(0);
+    if (m_state.game.history)
         ReplayMoveList();
-    }
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     if (m_sounds->SoundOn() && m_services.images)
         Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());

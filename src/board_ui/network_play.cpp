@@ -45,11 +45,11 @@ void TForm1::StartNetworkRole()
     const net::NowMs now
         = m_services.steadyNow ? m_services.steadyNow : net::NowMs(SteadyMilliseconds);
     if (m_state.GameMode == resources::GameMode::Server) {
-        auto role = std::make_unique<net::ServerRole>(m_state, now);
+        auto role = m_core.makeServerRole(now);
         m_serverRole = role.get();
         m_role = std::move(role);
     } else if (m_state.GameMode == resources::GameMode::Client) {
-        auto role = std::make_unique<net::ClientRole>(m_state, now);
+        auto role = m_core.makeClientRole(now);
         m_clientRole = role.get();
         m_role = std::move(role);
     }
@@ -308,14 +308,14 @@ void TForm1::Carry(const net::RedrawBoard&)
 void TForm1::Carry(const net::RenderMoveList&) { RenderMoveList(); }
 void TForm1::Carry(const net::DrawMoveArrow& a) { DrawMoveArrow(a.from, a.to); }
 
-void TForm1::Carry(const net::PreparePlayerPanels&)
+void TForm1::Carry(const net::PreparePlayerPanels&) { MeasurePlayerPanels(); }
+
+void TForm1::MeasurePlayerPanels()
 {
     auto& c = Image4->canvas();
     c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
-    const QSize extent = c.TextExtent(QStringLiteral(" ")
+    m_clockExtent = c.TextExtent(QStringLiteral(" ")
         + Utf8(game::FormatClock(m_state.net.serverClockSeconds)) + QStringLiteral(" "));
-    m_state.net.clockExtentX = extent.width();
-    m_state.net.clockExtentY = extent.height();
 }
 
 void TForm1::Carry(const net::DrawPlayerPanel& a)
@@ -419,7 +419,7 @@ void TForm1::Carry(const net::RunMateWatch&)
     if (!key)
         return Perform(m_role->GiveTurn());
     const game::MoveReport made
-        = game::PlayMachineMove(m_state, key->from, key->to, rules::KindOf(key->piece));
+        = m_core.game.PlayMachineMove(key->from, key->to, rules::KindOf(key->piece));
     if (made.kind != game::MoveReport::Made) {
         Stop("Géphiba - Matt3_lepes_str_gen");
         return;

@@ -31,7 +31,7 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
     if (std::all_of(std::begin(p.board), std::end(p.board), [](auto piece) { return piece == 0; }))
         Label3->clear();
 
-    if (game::ConsumeMessageClearing(m_state))
+    if (m_core.game.ConsumeMessageClearing())
         Label4->clear();
 
     if (mode == game::DisplayMode::AppendMove)
@@ -48,7 +48,7 @@ void TForm1::ReplayMoveList()
     if (!m_state.game.history)
         return;
     const game::ReplayOutcome outcome
-        = game::ReplayHistory(m_state, [this](const std::string& m) { Stop(m); });
+        = m_core.game.ReplayHistory([this](const std::string& m) { Stop(m); });
     RenderMoveList();
     ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
     if (outcome.ended)

@@ -24,10 +24,10 @@ public:
 
 } // namespace
 
-solver::SolutionRun& TForm1::Solution()
+solver::SolutionSession& TForm1::Solution()
 {
     if (!m_solution)
-        m_solution = std::make_unique<solver::SolutionRun>(m_services.solverSettings);
+        m_solution = m_core.makeSolution(m_services.solverSettings);
     return *m_solution;
 }
 
@@ -49,7 +49,7 @@ void TForm1::SolveProblem()
     if (!decision)
         return;
     if (*decision == solver::PressDecision::ShowResolveHint) {
-        solver::SolutionRun::ShowStart(m_state);
+        Solution().ShowStart();
         RenderMoveList();
         RedrawBoard();
         ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
@@ -70,37 +70,34 @@ void TForm1::SolveProblem()
 void TForm1::RunSolution()
 {
     const WaitCursor hourglass;
-    solver::SolutionRun& run = Solution();
-    m_state.input.MayMove = 0;
+    solver::SolutionSession& run = Solution();
     Button4->show();
     Label4->clear();
     Button11->setEnabled(false);
-    run.Begin(m_state);
+    run.Begin();
     RenderMoveList();
     RedrawBoard();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     m_searchStart = m_services.now();
     const solver::DriverReport report
-        = Searching([&] { return run.Solve(m_state, SecondsSinceSearchStart()); });
+        = Searching([&] { return run.Solve(SecondsSinceSearchStart()); });
     ShowDriverReport(report);
 }
 
 void TForm1::AnswerDefence()
 {
     const WaitCursor hourglass;
-    solver::SolutionRun& run = Solution();
-    m_state.input.MayMove = 0;
-    run.ListDefence(m_state);
+    solver::SolutionSession& run = Solution();
+    run.ListDefence();
     RenderMoveList();
     ShowPosition(game::DisplayMode::SolutionListing, m_state.game.history->Current());
     Button4->show();
     m_searchStart = m_services.now();
     PumpUntil([] { return false; }, m_services.replyPause);
     const solver::DriverReport report
-        = Searching([&] { return run.AnswerDefence(m_state, SecondsSinceSearchStart()); });
+        = Searching([&] { return run.AnswerDefence(SecondsSinceSearchStart()); });
     if (!report.haltMessage.empty()) {
         Button4->hide();
-        m_state.input.MayMove = 1;
         Stop(report.haltMessage);
         return;
     }
@@ -131,7 +128,6 @@ void TForm1::ShowDriverReport(const solver::DriverReport& report)
             SetStatus(QString::fromStdString(report.status->text), report.status->bold);
     }
     Button4->hide();
-    m_state.input.MayMove = 1;
 }
 
 void TForm1::SelectPreviousKey() { ChooseKey(true); }
@@ -140,7 +136,7 @@ void TForm1::SelectNextKey() { ChooseKey(false); }
 
 void TForm1::ChooseKey(bool previous)
 {
-    const solver::DriverReport report = Solution().SelectKey(m_state, previous);
+    const solver::DriverReport report = Solution().SelectKey(previous);
     RenderMoveList();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     if (report.status)
@@ -163,7 +159,7 @@ void TForm1::ShowSolverInfo()
     if (!m_services.solverInfo || !m_state.game.history)
         return;
     solver::InfoFacts facts;
-    facts.searching = m_state.input.MayMove == 0;
+    facts.searching = !m_state.input.MayMove;
     facts.fileName = solver::CaptionFileName(windowTitle().toStdString());
     facts.current = m_state.game.history->Current();
     facts.moveText = m_state.game.MoveText;

@@ -77,11 +77,12 @@ QRect PaletteCellRect(int cell)
     return { column * 39 + 2, cell <= 6 ? 480 : 519, 37, 37 };
 }
 
-PositionEditor::PositionEditor(board_ui::TForm1& main, game::ModeRunState& state,
-    TForm7& problemDialog, TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
+PositionEditor::PositionEditor(board_ui::TForm1& main, game::GameCore& core, TForm7& problemDialog,
+    TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
     board_ui::PictureDialog& errorWindow)
     : m_main(main)
-    , m_state(state)
+    , m_core(core)
+    , m_state(core.State())
     , m_problemDialog(problemDialog)
     , m_commentDialog(commentDialog)
     , m_flagsWindow(flagsWindow)
@@ -106,34 +107,26 @@ std::optional<int> PositionEditor::HitPalette(int x, int y)
 
 void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
 {
-    auto& in = m_state.input;
-    if (button != Qt::LeftButton || in.PieceLifted)
+    if (button != Qt::LeftButton || m_state.input.PieceLifted)
         return;
     m_pressPixel = QPoint(x, y);
-    in.PieceLifted = 1;
-    if (const auto cell = HitPalette(x, y))
-        m_state.editor.PieceInHand = static_cast<std::int8_t>(PieceOfCell(*cell));
-    else
-        in.PieceLifted = 0;
+    const auto cell = HitPalette(x, y);
+    m_core.LiftFromPalette(cell ? std::optional<int>(PieceOfCell(*cell)) : std::nullopt);
 }
 
 void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
 {
-    auto& in = m_state.input;
-    if (button != Qt::LeftButton || !in.PieceLifted || QPoint(x, y) == m_pressPixel
+    if (button != Qt::LeftButton || !m_state.input.PieceLifted || QPoint(x, y) == m_pressPixel
         || !m_state.game.history)
         return;
     const auto square = board_ui::PixelToSquare(x, y, m_state.board.WhiteAtBottom);
     if (!square)
         return;
-    rules::PositionNode& current = m_state.game.history->Current();
-    current.board[rules::BoardIndex(square->first, square->second)] = m_state.editor.PieceInHand;
-    m_state.editor.PositionEdited = 1;
+    m_core.PlaceInHand(square->first, square->second);
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();
-    m_main.ShowPosition(game::DisplayMode::RedrawOnly, current);
+    m_main.ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
     m_main.DrawPalette();
-    in.PieceLifted = 0;
 }
 
 void PositionEditor::PasteFen(const QString& text)
@@ -146,7 +139,7 @@ void PositionEditor::PasteFen(const QString& text)
         m_main.ShowMessage(QString::fromStdString(read.refusal));
         return;
     }
-    game::TakePastedPosition(m_state, *read.pasted);
+    m_core.TakePastedPosition(*read.pasted);
     m_main.ShowMessage(QString::fromStdString(read.note));
     m_main.SetStatus(QString(), true);
     m_main.MarkCaptionEdited();
@@ -163,20 +156,20 @@ bool PositionEditor::Ask(const QString& question)
 
 int PositionEditor::PrepareSetUpPosition(rules::LegalityReport& report)
 {
-    return game::PrepareSetUpPosition(m_state, report);
+    return m_core.PrepareSetUpPosition(report);
 }
 
 void PositionEditor::Button7Click()
 {
-    auto& s = m_state;
+    const auto& s = m_state;
     if (s.input.PieceLifted || !s.game.history)
         return;
     const rules::PositionNode& p = s.game.history->Current();
     const bool occupied = std::any_of(
         std::begin(p.board), std::end(p.board), [](auto piece) { return piece != 0; });
-    if (occupied && s.editor.PositionEdited == 0)
+    if (occupied && !s.editor.PositionEdited)
         return FinishSetUp();
-    s.game.capturedPieceTable = {};
+    m_core.ClearCapturedPieces();
     rules::LegalityReport report;
     if (const int code = PrepareSetUpPosition(report); code >= 1)
         return ShowPositionError(code);
@@ -185,8 +178,12 @@ void PositionEditor::Button7Click()
 
 bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 {
-    auto& s = m_state;
-    rules::PositionNode& p = s.game.history->Current();
+    const auto& s = m_state;
+    // The answers are gathered here and taken over before the file dialog.
+    rules::PositionNode p = s.game.history->Current();
+    int problemMoveCount = s.puzzle.ProblemMoveCount;
+    std::string problemDescription = s.puzzle.description;
+    files::GameHeader header = s.game.gameHeader;
     const std::optional<game::PastedAnswers>& pasted = s.editor.pasted;
     const bool pastedSide = pasted && pasted->sideToMove;
     // A pasted FEN that names the forced side has answered the question already.
@@ -195,13 +192,13 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
                                                   : QStringLiteral("Csak SÖTÉT kezdhet, OK?")))
         return false;
     if (Ask(QStringLiteral("Feladvány?"))) {
-        QString description = QString::fromStdString(s.puzzle.description);
-        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue),
-            s.puzzle.ProblemMoveCount, description);
-        s.puzzle.description = description.toStdString();
+        QString description = QString::fromStdString(problemDescription);
+        m_problemDialog.Run(
+            m_main, m_main.AnchorRect(board_ui::Anchor::Continue), problemMoveCount, description);
+        problemDescription = description.toStdString();
     } else {
-        s.puzzle.ProblemMoveCount = 0;
-        s.puzzle.description.clear();
+        problemMoveCount = 0;
+        problemDescription.clear();
     }
     if (!report.forced) {
         const bool white = pastedSide ? *pasted->sideToMove == rules::White
@@ -220,8 +217,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     for (const SetUpQuestion& q : EnPassantQuestions(p))
         if (answer(q))
             ApplyAnswer(p, q);
-    const bool puzzle = s.puzzle.ProblemMoveCount > 0;
-    files::GameHeader& header = s.game.gameHeader;
+    const bool puzzle = problemMoveCount > 0;
     if (puzzle) {
         if (Ask(QStringLiteral("KOMMENTÁRT hozzáadni? "))) {
             m_commentDialog.Fill(header);
@@ -236,8 +232,9 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     }
     const std::string bytes = puzzle
         ? files::BuildPuzzleFileBytes(
-            p, s.puzzle.ProblemMoveCount, s.puzzle.description, s.board.WhiteAtBottom, header)
+            p, problemMoveCount, problemDescription, s.board.WhiteAtBottom, header)
         : files::BuildStartPositionFile(p, s.board.WhiteAtBottom, s.game.capturedPieceTable);
+    m_core.TakeSetUp({ p, problemMoveCount, problemDescription, header });
     const auto& services = m_main.services();
     const auto path = services.fileDialog ? services.fileDialog(
                           files::PositionEditorSaveDialog(services.programDirectory, puzzle), true)
@@ -247,7 +244,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         return false;
     }
     if (!puzzle)
-        files::ClearCommentLines(header);
+        m_core.ClearCommentLines();
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
         m_main.ShowMessage(QString::fromUtf8(files::HungarianMessage(failure->code).data()));
         return false;
@@ -259,8 +256,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
 
 void PositionEditor::FinishSetUp()
 {
-    game::FinishPastedSetUp(m_state);
-    game::EnterAnalysis(m_state);
+    m_core.FinishPastedSetUp();
+    m_core.EnterAnalysis();
     m_main.ShowAnalysisStart();
 }
 

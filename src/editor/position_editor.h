@@ -4,6 +4,7 @@
 // "Tovább", which checks the position, asks who moves, whether it is a puzzle, the castling
 // rights and en-passant captures, offers to save it, and enters analysis.
 
+#include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "rules/position.h"
 #include "rules/validation.h"
@@ -33,7 +34,7 @@ QRect PaletteCellRect(int cell);
 
 class PositionEditor {
 public:
-    PositionEditor(board_ui::TForm1& main, game::ModeRunState& state, TForm7& problemDialog,
+    PositionEditor(board_ui::TForm1& main, game::GameCore& core, TForm7& problemDialog,
         TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
         board_ui::PictureDialog& errorWindow);
 
@@ -58,7 +59,8 @@ private:
     bool AskQuestionsAndSave(const rules::LegalityReport& report);
 
     board_ui::TForm1& m_main;
-    game::ModeRunState& m_state;
+    game::GameCore& m_core;
+    const game::ModeRunState& m_state;
     // Where the piece from the palette was pressed: a release there places nothing.
     QPoint m_pressPixel;
     TForm7& m_problemDialog;

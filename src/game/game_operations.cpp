@@ -79,9 +79,9 @@ DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
         return start;
     start.started = true;
     state.demo.On = true;
-    state.input.MayMove = 0;
-    state.demo.AtDemoEnd = 0;
-    state.demo.AtDemoStart = 0;
+    state.input.MayMove = false;
+    state.demo.AtDemoEnd = false;
+    state.demo.AtDemoStart = false;
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
     state.game.moveList = { "      DEMO mód", "      ========" };
     state.game.history->SetCurrent(0);
@@ -107,12 +107,12 @@ DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
     const bool forward = direction == DemoDirection::Forward;
     DemoState& demo = state.demo;
     // Stepping away from one end forgets that it was reached.
-    (forward ? demo.AtDemoStart : demo.AtDemoEnd) = 0;
+    (forward ? demo.AtDemoStart : demo.AtDemoEnd) = false;
     auto& atLimit = forward ? demo.AtDemoEnd : demo.AtDemoStart;
     if (atLimit || !state.game.history)
         return DemoStep::Ignored;
     if (forward ? demo.DemoNode + 1 >= state.game.history->Size() : demo.DemoNode == 0) {
-        atLimit = 1;
+        atLimit = true;
         return forward ? DemoStep::AtEnd : DemoStep::AtStart;
     }
     demo.DemoNode = forward ? demo.DemoNode + 1 : demo.DemoNode - 1;
@@ -122,7 +122,7 @@ DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
 void EndDemo(ModeRunState& state)
 {
     state.demo.On = false;
-    state.input.MayMove = 1;
+    state.input.MayMove = true;
     state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
 }
 
@@ -172,7 +172,7 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
     const files::GameFile& file = read.file;
     files::TakeQuickReadHeader(state.game.gameHeader, file);
     state.game.loadedInfo = file.info;
-    state.board.WhiteAtBottom = file.info.whiteAtBottom == 0 ? 0 : 1;
+    state.board.WhiteAtBottom = file.info.whiteAtBottom != 0;
     state.game.capturedPieceTable = file.captured;
     state.game.PendingCapture = TableReplaced;
     if (read.content == files::FileContent::Puzzle) {
@@ -187,17 +187,17 @@ void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read
         state.game.history.emplace(files::HistoryOf(file));
     } else {
         state.game.history.emplace(file.positions.front());
-        state.editor.PositionEdited = 0;
+        state.editor.PositionEdited = false;
     }
-    state.input.FirstMovePending = 1;
+    state.input.FirstMovePending = true;
     state.input.ownLastMove.kind = LastMoveKind::None;
 }
 
-void SetColourLetters(ModeRunState& state)
+void SetColours(ModeRunState& state)
 {
-    const bool white = state.board.WhiteAtBottom == 1;
-    state.net.serverColourLetter = white ? "V" : "S";
-    state.net.clientColourLetter = white ? "S" : "V";
+    const bool white = state.board.WhiteAtBottom;
+    state.net.serverColour = white ? Colour::White : Colour::Black;
+    state.net.clientColour = Opposite(state.net.serverColour);
 }
 
 void TakeContinuationGame(
@@ -206,7 +206,7 @@ void TakeContinuationGame(
     files::TakeNamesAndClocks(state.game.gameHeader, info);
     files::TakeCommentRecords(state.game.gameHeader, game);
     state.game.loadedInfo = info;
-    state.board.WhiteAtBottom = info.whiteAtBottom == 0 ? 0 : 1;
+    state.board.WhiteAtBottom = info.whiteAtBottom != 0;
     state.game.history.emplace(files::HistoryOf(game));
     state.game.capturedPieceTable = game.captured;
     state.game.moveList.clear();
@@ -220,9 +220,9 @@ void CancelContinuation(ModeRunState& state)
         state.game.history.emplace(*state.net.StartSnapshot);
         state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
     }
-    state.net.ContinuationState = 0;
+    state.net.continuation = ContinuationState::NewGame;
     state.game.gameHeader = {};
-    SetColourLetters(state);
+    SetColours(state);
     state.game.ResultText.clear();
     state.game.capturedPieceTable = {};
     state.net.serverClockSeconds = 0;
@@ -234,10 +234,10 @@ bool ConsumeMessageClearing(ModeRunState& state)
     const int result = state.game.history ? state.game.history->Current().result : 0;
     const int n = state.puzzle.ProblemMoveCount;
     const bool clearMessage
-        = (result != 0 || n > 0) && !(result == 240 && n > 0 && in.SolutionRunning == 0);
-    const bool evaluate = in.KeepMessageOnce == 0
+        = (result != 0 || n > 0) && !(result == 240 && n > 0 && !in.SolutionRunning);
+    const bool evaluate = !in.KeepMessageOnce
         || (in.SolutionRunning && state.board.AnalysisMode && state.puzzle.ProblemLevel == 0);
-    in.KeepMessageOnce = 0;
+    in.KeepMessageOnce = false;
     return evaluate && clearMessage;
 }
 
@@ -264,8 +264,9 @@ bool TakePendingCapture(ModeRunState& state, bool& localWhite)
         AddCapture(state.game.capturedPieceTable, pending);
     pending = 0;
     localWhite
-        = (state.GameMode == resources::GameMode::Server && state.net.serverColourLetter == "V")
-        || (state.GameMode == resources::GameMode::Client && state.net.clientColourLetter == "V");
+        = (state.GameMode == resources::GameMode::Server && state.net.serverColour == Colour::White)
+        || (state.GameMode == resources::GameMode::Client
+            && state.net.clientColour == Colour::White);
     return true;
 }
 

@@ -82,8 +82,8 @@ void TakeContinuationGame(
     ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game);
 // Drops a continuation: the prepared new game returns.
 void CancelContinuation(ModeRunState& state);
-// The colour letters of server and client from the orientation ("V" white, "S" black).
-void SetColourLetters(ModeRunState& state);
+// The colours of server and client from the orientation: white at the bottom is the server.
+void SetColours(ModeRunState& state);
 
 // Whether showing a position clears the message line; a message kept once survives one
 // showing (the flag is used up here).

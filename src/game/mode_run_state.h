@@ -1,11 +1,13 @@
 #pragma once
 
 // Everything one mode run changes, grouped by subsystem. Default member values are the
-// values every mode run starts from, so a reset is an assignment of fresh structs.
+// values every mode run starts from, so a reset is an assignment of fresh structs. The windows
+// only read it; the game core, the network roles and the solution session write it.
 
 #include "files/game_header.h"
 #include "game/demo_list.h"
 #include "game/move_list.h"
+#include "game/player_colour.h"
 #include "resources/event_log.h"
 #include "resources/game_mode.h"
 #include "resources/sound_events.h"
@@ -28,13 +30,28 @@ enum WorkPhaseCode : std::uint8_t {
     NetworkPlay = 3
 };
 
+// What the server's Start begins.
+enum class ContinuationState : std::uint8_t {
+    NewGame, // the prepared new game
+    Continued, // a loaded game goes on
+    NotContinuable, // the loaded game has ended and cannot go on
+};
+
+// What the client is ready for.
+enum class ClientReady : std::uint8_t {
+    NotYet,
+    TransferredGame, // a transferred game can go on
+    TransferredEnded, // the transferred game has ended and cannot go on
+    NewGame,
+};
+
 // How the end of a network game stands for closing the window.
 enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };
 
 struct BoardState {
-    std::uint8_t WhiteAtBottom = 1;
-    std::uint8_t MoveHintsOn = 0;
-    std::uint8_t AnalysisMode = 0;
+    bool WhiteAtBottom = true;
+    bool MoveHintsOn = false;
+    bool AnalysisMode = false;
 };
 
 // The square a piece was picked up on.
@@ -62,14 +79,14 @@ struct LastMoveRecord {
 };
 
 struct InputState {
-    std::uint8_t MayMove = 1;
-    std::uint8_t FirstMovePending = 1;
-    std::uint8_t PieceLifted = 0;
+    bool MayMove = true;
+    bool FirstMovePending = true;
+    bool PieceLifted = false;
     // Show the partner's arriving move with an arrow.
-    std::uint8_t MoveArrowOption = 1;
-    std::uint8_t KeepMessageOnce = 0;
-    std::uint8_t SolutionRunning = 0;
-    std::uint8_t ResultCommandAllowed = 0;
+    bool MoveArrowOption = true;
+    bool KeepMessageOnce = false;
+    bool SolutionRunning = false;
+    bool ResultCommandAllowed = false;
     PressPoint pressPoint;
     int MovingPiece = 0;
     rules::MoveBuffer moveBuffer {};
@@ -81,9 +98,9 @@ struct DemoState {
     bool On = false;
     std::size_t DemoNode = 0;
     DemoList list;
-    std::uint8_t AtDemoEnd = 0;
-    std::uint8_t AtDemoStart = 0;
-    std::uint8_t DemoSavedOrientation = 1;
+    bool AtDemoEnd = false;
+    bool AtDemoStart = false;
+    bool DemoSavedOrientation = true;
 };
 
 struct GameState {
@@ -120,31 +137,27 @@ struct PastedAnswers {
 };
 
 struct EditorState {
-    std::uint8_t PositionEdited = 0;
+    bool PositionEdited = false;
     std::int8_t PieceInHand = 0;
     std::int8_t forcedSideToMove = 0;
     std::optional<PastedAnswers> pasted;
 };
 
 struct NetworkState {
-    std::string serverColourLetter = "V";
-    std::string clientColourLetter = "S";
+    Colour serverColour = Colour::White;
+    Colour clientColour = Colour::Black;
     std::string clockText = "00:00:00";
-    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
-    int clockExtentX = 0;
-    int clockExtentY = 0;
     std::string serverName;
     std::string clientName;
     bool GameStarted = false;
-    // 0 new game prepared, 1 a loaded game will be continued, 2 the loaded game cannot be.
-    std::uint8_t ContinuationState = 0;
+    ContinuationState continuation = ContinuationState::NewGame;
     bool TransferDone = false;
     std::string SavedFileName;
     int serverClockSeconds = 0;
     int clientClockSeconds = 0;
     // The prepared new game's first position and its orientation, kept until Start.
     std::optional<rules::PositionNode> StartSnapshot;
-    std::uint8_t startSnapshotWhiteAtBottom = 1;
+    bool startSnapshotWhiteAtBottom = true;
     // Both nicknames are known and agreed (server), or the server agreed them (client).
     bool LoginDone = false;
     // The own local address and the partner's remote address (empty: no partner).
@@ -155,8 +168,8 @@ struct NetworkState {
     bool expectedDisconnect = false;
     bool reconnectRefused = false;
     bool lineBreak = false;
-    // Client: 3 ready for a new game, 1 a transferred game can go on, 2 it cannot; 0 before.
-    std::uint8_t ClientReadyState = 0;
+    // Client: what the next Start begins.
+    ClientReady clientReady = ClientReady::NotYet;
     bool MateWatch = false;
     // Milliseconds of the role's clock when each side's turn began, and when the partner
     // connected.
@@ -167,9 +180,9 @@ struct NetworkState {
 
 struct ModeRunState {
     resources::GameMode GameMode = resources::GameMode::None;
-    std::uint8_t WorkPhase = NoPhase;
-    std::uint8_t ExitState = GameRunning;
-    std::uint8_t frameInfo = 1;
+    WorkPhaseCode WorkPhase = NoPhase;
+    ExitStateCode ExitState = GameRunning;
+    bool frameInfo = true;
     resources::ModeSoundFlags ModeSoundFlags;
     BoardState board;
     InputState input;

@@ -73,7 +73,7 @@ bool MakeAndRecord(ModeRunState& state, MoveReport& report)
         if (state.WorkPhase == Analysis && state.puzzle.ProblemMoveCount == 0
             && made.moveNumber == 1)
             state.game.MoveWasMade = true;
-        in.FirstMovePending = 0;
+        in.FirstMovePending = false;
         state.game.loadedInfo.resultCode = made.result;
         CountMoveCapture(state.game.capturedPieceTable, report.before, moveText);
     }
@@ -115,7 +115,7 @@ PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> squa
 {
     PickUpReport report;
     InputState& in = state.input;
-    if (in.MayMove == 0 || !state.game.history || in.PieceLifted)
+    if (!in.MayMove || !state.game.history || in.PieceLifted)
         return report;
     if (!square)
         return report;
@@ -135,7 +135,7 @@ PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> squa
         return report;
     if (!rules::MayPickUp(current, picked))
         return report;
-    in.PieceLifted = 1;
+    in.PieceLifted = true;
     report.kind = PickUpReport::Lifted;
     report.targets = rules::MarkLegalTargets(current, square->first, square->second, in.moveBuffer);
     return report;
@@ -146,7 +146,7 @@ MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> squar
 {
     MoveReport report;
     InputState& in = state.input;
-    if (in.PieceLifted != 1 || !state.game.history || !square)
+    if (!in.PieceLifted || !state.game.history || !square)
         return report;
     rules::GameHistory& history = *state.game.history;
     report.from = rules::MakeSquare(in.pressPoint.file, in.pressPoint.rank);
@@ -158,10 +158,10 @@ MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> squar
     auto finish = [&](MoveReport::Kind kind) {
         report.kind = kind;
         if (kind != MoveReport::NeedsPromotion)
-            in.PieceLifted = 0;
+            in.PieceLifted = false;
         // The refusal's message survives the redisplay that follows it.
         if (kind == MoveReport::Refused)
-            in.KeepMessageOnce = 1;
+            in.KeepMessageOnce = true;
         return report;
     };
     if (report.from == report.to)

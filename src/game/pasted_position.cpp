@@ -38,7 +38,7 @@ void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted)
     rules::PositionNode& current = state.game.history->Current();
     std::copy(std::begin(pasted.position.board), std::end(pasted.position.board),
         std::begin(current.board));
-    state.editor.PositionEdited = 1;
+    state.editor.PositionEdited = true;
     state.editor.pasted = pasted.answers;
 }
 

@@ -6,10 +6,11 @@
 
 namespace game {
 
-std::string AnalyserSaveBytes(const ModeRunState& state, bool withComment)
+std::string AnalyserSaveBytes(
+    const ModeRunState& state, const files::GameHeader& header, bool withComment)
 {
     files::SaveFields fields;
-    fields.header = state.game.gameHeader;
+    fields.header = header;
     if (!state.game.MoveWasMade)
         files::PrepareStartPositionHeader(fields.header);
     else if (!withComment)

@@ -11,8 +11,10 @@
 namespace game {
 
 // The analyser's file: a game with its header (a start position when no move was made).
+// `header`: the header as the save dialog left it, which the game itself does not take.
 // `withComment`: the user keeps the header's comment lines (games only).
-std::string AnalyserSaveBytes(const ModeRunState& state, bool withComment);
+std::string AnalyserSaveBytes(
+    const ModeRunState& state, const files::GameHeader& header, bool withComment);
 
 // How the server's save command treats the current position.
 enum class ServerSaveCase {

@@ -95,8 +95,8 @@ Actions ClientRole::Disconnected()
     Out(SetOnlineTick { false });
     m_state.ExitState = game::ClosingExpected;
     // The game is over on this side: no move can reach the server any more.
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     m_connected = false;
     m_transfer.reset();
     ResetReader();
@@ -171,19 +171,19 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
 void ClientRole::PrepareAfterLogin()
 {
     game::NetworkState& net = m_state.net;
-    net.clientColourLetter = "S";
-    net.serverColourLetter = "V";
-    m_state.board.WhiteAtBottom = 0;
+    net.clientColour = Colour::Black;
+    net.serverColour = Colour::White;
+    m_state.board.WhiteAtBottom = false;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     // Nothing may be moved before Start.
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
     DrawPartnerPanel(false);
     Out(DrawPlayerPanel { Panel::Right, "S", net.clientName, false, game::FormatClock(0) });
-    net.ClientReadyState = 3;
+    net.clientReady = game::ClientReady::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
@@ -194,39 +194,41 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     game::NetworkState& net = m_state.net;
     m_transfer.reset();
     const bool white = clientColour == Colour::White;
-    net.clientColourLetter = white ? "V" : "S";
-    net.serverColourLetter = white ? "S" : "V";
-    m_state.board.WhiteAtBottom = white ? 1 : 0;
+    net.clientColour = white ? Colour::White : Colour::Black;
+    net.serverColour = game::Opposite(net.clientColour);
+    m_state.board.WhiteAtBottom = white;
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.ResultText.clear();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
-    Out(DrawPlayerPanel { Panel::Left, net.serverColourLetter, net.serverName, false,
+    Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
         white ? game::FormatClock(0) : net.clockText });
-    Out(DrawPlayerPanel {
-        Panel::Right, net.clientColourLetter, net.clientName, false, game::FormatClock(0) });
+    Out(DrawPlayerPanel { Panel::Right, game::ColourInitial(net.clientColour), net.clientName,
+        false, game::FormatClock(0) });
     net.clientClockSeconds = 0;
     if (reset) {
-        Log("Alaptábla visszaállítva, szín: " + net.clientColourLetter);
+        Log("Alaptábla visszaállítva, szín: " + game::ColourInitial(net.clientColour));
         m_state.game.capturedPieceTable = {};
         m_state.game.PendingCapture = game::TableReplaced;
         Out(ShowCapturedTables {});
     } else {
-        Log("Fordítás, az új szín: " + net.clientColourLetter);
+        Log("Fordítás, az új szín: " + game::ColourInitial(net.clientColour));
     }
-    net.ClientReadyState = 3;
+    net.clientReady = game::ClientReady::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
 void ClientRole::OnStart(std::string_view wire)
 {
     game::NetworkState& net = m_state.net;
-    if (!Preparing() || m_transfer || (net.ClientReadyState != 3 && net.ClientReadyState != 1))
+    const bool ready = net.clientReady == game::ClientReady::NewGame
+        || net.clientReady == game::ClientReady::TransferredGame;
+    if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
-    if (net.ClientReadyState == 3) {
-        m_state.board.WhiteAtBottom = net.clientColourLetter == "V" ? 1 : 0;
+    if (net.clientReady == game::ClientReady::NewGame) {
+        m_state.board.WhiteAtBottom = net.clientColour == Colour::White;
         m_state.game.history.emplace(rules::NewGameHistory());
         m_state.game.moveList.clear();
         m_state.game.capturedPieceTable = {};
@@ -243,7 +245,7 @@ void ClientRole::OnStart(std::string_view wire)
     Out(RenderMoveList {});
     net.GameStarted = true;
     const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
-    if (whiteToMove != (net.clientColourLetter == "V"))
+    if (whiteToMove != (net.clientColour == Colour::White))
         BeginPartnerTurnAtStart();
     else
         BeginOwnTurnAtStart();
@@ -290,7 +292,7 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
     files::TakeNamesAndClocks(s.game.gameHeader, file->info);
     files::TakeCommentRecords(s.game.gameHeader, *file);
     s.game.capturedPieceTable = file->captured;
-    s.board.WhiteAtBottom = file->info.whiteAtBottom == 1 ? 0 : 1;
+    s.board.WhiteAtBottom = file->info.whiteAtBottom != 1;
     game::ReplayHistory(s, [](const std::string&) {});
     Out(RedrawBoard {});
     Out(RenderMoveList {});
@@ -302,32 +304,33 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     game::NetworkState& net = m_state.net;
     const files::LoadedGameInfo& info = m_state.game.loadedInfo;
     Log("Visszatöltve: " + fileName);
-    net.ClientReadyState = 1;
+    net.clientReady = game::ClientReady::TransferredGame;
     const std::string server = files::TextFieldReader(info.serverName);
     const std::string client = files::TextFieldReader(info.clientName);
     const std::string serverClock = files::TextFieldReader(info.serverClock);
     const std::string clientClock = files::TextFieldReader(info.clientClock);
-    std::string players = m_state.board.WhiteAtBottom == 1
+    std::string players = m_state.board.WhiteAtBottom
         ? client + "(kliens)-" + server + " " + clientClock + "/" + serverClock
         : server + "(server)-" + client + " " + serverClock + "/" + clientClock;
     if (info.resultCode != 0) {
         players += " NEM FOLYTATHATÓ";
         Out(SetStatusText { "A JÁTSZMA NEM FOLYTATHATÓ", false });
         m_state.game.ResultText.clear();
-        net.ClientReadyState = 2;
+        net.clientReady = game::ClientReady::TransferredEnded;
     }
     Log(players);
-    Log(net.ClientReadyState == 1 ? "   ---   Egyeztess SERVER-rel (Indítható?)"
-                                  : "   ---   Egyeztess SERVER-rel");
+    Log(net.clientReady == game::ClientReady::TransferredGame
+            ? "   ---   Egyeztess SERVER-rel (Indítható?)"
+            : "   ---   Egyeztess SERVER-rel");
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
     net.clientClockSeconds = TakePartnerClock(clientClock);
-    net.clientColourLetter = m_state.board.WhiteAtBottom == 1 ? "V" : "S";
-    net.serverColourLetter = m_state.board.WhiteAtBottom == 1 ? "S" : "V";
+    net.clientColour = m_state.board.WhiteAtBottom ? Colour::White : Colour::Black;
+    net.serverColour = game::Opposite(net.clientColour);
     Out(DrawPlayerPanel {
-        Panel::Left, net.serverColourLetter, net.serverName, false, serverClock });
+        Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false, serverClock });
     Out(DrawPlayerPanel {
-        Panel::Right, net.clientColourLetter, net.clientName, false, clientClock });
+        Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, clientClock });
     m_state.game.PendingCapture = game::TableReplaced;
     Out(ShowCapturedTables {});
 }
@@ -347,8 +350,8 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
     Out(SetStatusText { over ? "VÉGE" : "KÉSŐBB FOLYTATHATÓ", false });
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     DrawOwnPanel(false);
     if (saved.result == 0) {
         Log("Server elindította a JÁTSZMA MENTÉSÉT");

@@ -28,6 +28,7 @@
 //  Z3 + V|S [result] + clock + name  server  GameSaved
 //  XI | XN                           server  MateWatchSwitch
 
+#include "game/player_colour.h"
 #include "rules/position.h"
 
 #include <array>
@@ -37,7 +38,7 @@
 
 namespace net {
 
-enum class Colour { White, Black };
+using game::Colour;
 
 struct Login {
     std::string nickname;

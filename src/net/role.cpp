@@ -65,16 +65,10 @@ void Role::Ignored(std::string_view wire) { Log("Nem várt üzenet ignorálva: "
 
 Colour Role::OwnColour() const
 {
-    const std::string& letter
-        = m_server ? m_state.net.serverColourLetter : m_state.net.clientColourLetter;
-    return letter == "V" ? Colour::White : Colour::Black;
+    return m_server ? m_state.net.serverColour : m_state.net.clientColour;
 }
 
-Colour Role::PartnerColour() const
-{
-    return OwnColour() == Colour::White ? Colour::Black : Colour::White;
-}
-std::string Role::PanelLetter(Colour colour) { return colour == Colour::White ? "V" : "S"; }
+Colour Role::PartnerColour() const { return game::Opposite(OwnColour()); }
 int Role::OwnSide() const { return OwnColour() == Colour::White ? 1 : -1; }
 int Role::PartnerSide() const { return -OwnSide(); }
 
@@ -128,14 +122,14 @@ void Role::SetPartnerClock(const std::string& clock)
 
 void Role::DrawOwnPanel(bool active)
 {
-    Out(DrawPlayerPanel {
-        OwnPanel(), PanelLetter(OwnColour()), OwnName(), active, game::FormatClock(OwnSeconds()) });
+    Out(DrawPlayerPanel { OwnPanel(), game::ColourInitial(OwnColour()), OwnName(), active,
+        game::FormatClock(OwnSeconds()) });
 }
 
 void Role::DrawPartnerPanel(bool active)
 {
-    Out(DrawPlayerPanel {
-        PartnerPanel(), PanelLetter(PartnerColour()), PartnerName(), active, PartnerClockText() });
+    Out(DrawPlayerPanel { PartnerPanel(), game::ColourInitial(PartnerColour()), PartnerName(),
+        active, PartnerClockText() });
 }
 
 void Role::BeginOwnTurnAtStart()
@@ -143,20 +137,20 @@ void Role::BeginOwnTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     m_state.net.ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
         DrawPartnerPanel(false);
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::BeginPartnerTurnAtStart()
 {
     ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     m_state.net.partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     DrawPartnerPanel(true);
@@ -195,7 +189,7 @@ bool Role::PartnersTurn() const
 {
     const auto& history = m_state.game.history;
     return m_state.net.GameStarted && history && history->Current().result == 0
-        && m_state.input.MayMove == 0 && m_state.ExitState != game::ClosingExpected
+        && !m_state.input.MayMove && m_state.ExitState != game::ClosingExpected
         && rules::SideOf(history->Current().sideToMove) == PartnerSide();
 }
 
@@ -208,7 +202,7 @@ Actions Role::SendOwnMove(bool machine)
     const auto& history = m_state.game.history;
     // The machine moves while the turn is still kept from the player.
     if (!m_state.net.GameStarted || !history || !history->HasPrev()
-        || (m_state.input.MayMove == 0 && !machine)
+        || (!m_state.input.MayMove && !machine)
         || rules::SideOf(history->Current().sideToMove) != PartnerSide())
         return Take();
     const auto move = game::TakeOwnNetworkMove(m_state);
@@ -223,7 +217,7 @@ Actions Role::SendOwnMove(bool machine)
         Out(PlayPendingSound {});
         Out(SetInfoText { "" });
     }
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.ResultCommandAllowed = false;
     ShowTurn();
     Send(Move { OwnColour(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
@@ -233,7 +227,7 @@ Actions Role::SendOwnMove(bool machine)
         Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
     else
         Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     if (m_server) {
         if (move->result == 0)
             DrawPartnerPanel(true);
@@ -250,7 +244,7 @@ Actions Role::SendOwnMove(bool machine)
 Actions Role::OwnResultDeclared()
 {
     const auto& history = m_state.game.history;
-    if (!m_state.net.GameStarted || !history || m_state.input.MayMove == 0
+    if (!m_state.net.GameStarted || !history || !m_state.input.MayMove
         || rules::SideOf(history->Current().sideToMove) != OwnSide()
         || !game::IsDeclaredResultOf(history->Current().result, OwnSide()))
         return Take();
@@ -258,8 +252,8 @@ Actions Role::OwnResultDeclared()
     Out(StopTimer { Timer::OwnClock });
     OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
-    m_state.input.MayMove = 0;
-    m_state.input.ResultCommandAllowed = 0;
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
     ClearLastMoves();
     DrawOwnPanel(false);
     ScoreLines("Alt+End score: ", result, true);
@@ -284,9 +278,9 @@ Actions Role::GiveTurn()
     if (!m_state.net.GameStarted || !history || history->Current().result != 0
         || rules::SideOf(history->Current().sideToMove) != OwnSide())
         return Take();
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
     return Take();
 }
 
@@ -399,7 +393,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         if (!m_server)
             Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
         ClearLastMoves();
-        m_state.input.MayMove = 1;
+        m_state.input.MayMove = true;
         Out(StopTimer { Timer::OwnClock });
         ScoreLines("k(score): ", report->result, !m_server);
         return;
@@ -408,9 +402,9 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         Out(RunMateWatch {});
         return;
     }
-    m_state.input.MayMove = 1;
+    m_state.input.MayMove = true;
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = 1;
+    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::HandleResult(const ResultDeclared& result, std::string_view wire)

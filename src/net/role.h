@@ -73,8 +73,6 @@ protected:
     // The sides as the state names them.
     Colour OwnColour() const;
     Colour PartnerColour() const;
-    // The letter the player panels show for a colour.
-    static std::string PanelLetter(Colour colour);
     int OwnSide() const;
     int PartnerSide() const;
     int& OwnSeconds();

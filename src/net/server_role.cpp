@@ -162,17 +162,17 @@ void ServerRole::GameSetUp()
     Out(SetEnabled { Control::ColourFlip, true });
     Out(SetEnabled { Control::ContinuationLoad, true });
     Out(SetEnabled { Control::GameStart, true });
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.moveList.clear();
     // Nothing may be moved before Start.
-    m_state.input.MayMove = 0;
+    m_state.input.MayMove = false;
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.ContinuationState = 0;
+    net.continuation = game::ContinuationState::NewGame;
     net.StartSnapshot = m_state.game.history->First();
     net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
 }
@@ -183,17 +183,17 @@ Actions ServerRole::ColourFlip()
     // A transfer under way decides the game; the colours wait for its end.
     if (!net.LoginDone || net.GameStarted || m_transfer)
         return Take();
-    std::swap(net.serverColourLetter, net.clientColourLetter);
-    m_state.board.WhiteAtBottom = net.serverColourLetter == "V" ? 1 : 0;
+    std::swap(net.serverColour, net.clientColour);
+    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
     m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
     m_state.game.moveList.clear();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
-    Log("Fordítás, az új szín: " + net.serverColourLetter);
+    Log("Fordítás, az új szín: " + game::ColourInitial(net.serverColour));
     Send(ColourChange { PartnerColour() });
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.ContinuationState = 0;
+    net.continuation = game::ContinuationState::NewGame;
     net.StartSnapshot = m_state.game.history->First();
     net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
     return Take();
@@ -206,8 +206,8 @@ Actions ServerRole::StartClick()
     if (!net.LoginDone || net.GameStarted || !m_state.game.history || m_transfer)
         return Take();
     Send(StartGame {});
-    if (net.ContinuationState <= 1) {
-        if (net.ContinuationState == 0) {
+    if (net.continuation != game::ContinuationState::NotContinuable) {
+        if (net.continuation == game::ContinuationState::NewGame) {
             if (net.StartSnapshot)
                 m_state.game.history.emplace(*net.StartSnapshot);
             m_state.board.WhiteAtBottom = net.startSnapshotWhiteAtBottom;
@@ -227,7 +227,7 @@ Actions ServerRole::StartClick()
         Out(RedrawBoard {});
         Out(RenderMoveList {});
         const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
-        if (whiteToMove == (net.serverColourLetter == "V"))
+        if (whiteToMove == (net.serverColour == Colour::White))
             BeginOwnTurnAtStart();
         else
             BeginPartnerTurnAtStart();
@@ -352,8 +352,8 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
-        m_state.input.MayMove = 0;
-        m_state.input.ResultCommandAllowed = 0;
+        m_state.input.MayMove = false;
+        m_state.input.ResultCommandAllowed = false;
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });
     }
@@ -412,13 +412,13 @@ Actions ServerRole::MateWatchSwitched(bool on)
 GameSaved SaveNotice(const game::ModeRunState& state)
 {
     const std::uint8_t result = state.game.history ? state.game.history->Current().result : 0;
-    return GameSaved { state.net.serverColourLetter == "V" ? Colour::White : Colour::Black, result,
+    return GameSaved { state.net.serverColour, result,
         game::FormatClock(state.net.serverClockSeconds), state.net.SavedFileName };
 }
 
 ColourReset ContinuationColourReset(const game::ModeRunState& state)
 {
-    return ColourReset { state.net.clientColourLetter == "V" ? Colour::White : Colour::Black };
+    return ColourReset { state.net.clientColour };
 }
 
 } // namespace net

@@ -74,7 +74,14 @@ bool Application::Create(QString& error)
     services.showError = m_env.showError;
     services.stopProgram = m_env.stopProgram;
     services.fileDialog = m_env.fileDialog;
-    m_main = std::make_unique<board_ui::TForm1>(m_state, std::move(services));
+    // The state's writers: the game core, the network roles and the solution run.
+    board_ui::CoreLinks core { m_core,
+        [this](net::NowMs now) { return std::make_unique<net::ServerRole>(m_state, now); },
+        [this](net::NowMs now) { return std::make_unique<net::ClientRole>(m_state, now); },
+        [this](const solver::SolverSettings& settings) {
+            return std::make_unique<solver::SolutionSession>(m_state, settings);
+        } };
+    m_main = std::make_unique<board_ui::TForm1>(std::move(core), std::move(services));
     if (!m_main->services().fileDialog)
         m_main->services().fileDialog = [this](const files::FileDialogSetup& setup, bool save) {
             // An installed copy's folder for the user's files is made when first needed.
@@ -125,7 +132,7 @@ bool Application::Create(QString& error)
         = [&main, dialog = headerInfo.get()](
               const files::GameHeader& header) { dialog->ShowHeaderInfo(main, header); };
     m_positionEditor = std::make_unique<editor::PositionEditor>(
-        main, m_state, problemDialog, *puzzleComment, flagsWindow, errorWindow);
+        main, m_core, problemDialog, *puzzleComment, flagsWindow, errorWindow);
     Adopt(std::move(gameHeader));
     Adopt(std::move(puzzleComment));
     Adopt(std::move(headerInfo));
@@ -169,7 +176,7 @@ void Application::FormCreate()
 
 void Application::Run(resources::GameMode mode)
 {
-    ModeRunContext ctx { *m_main, m_state, *m_launcher, *m_help, m_pack, m_settings, m_soundOutput,
+    ModeRunContext ctx { *m_main, m_core, *m_launcher, *m_help, m_pack, m_settings, m_soundOutput,
         m_env.executableName, m_env.port };
     RunMode(ctx, mode);
 }

@@ -4,6 +4,7 @@
 // launcher's three mode runs.
 
 #include "files/save_dialog.h"
+#include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "platform/clock.h"
 #include "platform/form.h"
@@ -68,8 +69,9 @@ public:
 
     TForm0& launcher() { return *m_launcher; }
     board_ui::TForm1& mainWindow() { return *m_main; }
-    // The state of the running mode, which the windows show and the game core changes.
-    game::ModeRunState& state() { return m_state; }
+    // The state of the running mode, which the windows show and the core layers change.
+    const game::ModeRunState& state() const { return m_state; }
+    game::GameCore& core() { return m_core; }
     resources::HelpWindow& helpWindow() { return *m_help; }
     resources::SettingsFile& settings() { return m_settings; }
     editor::PositionEditor& positionEditor() { return *m_positionEditor; }
@@ -90,7 +92,10 @@ private:
     void Adopt(std::unique_ptr<platform::Form> form);
 
     Environment m_env;
+    // The one copy of the running mode's state; the writers of the core layers are bound to
+    // it here and the windows only read it.
     game::ModeRunState m_state;
+    game::GameCore m_core { m_state };
     resources::SettingsFile m_settings;
     resources::ResourcePack m_pack;
     platform::SoundPlayer m_player;

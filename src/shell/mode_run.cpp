@@ -36,18 +36,17 @@ QString MainCaption(const ModeRunContext& ctx, GameMode mode)
 
 void SetUpAnalyser(ModeRunContext& ctx)
 {
-    game::ModeRunState& s = ctx.state;
-    s.game.history.emplace(rules::EmptyAnalyserPosition());
-    files::SetStartPositionNames(s.game.gameHeader);
+    ctx.core.StartAnalyserBoard();
     ctx.main.ShowEditorStart();
 }
 
 void SetUpNetwork(ModeRunContext& ctx)
 {
-    ctx.state.log.emplace();
+    ctx.core.OpenNetworkLog();
     ctx.main.ShowNetworkStart();
     WriteDatedLogLine(ctx.main, "Log started ");
-    ctx.state.input.MayMove = 0;
+    // Nobody moves before the game starts.
+    ctx.core.CloseInput();
     ctx.main.StartNetworkRole();
 }
 
@@ -55,42 +54,41 @@ void SetUpNetwork(ModeRunContext& ctx)
 
 void ResetForMode(ModeRunContext& ctx, GameMode mode)
 {
-    ctx.state.game.history.reset();
+    ctx.core.DropHistory();
     ctx.launcher.Label1->clear();
     ctx.main.ResetControls();
     ctx.help.ClearText();
     ctx.pack.ClearSectionLoaded();
-    ctx.state = game::ModeRunState {};
-    ctx.state.GameMode = mode;
+    ctx.core.Reset(mode);
     ctx.main.ResetSounds();
 }
 
 void SetUpMode(ModeRunContext& ctx)
 {
     board_ui::TForm1& w = ctx.main;
-    game::ModeRunState& s = ctx.state;
+    const game::ModeRunState& s = ctx.core.State();
     w.SetPlace(ctx.launcher.x(), ctx.launcher.y());
     switch (s.GameMode) {
     case GameMode::Analyser:
-        s.WorkPhase = game::PositionEditing;
+        ctx.core.EnterPhase(game::PositionEditing);
         break;
     case GameMode::Server: {
         QString error;
         w.OpenServerSocket(ctx.port, error);
         w.SetOwnName(Setting(ctx.settings, "ServerNév", QStringLiteral("Server")));
-        s.WorkPhase = game::NetworkPlay;
+        ctx.core.EnterPhase(game::NetworkPlay);
         break;
     }
     case GameMode::Client:
         w.SetClientPort(ctx.port);
         w.SetServerAddress(Setting(ctx.settings, "Ip_cím", w.ServerAddressText()));
         w.SetOwnName(Setting(ctx.settings, "KliensNév", QStringLiteral("Kliens")));
-        s.WorkPhase = game::NetworkPlay;
+        ctx.core.EnterPhase(game::NetworkPlay);
         break;
     case GameMode::None:
         break;
     }
-    s.frameInfo = ctx.settings.ReadBoolSetting("Trg_Kinfo") ? 1 : 0;
+    ctx.core.SetFrameInfo(ctx.settings.ReadBoolSetting("Trg_Kinfo"));
     w.setWindowTitle(MainCaption(ctx, s.GameMode));
     w.sounds().RefreshSoundOn(s.ModeSoundFlags);
     ctx.soundOutput.CreateBuffers();
@@ -103,19 +101,19 @@ void SetUpMode(ModeRunContext& ctx)
 
 void CloseModeRun(ModeRunContext& ctx)
 {
-    const GameMode mode = ctx.state.GameMode;
-    if (IsNetworkMode(mode) && ctx.state.ExitState == game::GameRunning)
+    const GameMode mode = ctx.core.State().GameMode;
+    if (IsNetworkMode(mode) && ctx.core.State().ExitState == game::GameRunning)
         ctx.main.WriteLogLine(QStringLiteral("Nem várt leállítás az X gombbal"));
     if (mode == GameMode::Client)
         ctx.main.CloseConnections();
-    if (mode == GameMode::Analyser && ctx.state.demo.On)
+    if (mode == GameMode::Analyser && ctx.core.State().demo.On)
         ctx.main.EndDemoMode();
 }
 
 void TearDownMode(ModeRunContext& ctx)
 {
     board_ui::TForm1& w = ctx.main;
-    game::ModeRunState& s = ctx.state;
+    const game::ModeRunState& s = ctx.core.State();
     if (s.GameMode == GameMode::Server)
         w.CloseConnections();
     w.EndNetworkRole();
@@ -129,7 +127,7 @@ void TearDownMode(ModeRunContext& ctx)
             w.services().showError(
                 QStringLiteral("A naplófájl nem írható: %1 (%2)")
                     .arg(QString::fromStdString(path), QString::fromStdString(error)));
-        s.log.reset();
+        ctx.core.CloseNetworkLog();
     }
     ctx.soundOutput.FreeBuffers();
 }

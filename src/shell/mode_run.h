@@ -3,6 +3,7 @@
 // One mode run of the main window: the reset every mode starts from, the set-up for the
 // chosen mode, and the tear-down after the window has closed.
 
+#include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "resources/game_mode.h"
 
@@ -26,7 +27,8 @@ class TForm0;
 // What a mode run works on besides the main window.
 struct ModeRunContext {
     board_ui::TForm1& main;
-    game::ModeRunState& state;
+    // The state's writer; the mode run reads the state through it.
+    game::GameCore& core;
     TForm0& launcher;
     resources::HelpWindow& help;
     resources::ResourcePack& pack;

@@ -10,15 +10,15 @@ SolutionRun::SolutionRun(const SolverSettings& settings)
 std::optional<PressDecision> SolutionRun::Press(
     const game::ModeRunState& state, std::string_view infoLine)
 {
-    if (state.input.PieceLifted || state.input.MayMove == 0 || !state.game.history)
+    if (state.input.PieceLifted || !state.input.MayMove || !state.game.history)
         return std::nullopt;
-    return DecideSolvePress(state.input.FirstMovePending != 0, infoLine);
+    return DecideSolvePress(state.input.FirstMovePending, infoLine);
 }
 
 void SolutionRun::ShowStart(game::ModeRunState& state)
 {
     // The shown solution is given up: moves made now are attempts again, not defences.
-    state.input.SolutionRunning = 0;
+    state.input.SolutionRunning = false;
     state.game.moveList.clear();
     // The board shows the first position, so the next move must start from it.
     if (state.game.history)
@@ -27,16 +27,16 @@ void SolutionRun::ShowStart(game::ModeRunState& state)
 
 void SolutionRun::Begin(game::ModeRunState& state)
 {
-    state.input.FirstMovePending = 0;
+    state.input.FirstMovePending = false;
     state.input.ownLastMove.kind = game::LastMoveKind::None;
-    state.input.SolutionRunning = 1;
+    state.input.SolutionRunning = true;
     rules::TruncateHistory(*state.game.history);
     state.game.moveList.clear();
     m_problem = {};
     m_problem.ProblemMoveCount = state.puzzle.ProblemMoveCount;
     m_problem.statedMoveCount = state.puzzle.ProblemMoveCount;
     m_problem.AttackerSide = state.puzzle.AttackerSide;
-    m_problem.analysisRun = state.board.AnalysisMode != 0;
+    m_problem.analysisRun = state.board.AnalysisMode;
     m_problem.ProblemLevel = state.puzzle.ProblemMoveCount;
     Mirror(state);
     // The heading stands in the list while the search runs.

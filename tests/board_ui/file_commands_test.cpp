@@ -254,12 +254,12 @@ protected:
     void SetUp() override
     {
         FileCommands::SetUp();
-        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(),
+        shell::ModeRunContext ctx { main(), app->core(), app->launcher(), app->helpWindow(),
             app->pack(), app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
         shell::ResetForMode(ctx, resources::GameMode::Server);
         shell::SetUpMode(ctx);
         main().sendToPartner = [this](const net::Message& m) { sent.push_back(m); };
-        auto& s = app->state();
+        auto& s = testsupport::ArrangedState(*app);
         s.game.history.emplace(rules::NewGameHistory());
         s.net.GameStarted = true;
         s.net.serverName = "Anna";
@@ -291,13 +291,14 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
 
 TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 {
-    app->state().game.history->Current().result = rules::ResultCode::WhiteResigned;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::WhiteResigned;
     main().Button3Click();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
-    app->state().ExitState = game::ClosingExpected;
+    testsupport::ArrangedState(*app).ExitState = game::ClosingExpected;
     main().Button3Click();
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("Várakozás a Jobb felső X-re"));
@@ -305,7 +306,8 @@ TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 
 TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
 {
-    app->state().game.history->Current().result = rules::ResultCode::DrawBlackToMove;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::DrawBlackToMove;
     int offered = 0;
     main().services().fileDialog
         = [&](const files::FileDialogSetup&, bool) -> std::optional<std::string> {
@@ -328,7 +330,7 @@ TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
 TEST_F(ServerSave, CancelledContinuationLoadGivesTheClientHisColourBack)
 {
     // The server plays black on the board the dropped load returns to.
-    app->state().board.WhiteAtBottom = 0;
+    testsupport::ArrangedState(*app).board.WhiteAtBottom = 0;
     main().Button6Click();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], net::Message(net::ColourReset { net::Colour::White }));
@@ -343,25 +345,26 @@ TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
     main().Button6Click();
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("A visszatöltött file nem .Lanx"));
-    EXPECT_EQ(app->state().net.ContinuationState, 0);
+    EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NewGame);
 }
 
 TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
 {
-    app->state().game.history->Current().result = rules::ResultCode::WhiteResigned;
+    testsupport::ArrangedState(*app).game.history->Current().result
+        = rules::ResultCode::WhiteResigned;
     answer = "old.Lanx";
-    app->state().ExitState = game::ServerMaySave;
+    testsupport::ArrangedState(*app).ExitState = game::ServerMaySave;
     main().Button3Click();
     ASSERT_TRUE(dir.Exists("old.Lanx"));
-    app->state().game.history.emplace(rules::NewGameHistory());
+    testsupport::ArrangedState(*app).game.history.emplace(rules::NewGameHistory());
     std::string transferred;
     main().transferGame = [this, &transferred](const std::string& bytes, const std::string&) {
         transferred = bytes;
-        app->state().net.TransferDone = true;
+        testsupport::ArrangedState(*app).net.TransferDone = true;
     };
     main().Button6Click();
     EXPECT_EQ(transferred, dir.Read("old.Lanx"));
-    EXPECT_EQ(app->state().net.ContinuationState, 2);
+    EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NotContinuable);
     EXPECT_FALSE(Child<QPushButton>(main(), "Start")->isEnabled());
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));
     EXPECT_TRUE(Child<platform::Memo>(main(), "Log")

@@ -261,9 +261,9 @@ TEST_F(AnalyserBoard, SoundIconSwitchesOnlyTheCurrentMode)
 TEST_F(AnalyserBoard, PuzzleAttemptWithoutMateClosesThePosition)
 {
     Analyse("6k1/8/6K1/8/8/8/8/R7 w - - 0 1");
-    app->state().puzzle.ProblemMoveCount = 1;
-    app->state().puzzle.AttackerSide = 1;
-    app->state().game.history->Current().moveNumber = 0;
+    testsupport::ArrangedState(*app).puzzle.ProblemMoveCount = 1;
+    testsupport::ArrangedState(*app).puzzle.AttackerSide = 1;
+    testsupport::ArrangedState(*app).game.history->Current().moveNumber = 0;
     Drag("a1", "a2");
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Próbálkozás sikertelen"));
     EXPECT_EQ(app->state().game.history->Current().result, 240);
@@ -288,9 +288,9 @@ TEST_F(AnalyserBoard, InconsistentHistoryStopsThroughTheInjectedAction)
 {
     Analyse(Start);
     Drag("e2", "e4");
-    app->state().game.history->First().nextTo = rules::MakeSquare(4, 2);
+    testsupport::ArrangedState(*app).game.history->First().nextTo = rules::MakeSquare(4, 2);
     Child<platform::Memo>(main(), "Memo1")->Clear();
-    app->state().game.history->SetCurrent(0);
+    testsupport::ArrangedState(*app).game.history->SetCurrent(0);
     main().ReplayMoveList();
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], rules::StopMoveMismatch);
@@ -395,11 +395,11 @@ TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMea
 
 TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
 {
-    app->state().GameMode = resources::GameMode::Server;
-    app->state().net.serverColourLetter = "V";
+    testsupport::ArrangedState(*app).GameMode = resources::GameMode::Server;
+    testsupport::ArrangedState(*app).net.serverColour = game::Colour::White;
     main().DrawCapturedTables();
     for (int piece : { -4, -5, -4 }) {
-        app->state().game.PendingCapture = piece;
+        testsupport::ArrangedState(*app).game.PendingCapture = piece;
         main().ShowCapturedTables();
     }
     EXPECT_EQ(app->state().game.capturedPieceTable[10], 4);
@@ -444,14 +444,8 @@ namespace {
 
 TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
 {
-    app->state().net.clockExtentX = Child<platform::ImageControl>(main(), "Image4")
-                                        ->canvas()
-                                        .TextExtent(QStringLiteral(" 00:00:00 "))
-                                        .width();
-    app->state().net.clockExtentY = Child<platform::ImageControl>(main(), "Image4")
-                                        ->canvas()
-                                        .TextExtent(QStringLiteral(" 00:00:00 "))
-                                        .height();
+    // A game start measures the clock in the name bar's font.
+    main().MeasurePlayerPanels();
     main().DrawLeftPlayerPanel(
         QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
     main().DrawRightPlayerPanel(
@@ -499,7 +493,7 @@ std::pair<int, int> CaptionColumns(const platform::Canvas& board)
 TEST_F(AnalyserBoard, LongTextsAreShownWholeWithinTheWindow)
 {
     // The longest puzzle title the program takes fits between the corner icons.
-    auto& s = app->state();
+    auto& s = testsupport::ArrangedState(*app);
     s.puzzle.ProblemMoveCount = 2;
     s.puzzle.description = std::string(38, 'M') + " lépésben, " + std::string(31, 'W');
     ASSERT_EQ(QString::fromStdString(s.puzzle.description).size(), 80);

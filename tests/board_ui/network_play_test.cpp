@@ -37,7 +37,7 @@ struct Program {
     }
     shell::ModeRunContext Context(quint16 port = 0)
     {
-        return { app->mainWindow(), app->state(), app->launcher(), app->helpWindow(), app->pack(),
+        return { app->mainWindow(), app->core(), app->launcher(), app->helpWindow(), app->pack(),
             app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), port };
     }
     void Run(resources::GameMode mode, quint16 port)
@@ -54,7 +54,7 @@ struct Program {
         shell::TearDownMode(ctx);
     }
     board_ui::TForm1& main() { return app->mainWindow(); }
-    game::ModeRunState& state() { return app->state(); }
+    game::ModeRunState& state() { return testsupport::ArrangedState(*app); }
     QStringList Log() { return Child<platform::Memo>(main(), "Log")->Lines(); }
     QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
     bool Logged(const QString& text)
@@ -293,7 +293,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_TRUE(
         Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
     server.main().Button6Click();
-    EXPECT_EQ(server.state().net.ContinuationState, 1);
+    EXPECT_EQ(server.state().net.continuation, game::ContinuationState::Continued);
     ASSERT_TRUE(Until([this] {
         return client.state().game.history && client.state().game.history->Size() == 3;
     }));

@@ -23,7 +23,7 @@ protected:
     // A puzzle entered from the editor; the machine answers a defence without a pause.
     void Puzzle(const char* fen, int n, bool analysis)
     {
-        auto& s = app->state();
+        auto& s = testsupport::ArrangedState(*app);
         s.puzzle.ProblemMoveCount = n;
         s.game.history.emplace(*rules::NodeFromFen(fen).node);
         game::EnterAnalysis(s);
@@ -255,7 +255,7 @@ TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
     Puzzle(TwoKeys, 2, false);
     PressSolve();
     // The rook gone, the defence can no longer be mated at once.
-    auto& current = app->state().game.history->Current();
+    auto& current = testsupport::ArrangedState(*app).game.history->Current();
     current.board[rules::BoardIndex(3, 0)] = 0;
     Drag("a8", "a7");
     EXPECT_EQ(stops, std::vector<std::string> { "Ordo_vizsgOPTI-HALT" });

@@ -164,8 +164,9 @@ TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
 
 TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
 {
-    app->state().game.history.emplace(*rules::NodeFromFen(testsupport::Start).node);
-    app->state().editor.PositionEdited = 0;
+    testsupport::ArrangedState(*app).game.history.emplace(
+        *rules::NodeFromFen(testsupport::Start).node);
+    testsupport::ArrangedState(*app).editor.PositionEdited = 0;
     app->positionEditor().Button7Click();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);

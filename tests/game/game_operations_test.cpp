@@ -345,7 +345,7 @@ TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
 {
     Analyse(Start);
     state.GameMode = resources::GameMode::Client;
-    state.net.clientColourLetter = "V";
+    state.net.clientColour = game::Colour::White;
     bool localWhite = false;
     EXPECT_FALSE(game::TakePendingCapture(state, localWhite));
     state.game.PendingCapture = -4;

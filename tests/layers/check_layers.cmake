@@ -1,5 +1,6 @@
 # Checks the include graph of src/ against the layer order: no file includes a module above
-# its own, and the pure modules include no Qt. Run with -DSOURCE_DIR=<src>.
+# its own, and the pure modules include no Qt; and the window layers hold the mode run's state
+# read-only. Run with -DSOURCE_DIR=<src>.
 
 # Rank of each module; a file may include modules of its own rank or below (modules of one
 # rank may use each other only where the list below allows it).
@@ -89,6 +90,24 @@ foreach(source IN LISTS sources)
         if(code MATCHES "${widget_pattern}")
             string(STRIP "${line}" line)
             string(APPEND problems "${source}: names the window's control ${CMAKE_MATCH_2}: ${line}\n")
+        endif()
+    endforeach()
+endforeach()
+
+# The window layers read the mode run's state and change it only through the core layers'
+# writers: no writable reference or pointer to it is held there.
+set(state_readers board_ui editor shell)
+foreach(source IN LISTS sources)
+    string(REGEX MATCH "^[a-z_]+" module "${source}")
+    list(FIND state_readers ${module} reader)
+    if(reader EQUAL -1)
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "ModeRunState[ \t]*[&*]")
+    foreach(line IN LISTS uses)
+        if(NOT line MATCHES "const[ \t]+(game::)?ModeRunState[ \t]*[&*]")
+            string(STRIP "${line}" line)
+            string(APPEND problems "${source}: writable state (${line})\n")
         endif()
     endforeach()
 endforeach()

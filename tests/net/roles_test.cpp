@@ -249,7 +249,7 @@ TEST(Login, DifferentNamesAreAgreedAndTheBoardsPrepared)
     EXPECT_EQ(m.sentByServer, std::vector<std::string> { "N1B\xE9la" });
     EXPECT_TRUE(m.serverState.net.LoginDone);
     EXPECT_TRUE(m.clientState.net.LoginDone);
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 3);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
     EXPECT_EQ(m.clientState.board.WhiteAtBottom, 0);
     EXPECT_EQ(m.serverState.input.MayMove, 0) << "no move before Start";
     EXPECT_EQ(Match::CountOf<StartTimer>(m.serverDone), 1) << "the login watchdog";
@@ -622,7 +622,7 @@ TEST(Save, TheNoticeCarriesTheServersColourTheResultItsClockAndTheFileName)
     game::ModeRunState state;
     state.game.history.emplace(rules::NewGameHistory());
     state.game.history->Current().result = 0x4B;
-    state.net.serverColourLetter = "S";
+    state.net.serverColour = game::Colour::Black;
     state.net.serverClockSeconds = 3723;
     state.net.SavedFileName = "Játszma.Lanx";
     EXPECT_EQ(SaveNotice(state), (GameSaved { Colour::Black, 0x4B, "01:02:03", "Játszma.Lanx" }));
@@ -636,14 +636,14 @@ TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
     m.Login();
     m.FromServer(m.server.ColourFlip());
     m.Pump();
-    ASSERT_EQ(m.clientState.net.clientColourLetter, "V");
+    ASSERT_EQ(m.clientState.net.clientColour, game::Colour::White);
     // The server's load takes the colours of the file, then is dropped.
-    m.serverState.net.serverColourLetter = "V";
-    m.serverState.net.clientColourLetter = "S";
+    m.serverState.net.serverColour = game::Colour::White;
+    m.serverState.net.clientColour = game::Colour::Black;
     m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
     EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { Colour::Black }));
-    EXPECT_EQ(m.clientState.net.clientColourLetter, "S");
-    EXPECT_EQ(m.clientState.net.serverColourLetter, "V");
+    EXPECT_EQ(m.clientState.net.clientColour, game::Colour::Black);
+    EXPECT_EQ(m.clientState.net.serverColour, game::Colour::White);
 }
 
 // The bytes of a saved network game of a few moves.
@@ -682,7 +682,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
         static_cast<long>(records + 2));
     EXPECT_TRUE(m.serverState.net.TransferDone);
     EXPECT_EQ(m.clientState.game.history->Size(), positions);
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 1);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
     EXPECT_EQ(m.clientState.board.WhiteAtBottom, 0);
     EXPECT_TRUE(Match::Has(m.clientLog, "Visszatöltve: parti.Lanx"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Béla(server)-Anna 00:01:00/00:02:00"));
@@ -691,7 +691,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
     auto file = files::ReadGameFromStream(bytes);
     ASSERT_TRUE(file);
     game::TakeContinuationGame(m.serverState, file->info, *file);
-    m.serverState.net.ContinuationState = 1;
+    m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
     EXPECT_EQ(m.Fen(true), m.Fen(false));
     EXPECT_EQ(m.clientState.net.clientClockSeconds, 120);
@@ -720,7 +720,7 @@ TEST(Transfer, NothingThatChangesTheGameIsTakenWhileTheClientReceives)
     EXPECT_FALSE(m.serverState.net.GameStarted);
     m.Pump();
     EXPECT_FALSE(m.server.TransferRunning());
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 1);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
 }
 
 TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
@@ -735,7 +735,7 @@ TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
     ASSERT_TRUE(file);
     game::TakeContinuationGame(m.serverState, file->info, *file);
     game::ReplayHistory(m.serverState, [](const std::string&) {});
-    m.serverState.net.ContinuationState = 1;
+    m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
     EXPECT_EQ(m.serverState.game.moveList, m.clientState.game.moveList);
     EXPECT_EQ(m.serverState.game.moveList.size(), 2u);
@@ -748,7 +748,7 @@ TEST(Transfer, AFinishedGameCannotBeStarted)
     std::size_t positions = 0;
     m.Server(m.server.BeginTransfer(SavedGame(positions, 7), "vege.Lanx"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Béla(server)-Anna 00:01:00/00:02:00 NEM FOLYTATHATÓ"));
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 2);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredEnded);
     m.Client(m.client.Read("Start"));
     EXPECT_FALSE(m.clientState.net.GameStarted);
 }
@@ -763,7 +763,7 @@ TEST(Transfer, ACorruptGameIsRefusedAndThePreparedOneStays)
     m.Server(m.server.BeginTransfer(bytes, "rossz.Lanx"));
     EXPECT_TRUE(m.serverState.net.TransferDone) << "the server is not left waiting";
     EXPECT_TRUE(m.clientLog.back().starts_with("Hibás játszma-átvitel, nincs betöltve: "));
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 3);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
     EXPECT_EQ(m.clientState.game.history->Size(), 1u);
 }
 
@@ -774,7 +774,7 @@ TEST(Transfer, RecordsAndAcknowledgementsOutOfATransferAreIgnored)
     m.Client(m.client.Read("F" + std::string(176, '@')));
     m.Client(m.client.Read("FEndex.Lanx"));
     m.Server(m.server.ClientRead(Connection, "GZoriLanxEnde"));
-    EXPECT_EQ(m.clientState.net.ClientReadyState, 3);
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
     EXPECT_FALSE(m.serverState.net.TransferDone);
     EXPECT_EQ(std::count_if(m.clientLog.begin(), m.clientLog.end(),
                   [](const std::string& l) { return l.starts_with("Nem várt üzenet"); }),

@@ -43,7 +43,7 @@ protected:
 
     shell::ModeRunContext Context()
     {
-        return { main(), app->state(), app->launcher(), app->helpWindow(), app->pack(),
+        return { main(), app->core(), app->launcher(), app->helpWindow(), app->pack(),
             app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
     }
 
@@ -121,7 +121,7 @@ TEST_F(ModeRunTest, AnalyserStartsWithAnEmptyBoardWhiteToMoveInPositionEditing)
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Analyser);
     shell::SetUpMode(ctx);
-    const auto& s = app->state();
+    const auto& s = testsupport::ArrangedState(*app);
     EXPECT_EQ(
         main().windowTitle(), QStringLiteral("Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE"));
     EXPECT_EQ(s.WorkPhase, game::PositionEditing);
@@ -197,8 +197,8 @@ TEST_F(ModeRunTest, ClientReadsItsAddressAndNameFromTheSettings)
 TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
 {
     RunAndClose(GameMode::Server, [this](TForm1& w) {
-        app->state().ExitState = game::ClosingExpected;
-        app->state().board.WhiteAtBottom = 0;
+        testsupport::ArrangedState(*app).ExitState = game::ClosingExpected;
+        testsupport::ArrangedState(*app).board.WhiteAtBottom = 0;
         Child<QLabel>(w, "Label4")->setText(QStringLiteral("régi üzenet"));
         Child<QPushButton>(w, "Start")->setEnabled(true);
         w.sounds().RaiseSoundEvent(3);
@@ -206,7 +206,7 @@ TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
     EXPECT_EQ(dir.Read("Zori_server.log").find("Nem v"), std::string::npos);
     RunAndClose(GameMode::Analyser, [this](TForm1& w) {
         EXPECT_EQ(app->state().board.WhiteAtBottom, 1);
-        EXPECT_EQ(app->state().ExitState, 0);
+        EXPECT_EQ(app->state().ExitState, game::GameRunning);
         EXPECT_TRUE(Child<QLabel>(w, "Label4")->text().isEmpty());
         EXPECT_EQ(w.sounds().PendingSoundLevel(), 0);
         EXPECT_EQ(Child<QPushButton>(w, "Button3")->pos(), QPoint(384, 595));
@@ -217,7 +217,7 @@ TEST_F(ModeRunTest, ConsecutiveRunsStartFromTheSameDefaultsExceptStart)
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Server);
     EXPECT_TRUE(Child<QPushButton>(main(), "Start")->isEnabled());
-    EXPECT_EQ(app->state().net.serverColourLetter, "V");
+    EXPECT_EQ(app->state().net.serverColour, game::Colour::White);
     EXPECT_EQ(app->state().net.clockText, "00:00:00");
 }
 
@@ -271,10 +271,10 @@ TEST_F(ModeRunTest, ExitEndsTheProgramOnlyDuringAPuzzleAndDemoEndLeavesDemoMode)
         Child<QPushButton>(w, "Button4")->show();
         w.Button4Click();
         EXPECT_FALSE(ended);
-        app->state().puzzle.ProblemMoveCount = 2;
+        testsupport::ArrangedState(*app).puzzle.ProblemMoveCount = 2;
         w.Button4Click();
         EXPECT_TRUE(ended);
-        app->state().demo.On = true;
+        testsupport::ArrangedState(*app).demo.On = true;
         w.setWindowTitle(QStringLiteral("DEMO - Zori_Lanx /elemzo"));
     });
     // Closing during demo mode leaves demo mode before the tear-down.

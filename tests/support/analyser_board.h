@@ -32,7 +32,7 @@ protected:
         QString error;
         ASSERT_TRUE(app->Create(error)) << error.toStdString();
         main().services().stopProgram = [this](const std::string& m) { stops.push_back(m); };
-        shell::ModeRunContext ctx { main(), app->state(), app->launcher(), app->helpWindow(),
+        shell::ModeRunContext ctx { main(), app->core(), app->launcher(), app->helpWindow(),
             app->pack(), app->settings(), app->soundOutput(), QStringLiteral("Zori_Lanx"), 0 };
         shell::ResetForMode(ctx, resources::GameMode::Analyser);
         shell::SetUpMode(ctx);
@@ -43,7 +43,7 @@ protected:
     // Enters analysis of a position as loading or "Tovább" would.
     void Analyse(const char* fen)
     {
-        auto& s = app->state();
+        auto& s = testsupport::ArrangedState(*app);
         s.WorkPhase = game::Analysis;
         s.game.history.emplace(*rules::NodeFromFen(fen).node);
         Child<platform::ImageControl>(main(), "Image3")->hide();

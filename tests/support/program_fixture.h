@@ -31,4 +31,11 @@ inline shell::Environment TestEnvironment(const ProgramDirectory& dir, QStringLi
     return env;
 }
 
+// Tests set their scenes up by writing the mode run's state directly; the program itself
+// changes it only through the core layers' writers.
+inline game::ModeRunState& ArrangedState(shell::Application& app)
+{
+    return const_cast<game::ModeRunState&>(app.state());
+}
+
 } // namespace testsupport

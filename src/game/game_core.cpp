@@ -1,0 +1,88 @@
+#include "game/game_core.h"
+
+#include "files/game_header.h"
+#include "game/captured_pieces.h"
+#include "rules/position.h"
+
+namespace game {
+
+void GameCore::Reset(resources::GameMode mode)
+{
+    m_state = ModeRunState {};
+    m_state.GameMode = mode;
+}
+
+void GameCore::StartAnalyserBoard()
+{
+    m_state.game.history.emplace(rules::EmptyAnalyserPosition());
+    files::SetStartPositionNames(m_state.game.gameHeader);
+}
+
+void GameCore::OpenNetworkLog() { m_state.log.emplace(); }
+
+void GameCore::AppendLog(const std::string& time, const std::string& message)
+{
+    if (m_state.log)
+        m_state.log->Append(time, message);
+}
+
+bool GameCore::FlipForPlay()
+{
+    if (m_state.input.PieceLifted || !m_state.input.MayMove)
+        return false;
+    m_state.board.WhiteAtBottom = !m_state.board.WhiteAtBottom;
+    return true;
+}
+
+bool GameCore::FlipInDemo()
+{
+    if (!m_state.demo.On)
+        return false;
+    m_state.board.WhiteAtBottom = !m_state.board.WhiteAtBottom;
+    return true;
+}
+
+void GameCore::RewindAfterDemo()
+{
+    m_state.game.moveList.clear();
+    if (m_state.game.history)
+        m_state.game.history->SetCurrent(0);
+}
+
+void GameCore::SettleContinuation(bool continuable)
+{
+    m_state.net.continuation
+        = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
+    SetColours(m_state);
+    m_state.game.PendingCapture = TableReplaced;
+}
+
+void GameCore::LiftFromPalette(std::optional<int> piece)
+{
+    m_state.input.PieceLifted = piece.has_value();
+    if (piece)
+        m_state.editor.PieceInHand = static_cast<std::int8_t>(*piece);
+}
+
+void GameCore::PlaceInHand(int file, int rank)
+{
+    if (!m_state.game.history)
+        return;
+    m_state.game.history->Current().board[rules::BoardIndex(file, rank)]
+        = m_state.editor.PieceInHand;
+    m_state.editor.PositionEdited = true;
+    m_state.input.PieceLifted = false;
+}
+
+void GameCore::TakeSetUp(const SetUpAnswers& answers)
+{
+    if (m_state.game.history)
+        m_state.game.history->Current() = answers.position;
+    m_state.puzzle.ProblemMoveCount = answers.problemMoveCount;
+    m_state.puzzle.description = answers.description;
+    m_state.game.gameHeader = answers.header;
+}
+
+void GameCore::ClearCommentLines() { files::ClearCommentLines(m_state.game.gameHeader); }
+
+} // namespace game

@@ -1,0 +1,153 @@
+#pragma once
+
+// The one writer of a mode run's state for the windows. The windows read the state through a
+// const reference and change it only through these operations; each returns what happened
+// (or nothing when the change speaks for itself) and the window draws the result.
+
+#include "files/game_file_reader.h"
+#include "files/game_header.h"
+#include "game/game_operations.h"
+#include "game/mode_run_state.h"
+#include "game/move_attempt.h"
+#include "game/pasted_position.h"
+#include "game/position_export.h"
+#include "game/save_rules.h"
+#include "resources/game_mode.h"
+#include "rules/validation.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace game {
+
+// What the position editor's questions settled, taken over in one step before the save.
+struct SetUpAnswers {
+    rules::PositionNode position;
+    int problemMoveCount = 0;
+    std::string description;
+    files::GameHeader header;
+};
+
+class GameCore {
+public:
+    explicit GameCore(ModeRunState& state)
+        : m_state(state)
+    {
+    }
+
+    const ModeRunState& State() const { return m_state; }
+
+    // The mode run: every mode starts from fresh state; the analyser from the empty board,
+    // the network modes with a log and closed input.
+    void DropHistory() { m_state.game.history.reset(); }
+    void Reset(resources::GameMode mode);
+    void EnterPhase(WorkPhaseCode phase) { m_state.WorkPhase = phase; }
+    void SetFrameInfo(bool on) { m_state.frameInfo = on; }
+    void ToggleFrameInfo() { m_state.frameInfo = !m_state.frameInfo; }
+    void StartAnalyserBoard();
+    void OpenNetworkLog();
+    void CloseNetworkLog() { m_state.log.reset(); }
+    void AppendLog(const std::string& time, const std::string& message);
+
+    // The board's switches.
+    // Flips the board when a move could be made; true when it did.
+    bool FlipForPlay();
+    // Flips the shown demo position; true when demo mode is on.
+    bool FlipInDemo();
+    void ToggleAnalysisMode() { m_state.board.AnalysisMode = !m_state.board.AnalysisMode; }
+    void ToggleMoveHints() { m_state.board.MoveHintsOn = !m_state.board.MoveHintsOn; }
+    void ToggleSound() { m_state.ModeSoundFlags.Toggle(m_state.GameMode); }
+
+    // Moves by hand and by the machine.
+    PickUpReport PickUp(std::optional<std::pair<int, int>> square)
+    {
+        return game::PickUp(m_state, square);
+    }
+    MoveReport PutDown(
+        std::optional<std::pair<int, int>> square,
+        std::optional<PromotionChoice> promotion = std::nullopt)
+    {
+        return game::PutDown(m_state, square, promotion);
+    }
+    MoveReport PlayMachineMove(rules::SquareCode from, rules::SquareCode to, int kind)
+    {
+        return game::PlayMachineMove(m_state, from, to, kind);
+    }
+    bool ConsumeMessageClearing() { return game::ConsumeMessageClearing(m_state); }
+    bool TakePendingCapture(bool& localWhite)
+    {
+        return game::TakePendingCapture(m_state, localWhite);
+    }
+
+    // The game's commands.
+    TakeBackReport TakeBack(const rules::StopProgram& stop)
+    {
+        return game::TakeBack(m_state, stop);
+    }
+    void DeclareResult(Declaration declaration) { game::DeclareResult(m_state, declaration); }
+    ReplayOutcome ReplayHistory(const rules::StopProgram& stop)
+    {
+        return game::ReplayHistory(m_state, stop);
+    }
+
+    // Demo mode.
+    DemoStart StartDemo(const rules::StopProgram& stop) { return game::StartDemo(m_state, stop); }
+    DemoStep StepDemo(DemoDirection direction) { return game::StepDemo(m_state, direction); }
+    bool ShowDemoNode(std::size_t index) { return game::ShowDemoNode(m_state, index); }
+    void EndDemo() { game::EndDemo(m_state); }
+    // After demo mode: the list emptied and the first position current, to be replayed.
+    void RewindAfterDemo();
+
+    // Files.
+    void TakeLoadedAnalyserFile(const files::AnalyserFile& read)
+    {
+        game::TakeLoadedAnalyserFile(m_state, read);
+    }
+    ExportCheck CheckShownPositionForExport() { return game::CheckShownPositionForExport(m_state); }
+    ServerSaveCase BeginServerSave() { return game::BeginServerSave(m_state); }
+    std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
+    void TakeSavedFileName(const std::string& bareName) { m_state.net.SavedFileName = bareName; }
+    // Nobody moves: before a network game starts, and after the server saved a running one.
+    void CloseInput() { m_state.input.MayMove = false; }
+    // The save was announced; the window closes next.
+    void ExpectClosing() { m_state.ExitState = ClosingExpected; }
+
+    // The server's continuation of a saved game.
+    void CancelContinuation() { game::CancelContinuation(m_state); }
+    // The replayed list gave a result text the cancelled game does not keep.
+    void DropResultText() { m_state.game.ResultText.clear(); }
+    void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
+    void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
+    {
+        game::TakeContinuationGame(m_state, info, game);
+    }
+    // The client acknowledged the whole transfer (or went); the next transfer waits again.
+    void EndTransferWait() { m_state.net.TransferDone = false; }
+    // The loaded game is taken: whether it can go on, the colours its players had, its
+    // captured pieces shown anew.
+    void SettleContinuation(bool continuable);
+
+    // The position editor.
+    void TakePastedPosition(const PastedPosition& pasted)
+    {
+        game::TakePastedPosition(m_state, pasted);
+    }
+    int PrepareSetUpPosition(rules::LegalityReport& report)
+    {
+        return game::PrepareSetUpPosition(m_state, report);
+    }
+    void FinishPastedSetUp() { game::FinishPastedSetUp(m_state); }
+    void EnterAnalysis() { game::EnterAnalysis(m_state); }
+    // A palette press: the piece taken into the hand, or nothing lifted off the palette.
+    void LiftFromPalette(std::optional<int> piece);
+    // The piece in hand put on a square of the edited position; the hand is empty again.
+    void PlaceInHand(int file, int rank);
+    void TakeSetUp(const SetUpAnswers& answers);
+    void ClearCommentLines();
+
+private:
+    ModeRunState& m_state;
+};
+
+} // namespace game
