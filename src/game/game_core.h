@@ -64,8 +64,7 @@ public:
     {
         return game::PickUp(m_state, square);
     }
-    MoveReport PutDown(
-        std::optional<std::pair<int, int>> square,
+    MoveReport PutDown(std::optional<std::pair<int, int>> square,
         std::optional<PromotionChoice> promotion = std::nullopt)
     {
         return game::PutDown(m_state, square, promotion);
