@@ -104,7 +104,18 @@ struct MateSolver::Worker {
         : solver(owner)
         , reports(reporter)
     {
+        NewProblem(false);
+    }
+
+    // What refuted in one problem says nothing of the next. The one-move answers stay true,
+    // but a new problem's search counts its positions afresh: the solver's generation salts
+    // their keys, and a wrap-around of it sweeps them.
+    void NewProblem(bool sweep)
+    {
         ResetHistory();
+        oneMoveSalt = solver.m_generation * 0x9E3779B97F4A7C15ull;
+        if (sweep)
+            std::fill(oneMove.get(), oneMove.get() + OneMoveSlots, OneMoveResult {});
     }
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
@@ -112,6 +123,7 @@ struct MateSolver::Worker {
     void OpenTopMove(OpenMove& open, Move move, int k);
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
+    bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
     // when the reporting worker also looks at the clock.
@@ -166,6 +178,17 @@ struct MateSolver::Worker {
         }
     }
 
+    // Whether a position has a mate in one is a fact of the position alone, asked again and
+    // again at the last plies: remembered per thread in a small table that stays in the
+    // processor's cache.
+    struct OneMoveResult {
+        std::uint64_t key;
+        std::uint64_t lockAndMate; // the lock with its lowest bit replaced by the answer
+    };
+    static constexpr std::size_t OneMoveSlots = std::size_t { 1 } << 14;
+    std::unique_ptr<OneMoveResult[]> oneMove = std::make_unique<OneMoveResult[]>(OneMoveSlots);
+    std::uint64_t oneMoveSalt = 0;
+
     MateSolver& solver;
     bool reports;
     std::uint32_t history[2][64][64];
@@ -203,15 +226,15 @@ void MateSolver::SetProgressCallback(ProgressCallback callback)
 void MateSolver::ClearCache()
 {
     // A new generation empties the cache at once; only a wrap-around needs the real sweep.
-    if (++m_generation == 0) {
+    const bool sweep = ++m_generation == 0;
+    if (sweep) {
         if (m_cache)
             std::memset(m_cache.get(), 0, (m_cacheMask + 1) * sizeof(CacheEntry));
         m_generation = 1;
     }
     m_rootResults.clear();
-    // What refuted in one problem says nothing of the next.
     for (const auto& worker : m_workers)
-        worker->ResetHistory();
+        worker->NewProblem(sweep);
 }
 
 SearchProgress MateSolver::Snapshot() const
@@ -500,8 +523,6 @@ void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
 bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 {
     Ply& p = plies[ply];
-    // The cache never sees the positions of the last two plies: their hash can wait.
-    const auto play = k >= 2 ? MakeMove : MakeMoveUnhashed;
     SearchBoard after;
     // The reply that refuted the previous attacker move here often refutes this one too:
     // tried before the other replies are even generated. Played at once when its piece is
@@ -509,7 +530,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     const Move killer = p.killer;
     const bool killerPlayed = k >= 2 && killer.piece != 0 && b.squares[killer.from] == killer.piece;
     if (killerPlayed) {
-        play(b, after, killer);
+        MakeMove(b, after, killer);
         solver.Prefetch(after.key);
     }
     const CheckInfo info = ComputeCheckInfo(b);
@@ -519,7 +540,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
     if (triedKiller) {
         if (!killerPlayed)
-            play(b, after, killer);
+            MakeMove(b, after, killer);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             Refuted(b.side, killer, k);
@@ -554,7 +575,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
         if (triedKiller && p.moves[i] == killer)
             continue;
         snap.defenderCursor = i + 1;
-        play(b, after, p.moves[i]);
+        MakeMove(b, after, p.moves[i]);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             if (!StopRequested()) {
@@ -609,11 +630,10 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
         start[r] = start[r - 1] + buckets[r - 1];
     for (int i = 0; i < n; ++i)
         p.ordered[start[rank[i]]++] = p.moves[i];
-    const auto play = k >= 3 ? MakeMove : MakeMoveUnhashed;
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
         snap.attackerCursor = i + 1;
-        play(b, after, p.ordered[i]);
+        MakeMove(b, after, p.ordered[i]);
         Visit();
         if (DefenderLoses(after, k - 1, ply + 1)) {
             if (StopRequested())
@@ -629,8 +649,20 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
     return false;
 }
 
-// Attacker to move: true when some move mates at once. Only checking moves are played.
+// Attacker to move: true when some move mates at once.
 bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
+{
+    const std::uint64_t key = b.key ^ oneMoveSalt;
+    OneMoveResult& known = oneMove[key & (OneMoveSlots - 1)];
+    if (known.key == key && (known.lockAndMate | 1) == (b.lock | 1))
+        return (known.lockAndMate & 1) != 0;
+    const bool mate = SearchMateInOne(b, ply);
+    known = OneMoveResult { key, (b.lock & ~std::uint64_t { 1 }) | (mate ? 1 : 0) };
+    return mate;
+}
+
+// The search behind MateInOne's table: only checking moves are played.
+bool MateSolver::Worker::SearchMateInOne(const SearchBoard& b, int ply)
 {
     const CheckInfo info = ComputeCheckInfo(b);
     const CheckSquares cs = ComputeCheckSquares(b);

@@ -61,53 +61,47 @@ constexpr std::array<std::uint8_t, 64> KeepRights = [] {
 
 inline int ColourOf(int code) { return code > 0 ? WhiteIndex : BlackIndex; }
 
-template <bool Hashed> inline void Toggle(SearchBoard& b, int code, int sq)
+inline void Toggle(SearchBoard& b, int code, int sq)
 {
     const Bitboard bit = Bit(sq);
     const int kind = code < 0 ? -code : code;
     b.byKind[kind] ^= bit;
     b.byColour[ColourOf(code)] ^= bit;
     b.occupied ^= bit;
-    if constexpr (Hashed) {
-        b.key ^= Hash.piece[0][code + 6][sq];
-        b.lock ^= Hash.piece[1][code + 6][sq];
-    }
+    b.key ^= Hash.piece[0][code + 6][sq];
+    b.lock ^= Hash.piece[1][code + 6][sq];
 }
 
-template <bool Hashed = true> inline void Put(SearchBoard& b, int code, int sq)
+inline void Put(SearchBoard& b, int code, int sq)
 {
-    Toggle<Hashed>(b, code, sq);
+    Toggle(b, code, sq);
     b.squares[sq] = static_cast<std::int8_t>(code);
 }
 
-template <bool Hashed = true> inline void Remove(SearchBoard& b, int sq)
+inline void Remove(SearchBoard& b, int sq)
 {
-    Toggle<Hashed>(b, b.squares[sq], sq);
+    Toggle(b, b.squares[sq], sq);
     b.squares[sq] = 0;
 }
 
-template <bool Hashed = true> inline void SetCastling(SearchBoard& b, std::uint8_t rights)
+inline void SetCastling(SearchBoard& b, std::uint8_t rights)
 {
-    if constexpr (Hashed) {
-        b.key ^= Hash.castling[0][b.castling] ^ Hash.castling[0][rights];
-        b.lock ^= Hash.castling[1][b.castling] ^ Hash.castling[1][rights];
-    }
+    b.key ^= Hash.castling[0][b.castling] ^ Hash.castling[0][rights];
+    b.lock ^= Hash.castling[1][b.castling] ^ Hash.castling[1][rights];
     b.castling = rights;
 }
 
-template <bool Hashed = true> inline void SetEp(SearchBoard& b, int sq)
+inline void SetEp(SearchBoard& b, int sq)
 {
-    if constexpr (Hashed) {
-        if (b.epSquare >= 0) {
-            b.key ^= Hash.ep[0][b.epSquare];
-            b.lock ^= Hash.ep[1][b.epSquare];
-        }
-        if (sq >= 0) {
-            b.key ^= Hash.ep[0][sq];
-            b.lock ^= Hash.ep[1][sq];
-        }
+    if (b.epSquare >= 0) {
+        b.key ^= Hash.ep[0][b.epSquare];
+        b.lock ^= Hash.ep[1][b.epSquare];
     }
     b.epSquare = static_cast<std::int8_t>(sq);
+    if (sq >= 0) {
+        b.key ^= Hash.ep[0][sq];
+        b.lock ^= Hash.ep[1][sq];
+    }
 }
 
 // Why the castling and en-passant bytes of a record do not fit its board, or empty.
@@ -217,45 +211,43 @@ std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::s
     return b;
 }
 
-namespace {
-
-template <bool Hashed> void Play(const SearchBoard& src, SearchBoard& dst, Move move)
+void MakeMove(const SearchBoard& src, SearchBoard& dst, Move move)
 {
     dst = src;
     const int us = src.side;
     const int from = move.from;
     const int to = move.to;
     const int moving = src.squares[from];
-    SetEp<Hashed>(dst, -1);
+    SetEp(dst, -1);
     std::uint8_t rights = dst.castling;
     switch (move.kind) {
     case MoveKind::Castling: {
         const bool kingSide = FileOfIndex(to) > FileOfIndex(from);
         const int corner = kingSide ? to + 1 : to - 2;
         const int rookTo = (from + to) / 2;
-        Remove<Hashed>(dst, from);
-        Remove<Hashed>(dst, corner);
-        Put<Hashed>(dst, move.piece, to);
-        Put<Hashed>(dst, us == WhiteIndex ? rules::Rook : -rules::Rook, rookTo);
+        Remove(dst, from);
+        Remove(dst, corner);
+        Put(dst, move.piece, to);
+        Put(dst, us == WhiteIndex ? rules::Rook : -rules::Rook, rookTo);
         dst.kingSquare[us] = static_cast<std::uint8_t>(to);
         rights &= us == WhiteIndex ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong);
         break;
     }
     case MoveKind::EnPassant:
-        Remove<Hashed>(dst, from);
-        Remove<Hashed>(dst, IndexOf(FileOfIndex(to), RankOfIndex(from)));
-        Put<Hashed>(dst, moving, to);
+        Remove(dst, from);
+        Remove(dst, IndexOf(FileOfIndex(to), RankOfIndex(from)));
+        Put(dst, moving, to);
         break;
     case MoveKind::DoubleStep:
-        Remove<Hashed>(dst, from);
-        Put<Hashed>(dst, moving, to);
-        SetEp<Hashed>(dst, (from + to) / 2);
+        Remove(dst, from);
+        Put(dst, moving, to);
+        SetEp(dst, (from + to) / 2);
         break;
     default:
         if (dst.squares[to])
-            Remove<Hashed>(dst, to);
-        Remove<Hashed>(dst, from);
-        Put<Hashed>(dst, move.piece, to);
+            Remove(dst, to);
+        Remove(dst, from);
+        Put(dst, move.piece, to);
         if (moving == rules::King || moving == -rules::King) {
             dst.kingSquare[us] = static_cast<std::uint8_t>(to);
             rights &= us == WhiteIndex ? ~(WhiteShort | WhiteLong) : ~(BlackShort | BlackLong);
@@ -264,21 +256,10 @@ template <bool Hashed> void Play(const SearchBoard& src, SearchBoard& dst, Move 
         break;
     }
     if (rights != dst.castling)
-        SetCastling<Hashed>(dst, rights);
+        SetCastling(dst, rights);
     dst.side = static_cast<std::uint8_t>(us ^ 1);
-    if constexpr (Hashed) {
-        dst.key ^= Hash.side[0];
-        dst.lock ^= Hash.side[1];
-    }
-}
-
-} // namespace
-
-void MakeMove(const SearchBoard& src, SearchBoard& dst, Move move) { Play<true>(src, dst, move); }
-
-void MakeMoveUnhashed(const SearchBoard& src, SearchBoard& dst, Move move)
-{
-    Play<false>(src, dst, move);
+    dst.key ^= Hash.side[0];
+    dst.lock ^= Hash.side[1];
 }
 
 Bitboard AttackersOf(const SearchBoard& b, int sq, int colour, Bitboard occupied)

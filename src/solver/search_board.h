@@ -64,9 +64,6 @@ std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::s
 // Plays a legal move of `src` into `dst` as rules::ApplyPackedMove does.
 void MakeMove(const SearchBoard& src, SearchBoard& dst, Move move);
 
-// The same, leaving `dst`'s hash words stale: for the last plies, which the cache never sees.
-void MakeMoveUnhashed(const SearchBoard& src, SearchBoard& dst, Move move);
-
 // Pieces of `colour` that attack `sq` with the given occupancy.
 Bitboard AttackersOf(const SearchBoard& b, int sq, int colour, Bitboard occupied);
 
