@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -107,15 +108,15 @@ struct MateSolver::Worker {
         NewProblem(false);
     }
 
-    // What refuted in one problem says nothing of the next. The one-move answers stay true,
+    // What refuted in one problem says nothing of the next. The short answers stay true,
     // but a new problem's search counts its positions afresh: the solver's generation salts
     // their keys, and a wrap-around of it sweeps them.
     void NewProblem(bool sweep)
     {
         ResetHistory();
-        oneMoveSalt = solver.m_generation * 0x9E3779B97F4A7C15ull;
+        shortSalt = solver.m_generation * 0x9E3779B97F4A7C15ull;
         if (sweep)
-            std::fill(oneMove.get(), oneMove.get() + OneMoveSlots, OneMoveResult {});
+            std::fill(shortResults.get(), shortResults.get() + ShortSlots, ShortResult {});
     }
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
@@ -123,6 +124,7 @@ struct MateSolver::Worker {
     void OpenTopMove(OpenMove& open, Move move, int k);
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
+    bool TryDefences(const SearchBoard& b, int k, int ply);
     bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -178,16 +180,33 @@ struct MateSolver::Worker {
         }
     }
 
-    // Whether a position has a mate in one is a fact of the position alone, asked again and
-    // again at the last plies: remembered per thread in a small table that stays in the
-    // processor's cache.
-    struct OneMoveResult {
+    // Whether the attacker mates in one, or the defender loses within one or two moves, is a
+    // fact of the position alone, asked again and again near the leaves: remembered per
+    // thread in a small table that stays in the processor's cache. Answers of a search that
+    // was stopped are not kept.
+    struct ShortResult {
         std::uint64_t key;
-        std::uint64_t lockAndMate; // the lock with its lowest bit replaced by the answer
+        std::uint64_t lockAndAnswer; // the lock with its lowest bit replaced by the answer
     };
-    static constexpr std::size_t OneMoveSlots = std::size_t { 1 } << 14;
-    std::unique_ptr<OneMoveResult[]> oneMove = std::make_unique<OneMoveResult[]>(OneMoveSlots);
-    std::uint64_t oneMoveSalt = 0;
+    // The questions: the position's hash words and the question's own word pick the slot.
+    enum : std::uint64_t { MateInOneQuestion = 0, LosesWithinQuestion = 0x5bd1e9955bd1e995ull };
+    std::optional<bool> Recall(const SearchBoard& b, std::uint64_t question) const
+    {
+        const std::uint64_t key = b.key ^ shortSalt ^ question;
+        const ShortResult& slot = shortResults[key & (ShortSlots - 1)];
+        if (slot.key != key || (slot.lockAndAnswer | 1) != (b.lock | 1))
+            return std::nullopt;
+        return (slot.lockAndAnswer & 1) != 0;
+    }
+    void Remember(const SearchBoard& b, std::uint64_t question, bool answer)
+    {
+        const std::uint64_t key = b.key ^ shortSalt ^ question;
+        shortResults[key & (ShortSlots - 1)]
+            = ShortResult { key, (b.lock & ~std::uint64_t { 1 }) | (answer ? 1 : 0) };
+    }
+    static constexpr std::size_t ShortSlots = std::size_t { 1 } << 15; // 512 KiB
+    std::unique_ptr<ShortResult[]> shortResults = std::make_unique<ShortResult[]>(ShortSlots);
+    std::uint64_t shortSalt = 0;
 
     MateSolver& solver;
     bool reports;
@@ -522,6 +541,20 @@ void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
 // reply leads to a mate within them (a mate now counts, a stalemate never does).
 bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 {
+    if (k < 1 || k > 2)
+        return TryDefences(b, k, ply);
+    const std::uint64_t question = LosesWithinQuestion * static_cast<std::uint64_t>(k);
+    if (const std::optional<bool> known = Recall(b, question))
+        return *known;
+    const bool lost = TryDefences(b, k, ply);
+    if (!StopRequested())
+        Remember(b, question, lost);
+    return lost;
+}
+
+// The search behind DefenderLoses' table.
+bool MateSolver::Worker::TryDefences(const SearchBoard& b, int k, int ply)
+{
     Ply& p = plies[ply];
     SearchBoard after;
     // The reply that refuted the previous attacker move here often refutes this one too:
@@ -652,12 +685,10 @@ bool MateSolver::Worker::AttackerWins(const SearchBoard& b, int k, int ply)
 // Attacker to move: true when some move mates at once.
 bool MateSolver::Worker::MateInOne(const SearchBoard& b, int ply)
 {
-    const std::uint64_t key = b.key ^ oneMoveSalt;
-    OneMoveResult& known = oneMove[key & (OneMoveSlots - 1)];
-    if (known.key == key && (known.lockAndMate | 1) == (b.lock | 1))
-        return (known.lockAndMate & 1) != 0;
+    if (const std::optional<bool> known = Recall(b, MateInOneQuestion))
+        return *known;
     const bool mate = SearchMateInOne(b, ply);
-    known = OneMoveResult { key, (b.lock & ~std::uint64_t { 1 }) | (mate ? 1 : 0) };
+    Remember(b, MateInOneQuestion, mate);
     return mate;
 }
 

@@ -276,5 +276,34 @@ TEST(Progress, ReportsLevelsAndStopsWhenAsked)
     EXPECT_EQ(Texts(again.keys), (std::vector<std::string> { "a1a8", "b1b8" }));
 }
 
+// A search stopped in the middle of a problem keeps no half-searched answer: the same solver,
+// asked again without clearing anything, finds the keys a fresh one finds.
+TEST(Progress, AStoppedSearchLeavesNoWrongAnswer)
+{
+    const char* fourKeys = "5k2/4RP2/8/8/1B3P2/P3P3/2P5/4K3 w - - 0 46";
+    MateSolver fresh(SolverSettings {});
+    const MateOutcome expected = SolveMate(fresh, Fen(fourKeys), 4, true);
+    ASSERT_EQ(expected.status, MateStatus::Solved);
+    int stops = 0;
+    for (int stopAfter : { 1, 3, 10, 30, 100 }) {
+        SolverSettings settings;
+        settings.threads = 1;
+        settings.reportInterval = std::chrono::milliseconds(0);
+        settings.positionsPerClockCheck = 16;
+        MateSolver solver(settings);
+        int reports = 0;
+        solver.SetProgressCallback([&](const SearchProgress&) { return ++reports < stopAfter; });
+        const MateOutcome stopped = SolveMate(solver, Fen(fourKeys), 4, true);
+        solver.SetProgressCallback({});
+        if (stopped.status != MateStatus::Stopped)
+            continue;
+        ++stops;
+        const MateOutcome again = SolveMate(solver, Fen(fourKeys), 4, true);
+        EXPECT_EQ(again.length, expected.length) << stopAfter;
+        EXPECT_EQ(Texts(again.keys), Texts(expected.keys)) << stopAfter;
+    }
+    EXPECT_GT(stops, 2);
+}
+
 } // namespace
 } // namespace solver
