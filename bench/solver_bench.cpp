@@ -3,6 +3,7 @@
 // thread ("_one_thread") and with every hardware thread ("_all_threads", the default of
 // lanx-tool and the window; the "threads" counter says how many that was).
 
+#include "problem_sets.h"
 #include "rules/fen.h"
 #include "solver/mate_solver.h"
 #include "solver/solve_mate.h"
@@ -26,18 +27,12 @@ struct Problem {
 // The problems of one set file.
 std::vector<Problem> LoadSet(const std::string& name)
 {
-    std::ifstream in(std::string(LANX_BENCH_DATA) + "/" + name);
-    if (!in)
-        throw std::runtime_error("cannot read " + name);
     std::vector<Problem> problems;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t split = line.rfind(';');
-        if (split == std::string::npos)
-            continue;
-        const rules::FenResult parsed = rules::NodeFromFen(line.substr(0, split));
+    for (const bench::ProblemLine& line : bench::ReadProblemSet(name)) {
+        const rules::FenResult parsed = rules::NodeFromFen(line.fen);
         if (!parsed.node)
-            throw std::runtime_error(parsed.error + ": " + line);
-        problems.push_back({ *parsed.node, std::stoi(line.substr(split + 1)) });
+            throw std::runtime_error(parsed.error + ": " + line.fen);
+        problems.push_back({ *parsed.node, line.n });
     }
     return problems;
 }

@@ -4,6 +4,7 @@
 
 #include "board_ui/main_window.h"
 #include "files/game_file_writer.h"
+#include "problem_sets.h"
 #include "rules/fen.h"
 #include "shell/application.h"
 #include "shell/launcher.h"
@@ -28,24 +29,7 @@
 
 namespace {
 
-struct Problem {
-    std::string fen;
-    int n;
-};
-
-std::vector<Problem> LoadSet(const std::string& name)
-{
-    std::ifstream in(std::string(LANX_BENCH_DATA) + "/" + name);
-    if (!in)
-        throw std::runtime_error("cannot read " + name);
-    std::vector<Problem> problems;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t split = line.rfind(';');
-        if (split != std::string::npos)
-            problems.push_back({ line.substr(0, split), std::stoi(line.substr(split + 1)) });
-    }
-    return problems;
-}
+using Problem = bench::ProblemLine;
 
 // A program directory of its own beside the built resource pack.
 class ProgramDirectory {
@@ -109,7 +93,7 @@ std::unique_ptr<shell::Application> AnalyserWith(const ProgramDirectory& dir, co
 
 void WindowSolve(benchmark::State& state, const std::string& name)
 {
-    const std::vector<Problem> problems = LoadSet(name);
+    const std::vector<Problem> problems = bench::ReadProblemSet(name);
     const ProgramDirectory dir;
     for (auto _ : state) {
         double seconds = 0;
@@ -133,7 +117,7 @@ void WindowSolve(benchmark::State& state, const std::string& name)
 
 void CommandLineSolve(benchmark::State& state, const std::string& name)
 {
-    const std::vector<Problem> problems = LoadSet(name);
+    const std::vector<Problem> problems = bench::ReadProblemSet(name);
     for (auto _ : state) {
         for (const Problem& problem : problems) {
             solver::MateSolver solver { solver::SolverSettings {} };
