@@ -92,9 +92,9 @@ void TForm1::AnalyserLoad()
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
     if (read->content == files::FileContent::Game) {
-        for (QWidget* hidden :
-            std::initializer_list<QWidget*> { Image3, Button6, Button7, Button5 })
+        for (QWidget* hidden : std::initializer_list<QWidget*> { Image3, Button6, Button7 })
             hidden->hide();
+        m_solver->SetButtonShown(false);
         Button3->show();
         Button11->show();
         setWindowTitle(QStringLiteral("ELEMZÉS - ") + QString::fromStdString(*path));

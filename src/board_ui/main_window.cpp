@@ -1,6 +1,7 @@
 #include "board_ui/main_window.h"
 
 #include "board_ui/solver_info.h"
+#include "board_ui/window_controls.h"
 #include "game/game_operations.h"
 #include "game/pasted_position.h"
 #include "platform/codepage1250.h"
@@ -56,15 +57,6 @@ struct EditPlace {
     int left, top;
 };
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 } // namespace
@@ -100,10 +92,7 @@ TForm1::~TForm1() { EndNetworkRole(); }
 void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
-    if (m_services.solverInfo) {
-        m_services.solverInfo->hide();
-        m_services.solverInfo->Memo1->Clear();
-    }
+    m_solver->CloseInfo();
     platform::Form::done(result);
 }
 
@@ -123,7 +112,6 @@ void TForm1::CreateControls()
     static constexpr ButtonPlace Buttons[] = {
         { &TForm1::Button11, "Button11", u"Visszalépés", 80, 595 },
         { &TForm1::Button1, "Button1", u"Fordítás V/S", 165, 595 },
-        { &TForm1::Button5, "Button5", u"Megoldás", 249, 595 },
         { &TForm1::Button3, "Button3", u"Mentés", 384, 595 },
         { &TForm1::Button6, "Button6", u"Betöltés", 303, 522 },
         { &TForm1::Button7, "Button7", u"Tovább", 384, 522 },
@@ -152,32 +140,29 @@ void TForm1::CreateControls()
         image->SetBounds(place.left, place.top, place.width, place.height);
         this->*place.member = image;
     }
-    for (const ButtonPlace& place : Buttons) {
-        auto* button = Make<QPushButton>(this, place.name, place.left, place.top, 75, 25);
-        button->setText(Text(place.caption));
-        button->setFocusPolicy(Qt::NoFocus);
-        // Enter in a text field must not press a button of the window.
-        button->setAutoDefault(false);
-        this->*place.member = button;
-    }
-    for (const LabelPlace& place : Labels) {
+    for (const ButtonPlace& place : Buttons)
         this->*place.member
-            = Make<platform::Label>(this, place.name, place.left, place.top, place.width, 16);
+            = MakeButton(this, place.name, Text(place.caption), place.left, place.top);
+    for (const LabelPlace& place : Labels) {
+        this->*place.member = MakeControl<platform::Label>(
+            this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
     for (const EditPlace& place : Edits)
-        this->*place.member = Make<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
-    Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
-    Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
+        this->*place.member
+            = MakeControl<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
+    Uzenet = MakeControl<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
+    Memo1 = MakeControl<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
     Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
     // A full move line stays on its line beside the scroll bar; only longer texts wrap.
     Memo1->FitColumns(20);
-    Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
+    Log = MakeControl<platform::Memo>(this, "Log", 80, 490, 321, 97);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);
     Label3->SetRoom(674 - 482 - 4, 1);
     Label_info->SetRoom(674 - 80 - 4, 1);
-    Online = Make<QCheckBox>(this, "Online", 482, 578, 90, 21);
+    CreateSolverPanel();
+    Online = MakeControl<QCheckBox>(this, "Online", 482, 578, 90, 21);
     Online->setText(QStringLiteral("Online"));
     for (QWidget* control : std::initializer_list<QWidget*> { Memo1, Log, Online })
         control->setFocusPolicy(Qt::NoFocus);
@@ -216,6 +201,33 @@ void TForm1::CreateControls()
               { ClientSocket1, "ClientSocket1" } };
     for (const auto& [object, name] : named)
         object->setObjectName(QString::fromLatin1(name));
+}
+
+void TForm1::CreateSolverPanel()
+{
+    SolverPanelSetup setup;
+    setup.makeSolution = m_core.makeSolution;
+    setup.settings = [this] { return m_services.solverSettings; };
+    setup.now = [this] { return m_services.now(); };
+    setup.replyPause = [this] { return m_services.replyPause; };
+    setup.infoWindow = [this] { return m_services.solverInfo; };
+    setup.infoLine = Label_info;
+    setup.messageLine = Label4;
+    setup.backButton = Button11;
+    setup.exitButton = Button4;
+    setup.renderMoveList = [this] { RenderMoveList(); };
+    setup.redrawBoard = [this] { RedrawBoard(); };
+    setup.showCurrent
+        = [this](game::DisplayMode mode) { ShowPosition(mode, m_state.game.history->Current()); };
+    setup.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
+    setup.pause
+        = [this](std::chrono::milliseconds length) { PumpUntil([] { return false; }, length); };
+    setup.withInputClosed = [this](const std::function<void()>& work) {
+        const InputGuard closed(*this);
+        work();
+    };
+    setup.stop = [this](const std::string& message) { Stop(message); };
+    m_solver = std::make_unique<SolverPanel>(*this, m_state, std::move(setup));
 }
 
 void TForm1::DrawGearIcon()
@@ -269,7 +281,6 @@ void TForm1::ConnectHandlers()
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { SolveProblem(); });
     connect(Button7, &QPushButton::clicked, this, [this] {
         if (m_services.continueSetUp)
             m_services.continueSetUp();

@@ -5,6 +5,7 @@
 // squares and keys into commands, call the game core and draw what it reports.
 
 #include "board_ui/board_view.h"
+#include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
 #include "game/game_core.h"
@@ -213,15 +214,15 @@ public:
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
 
-    // The mate solver: "Megoldás", Alt+X, Alt+Up/Alt+Down over the key moves.
-    void SolveProblem();
-    void ShowSolverInfo();
-    void SelectPreviousKey();
-    void SelectNextKey();
+    // The mate solver's keys: Alt+Up/Alt+Down over the key moves.
+    void SelectPreviousKey() { m_solver->ChooseKey(true); }
+    void SelectNextKey() { m_solver->ChooseKey(false); }
     // The mate watch of network play: the first move of the shortest mate in at most n moves
-    // for the side to move of `node`, searched with the board closed and the window alive;
-    // nothing when there is none.
-    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
+    // for the side to move of `node`; nothing when there is none.
+    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n)
+    {
+        return m_solver->WatchMateInN(node, n);
+    }
     // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
     void CopyPositionAsFen();
 
@@ -333,16 +334,9 @@ private:
     void ShowHeaderInfo();
     void ShowPositionFlags();
     void RefreshMoveList();
-    // The solver's window half.
-    bool MayChooseKey() const;
-    solver::SolutionSession& Solution();
-    void RunSolution();
-    void AnswerDefence();
-    void ChooseKey(bool previous);
-    // Runs a solver step with the board closed and the window kept alive by the search.
-    solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
-    void ShowDriverReport(const solver::DriverReport& report);
-    solver::ElapsedSeconds SecondsSinceSearchStart() const;
+    bool MayChooseKey() const { return m_solver->MayChooseKey(); }
+    // The solver's part, made with the window's controls.
+    void CreateSolverPanel();
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -400,8 +394,7 @@ private:
     // Each connection's peer as it was accepted.
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
-    std::unique_ptr<solver::SolutionSession> m_solution;
-    QDateTime m_searchStart;
+    std::unique_ptr<SolverPanel> m_solver;
     // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
     QSize m_clockExtent { 0, 0 };
 
@@ -426,7 +419,6 @@ private:
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button4;
-    QPushButton* Button5;
     QPushButton* Button6;
     QPushButton* Button7;
     QPushButton* Button9;

@@ -29,8 +29,9 @@ void TForm1::ResetControls()
         label->clear();
     SetShown(
         { Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3,
-            Button5, Button6, Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
+            Button6, Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
         true);
+    m_solver->SetButtonShown(true);
     SetShown({ Label10, Button4, Demo_img }, false);
     for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
         on->setEnabled(true);
@@ -117,7 +118,8 @@ void TForm1::ShowEditorStart()
     overlay.Rectangle(0, 0, 450, 580);
     SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, false);
     DrawPalette();
-    SetShown({ Button3, Button5, Button11 }, false);
+    SetShown({ Button3, Button11 }, false);
+    m_solver->SetButtonShown(false);
     Label3->clear();
 }
 
@@ -126,7 +128,8 @@ void TForm1::ShowNetworkStart()
     Log->Clear();
     RedrawBoard();
     Label3->clear();
-    SetShown({ Button5, Button11, Button7, Image3 }, false);
+    SetShown({ Button11, Button7, Image3 }, false);
+    m_solver->SetButtonShown(false);
     SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, true);
     DrawCapturedTables();
 }
@@ -139,7 +142,7 @@ void TForm1::ShowAnalysisStart()
     setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - "))
         + windowTitle());
     Button3->setVisible(!puzzle);
-    Button5->setVisible(puzzle);
+    m_solver->SetButtonShown(puzzle);
     if (puzzle)
         DrawCommentBox(files::CommentLineWidth - 1);
     SetShown({ Button6, Button7 }, false);

@@ -166,7 +166,7 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
         m_sounds->RaiseSoundEvent(report.soundLevel);
     RedrawBoard();
     if (m_state.input.SolutionRunning)
-        return AnswerDefence();
+        return m_solver->AnswerDefence();
     const rules::PositionNode& made = m_state.game.history->Current();
     ShowPosition(game::DisplayMode::AppendMove, made);
     SetStatus(report.ended ? QStringLiteral("VÉGE")
