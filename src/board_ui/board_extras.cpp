@@ -1,4 +1,4 @@
-// What the network modes add to the board: player panels, the move arrow, captured pieces.
+// What the network modes add to the board: the move arrow and the captured pieces.
 
 #include "board_ui/arrow_geometry.h"
 #include "board_ui/main_window.h"
@@ -9,33 +9,6 @@
 namespace board_ui {
 
 namespace colors = platform::colors;
-
-void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
-    int active, const QString& clock)
-{
-    auto& c = Image4->canvas();
-    const bool white = letter == QStringLiteral("V");
-    c.font.color = white ? colors::DkShadow3D : colors::White;
-    c.brushColor = white ? colors::White : colors::DkShadow3D;
-    c.TextOut(nameX, 3, name);
-    c.font.color = colors::DkShadow3D;
-    c.brushColor = colors::BtnFace;
-    c.penColor = active == 1 ? colors::Black : colors::BtnFace;
-    c.Rectangle(frameX, 2, frameX + 2 + m_clockExtent.width(), 4 + m_clockExtent.height());
-    c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
-}
-
-void TForm1::DrawLeftPlayerPanel(
-    const QString& colourLetter, const QString& name, int active, const QString& clock)
-{
-    DrawPlayerPanel(0, 131, colourLetter, name, active, clock);
-}
-
-void TForm1::DrawRightPlayerPanel(
-    const QString& colourLetter, const QString& name, int active, const QString& clock)
-{
-    DrawPlayerPanel(210, 340, colourLetter, name, active, clock);
-}
 
 void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
 {

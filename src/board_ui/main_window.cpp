@@ -101,7 +101,6 @@ void TForm1::CreateControls()
     static constexpr ImagePlace Images[] = {
         { &TForm1::Image1, "Image1", 16, 16, 450, 450 },
         { &TForm1::Image5, "Image5", 41, 442, 400, 22 },
-        { &TForm1::Image4, "Image4", 41, 18, 400, 22 },
         { &TForm1::Demo_img, "Demo_img", 80, 490, 321, 97 },
         { &TForm1::Del_Tab_Bal, "Del_Tab_Bal", 16, 490, 42, 125 },
         { &TForm1::Del_Tab_Jobb, "Del_Tab_Jobb", 424, 490, 42, 125 },
@@ -140,6 +139,8 @@ void TForm1::CreateControls()
         image->SetBounds(place.left, place.top, place.width, place.height);
         this->*place.member = image;
     }
+    // The players' bar lies over the board's frame; the editor overlay is raised above it.
+    m_players = std::make_unique<PlayerPanels>(*this);
     for (const ButtonPlace& place : Buttons)
         this->*place.member
             = MakeButton(this, place.name, Text(place.caption), place.left, place.top);

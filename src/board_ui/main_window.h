@@ -5,6 +5,7 @@
 // squares and keys into commands, call the game core and draw what it reports.
 
 #include "board_ui/board_view.h"
+#include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
@@ -228,9 +229,15 @@ public:
 
     // Network panels and markers.
     void DrawLeftPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock);
+        const QString& colourLetter, const QString& name, int active, const QString& clock)
+    {
+        m_players->Draw(net::Panel::Left, colourLetter, name, active == 1, clock);
+    }
     void DrawRightPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock);
+        const QString& colourLetter, const QString& name, int active, const QString& clock)
+    {
+        m_players->Draw(net::Panel::Right, colourLetter, name, active == 1, clock);
+    }
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
     // Counts the pending capture and draws both captured-piece tables.
     void ShowCapturedTables();
@@ -320,8 +327,6 @@ private:
     // Offers the network save dialog and writes the game; true when written.
     bool WriteNetworkGame(std::uint8_t resultCode);
     void CancelContinuation();
-    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
-        int active, const QString& clock);
     // Keyboard command conditions.
     bool Analysing() const;
     bool AnalysingGame() const;
@@ -395,13 +400,11 @@ private:
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
-    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
-    QSize m_clockExtent { 0, 0 };
+    std::unique_ptr<PlayerPanels> m_players;
 
     // Controls.
     platform::ImageControl* Image1;
     platform::ImageControl* Image3;
-    platform::ImageControl* Image4;
     platform::ImageControl* Image5;
     platform::ImageControl* Del_Tab_Bal;
     platform::ImageControl* Del_Tab_Jobb;

@@ -21,16 +21,16 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
 
 void TForm1::ResetControls()
 {
-    m_clockExtent = QSize(0, 0);
+    m_players->ForgetClockExtent();
     QFont plain = Label_info->font();
     plain.setBold(false);
     Label_info->setFont(plain);
     for (platform::Label* label : { Label_info, Label3, Label4 })
         label->clear();
-    SetShown(
-        { Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3,
-            Button6, Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
+    SetShown({ Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1,
+                 Button3, Button6, Button7, Button11, Image3, Del_Tab_Bal, Del_Tab_Jobb, Log },
         true);
+    m_players->SetShown(true);
     m_solver->SetButtonShown(true);
     SetShown({ Label10, Button4, Demo_img }, false);
     for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
@@ -56,9 +56,10 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
 {
     switch (mode) {
     case resources::GameMode::Analyser:
-        SetShown({ Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10,
-                     Uzenet, Image4 },
+        SetShown(
+            { Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10, Uzenet },
             false);
+        m_players->SetShown(false);
         break;
     case resources::GameMode::Server:
         SetShown({ Label9, ServerAddress, Online }, false);
@@ -75,10 +76,7 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
     case resources::GameMode::None:
         break;
     }
-    auto& bar = Image4->canvas();
-    bar.penColor = colors::BtnFace;
-    bar.brushColor = colors::BtnFace;
-    bar.Rectangle(0, 0, 446, 22);
+    m_players->Clear();
     Memo1->Clear();
     RefreshFlagControls();
 }

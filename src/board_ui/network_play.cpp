@@ -17,8 +17,6 @@
 
 namespace board_ui {
 
-namespace colors = platform::colors;
-
 namespace {
 
 std::int64_t SteadyMilliseconds()
@@ -312,27 +310,15 @@ void TForm1::Carry(const net::PreparePlayerPanels&) { MeasurePlayerPanels(); }
 
 void TForm1::MeasurePlayerPanels()
 {
-    auto& c = Image4->canvas();
-    c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
-    m_clockExtent = c.TextExtent(QStringLiteral(" ")
-        + Utf8(game::FormatClock(m_state.net.serverClockSeconds)) + QStringLiteral(" "));
+    m_players->MeasureClock(Utf8(game::FormatClock(m_state.net.serverClockSeconds)));
 }
 
 void TForm1::Carry(const net::DrawPlayerPanel& a)
 {
-    if (a.panel == net::Panel::Left)
-        DrawLeftPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
-    else
-        DrawRightPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
+    m_players->Draw(a.panel, Utf8(a.letter), Utf8(a.name), a.active, Utf8(a.clock));
 }
 
-void TForm1::Carry(const net::DrawClock& a)
-{
-    auto& c = Image4->canvas();
-    c.font.color = colors::DkShadow3D;
-    c.brushColor = colors::BtnFace;
-    c.TextOut(a.panel == net::Panel::Left ? 132 : 341, 3, Utf8(a.text));
-}
+void TForm1::Carry(const net::DrawClock& a) { m_players->DrawClock(a.panel, Utf8(a.text)); }
 
 void TForm1::Carry(const net::ShowCapturedTables&) { ShowCapturedTables(); }
 
