@@ -153,10 +153,7 @@ void TForm1::CreateControls()
         this->*place.member
             = MakeControl<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
     Uzenet = MakeControl<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
-    Memo1 = MakeControl<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
-    Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
-    // A full move line stays on its line beside the scroll bar; only longer texts wrap.
-    Memo1->FitColumns(20);
+    m_moveList = std::make_unique<MoveList>(*this);
     Log = MakeControl<platform::Memo>(this, "Log", 80, 490, 321, 97);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);
@@ -165,7 +162,7 @@ void TForm1::CreateControls()
     CreateSolverPanel();
     Online = MakeControl<QCheckBox>(this, "Online", 482, 578, 90, 21);
     Online->setText(QStringLiteral("Online"));
-    for (QWidget* control : std::initializer_list<QWidget*> { Memo1, Log, Online })
+    for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
         control->setFocusPolicy(Qt::NoFocus);
 
     QFont bold = Label4->font();
@@ -273,10 +270,12 @@ void TForm1::ConnectHandlers()
         if (b == Qt::LeftButton && m_services.paletteMouseUp)
             m_services.paletteMouseUp(x, y);
     };
-    Memo1->viewport()->installEventFilter(this);
+    m_moveList->onPress = [this](Qt::MouseButton button) { Memo1MouseDown(button); };
+    m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
     // The window sees every key before its controls do.
+    m_moveList->ForwardKeysTo(this);
     for (QWidget* control :
-        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
+        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Log, Online })
         control->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
@@ -493,12 +492,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
-    }
-    if (watched == Memo1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            Memo1MouseDown(static_cast<QMouseEvent*>(event)->button());
-        else if (event->type() == QEvent::MouseButtonRelease)
-            Memo1MouseUp(static_cast<QMouseEvent*>(event)->button());
     }
     return platform::Form::eventFilter(watched, event);
 }

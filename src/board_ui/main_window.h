@@ -5,6 +5,7 @@
 // squares and keys into commands, call the game core and draw what it reports.
 
 #include "board_ui/board_view.h"
+#include "board_ui/move_list.h"
 #include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
@@ -401,6 +402,7 @@ private:
     int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
     std::unique_ptr<PlayerPanels> m_players;
+    std::unique_ptr<MoveList> m_moveList;
 
     // Controls.
     platform::ImageControl* Image1;
@@ -410,7 +412,6 @@ private:
     platform::ImageControl* Del_Tab_Jobb;
     platform::ImageControl* Demo_img;
     platform::ImageControl* Beall_Img;
-    platform::Memo* Memo1;
     platform::Memo* Log;
     platform::Label* Label3;
     platform::Label* Label4;

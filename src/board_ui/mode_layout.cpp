@@ -77,7 +77,7 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
         break;
     }
     m_players->Clear();
-    Memo1->Clear();
+    m_moveList->Clear();
     RefreshFlagControls();
 }
 
