@@ -23,7 +23,7 @@ void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
     for (const ArrowPoint& p : shape.polygon)
         points.emplace_back(p.x, p.y);
     arrow.Polygon(points);
-    Image1->canvas().Draw(shape.left + 25, shape.top + 25,
+    m_boardView->Canvas().Draw(shape.left + 25, shape.top + 25,
         platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
 }
 

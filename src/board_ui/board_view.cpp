@@ -101,10 +101,32 @@ QImage MakeHintIcon()
     return platform::WithTransparentColor(icon.Image(), icon.Pixel(0, 22));
 }
 
-BoardView::BoardView(platform::Canvas& board, platform::Canvas& fileBar)
-    : m_board(board)
-    , m_fileBar(fileBar)
+namespace {
+
+platform::ImageControl* MakeImage(QWidget& window, const char* name, QRect bounds)
 {
+    auto* image = new platform::ImageControl(&window);
+    image->setObjectName(QString::fromLatin1(name));
+    image->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    return image;
+}
+
+} // namespace
+
+BoardView::BoardView(QWidget& window)
+    : Image1(MakeImage(window, "Image1", QRect(16, 16, 450, 450)))
+    // Made after the board, so it lies over the board's lower margin.
+    , Image5(MakeImage(window, "Image5", QRect(41, 442, 400, 22)))
+    , m_board(Image1->canvas())
+    , m_fileBar(Image5->canvas())
+{
+}
+
+void BoardView::SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
+    std::function<void(Qt::MouseButton, int x, int y)> up)
+{
+    Image1->onMouseDown = std::move(down);
+    Image1->onMouseUp = std::move(up);
 }
 
 void BoardView::DrawSquare(int file, int rank, int whiteAtBottom)

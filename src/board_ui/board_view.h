@@ -1,9 +1,11 @@
 #pragma once
 
-// Draws the board of the main window: squares, margins, coordinates, status caption, corner
-// icons, frames and the pieces of a position, with white or black at the bottom.
+// The board of the main window ("Image1", with the file letters' bar "Image5" over its lower
+// margin): squares, margins, coordinates, status caption, corner icons, frames and the pieces
+// of a position, with white or black at the bottom.
 
 #include "platform/canvas.h"
+#include "platform/image_control.h"
 #include "rules/position.h"
 
 #include <QImage>
@@ -62,7 +64,14 @@ QImage MakeHintIcon();
 
 class BoardView {
 public:
-    BoardView(platform::Canvas& board, platform::Canvas& fileBar);
+    // Makes the board and the letters' bar on `window`.
+    explicit BoardView(QWidget& window);
+
+    // The board's picture, for what the window draws over the squares (frames, arrow, icons).
+    platform::Canvas& Canvas() { return m_board; }
+    // Presses and releases on the board, in board pixels.
+    void SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
+        std::function<void(Qt::MouseButton, int x, int y)> up);
 
     void SetImages(const resources::PieceImageSet* images) { m_images = images; }
     void SetHintIcon(const QImage& icon) { m_hintIcon = icon; }
@@ -89,6 +98,8 @@ private:
     void DrawCornerTicks(const BoardLook& look);
     void DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom);
 
+    platform::ImageControl* Image1;
+    platform::ImageControl* Image5;
     platform::Canvas& m_board;
     platform::Canvas& m_fileBar;
     const resources::PieceImageSet* m_images = nullptr;

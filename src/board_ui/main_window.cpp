@@ -81,7 +81,6 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    m_boardView = std::make_unique<BoardView>(Image1->canvas(), Image5->canvas());
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
     ResetSounds();
@@ -99,8 +98,6 @@ void TForm1::done(int result)
 void TForm1::CreateControls()
 {
     static constexpr ImagePlace Images[] = {
-        { &TForm1::Image1, "Image1", 16, 16, 450, 450 },
-        { &TForm1::Image5, "Image5", 41, 442, 400, 22 },
         { &TForm1::Demo_img, "Demo_img", 80, 490, 321, 97 },
         { &TForm1::Del_Tab_Bal, "Del_Tab_Bal", 16, 490, 42, 125 },
         { &TForm1::Del_Tab_Jobb, "Del_Tab_Jobb", 424, 490, 42, 125 },
@@ -133,6 +130,8 @@ void TForm1::CreateControls()
         { &TForm1::ServerAddress, "ServerAddress", 482, 550 },
     };
 
+    // The board first: the other pictures lie over its margins.
+    m_boardView = std::make_unique<BoardView>(*this);
     for (const ImagePlace& place : Images) {
         auto* image = new platform::ImageControl(this);
         image->setObjectName(QString::fromLatin1(place.name));
@@ -260,8 +259,9 @@ void TForm1::CreateMenu()
 
 void TForm1::ConnectHandlers()
 {
-    Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
-    Image1->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
+    m_boardView->SetMouseHandlers(
+        [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); },
+        [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); });
     Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
         if (b == Qt::LeftButton && m_services.paletteMouseDown)
             m_services.paletteMouseDown(x, y);

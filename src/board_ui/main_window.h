@@ -405,9 +405,7 @@ private:
     std::unique_ptr<MoveList> m_moveList;
 
     // Controls.
-    platform::ImageControl* Image1;
     platform::ImageControl* Image3;
-    platform::ImageControl* Image5;
     platform::ImageControl* Del_Tab_Bal;
     platform::ImageControl* Del_Tab_Jobb;
     platform::ImageControl* Demo_img;

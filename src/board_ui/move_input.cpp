@@ -23,7 +23,7 @@ bool TForm1::AnalysisIconClick(int x, int y)
 void TForm1::ToggleAnalysisMode()
 {
     m_core.game.ToggleAnalysisMode();
-    auto& c = Image1->canvas();
+    auto& c = m_boardView->Canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
     if (m_state.board.AnalysisMode && m_services.images)
@@ -40,7 +40,7 @@ bool TForm1::SoundIconClick(int x, int y)
         return true;
     m_core.game.ToggleSound();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
-    auto& c = Image1->canvas();
+    auto& c = m_boardView->Canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
     if (m_sounds->SoundOn() && m_services.images)
@@ -57,7 +57,7 @@ bool TForm1::HintsIconClick(int x, int y)
     if (m_state.input.PieceLifted)
         return true;
     m_core.game.ToggleMoveHints();
-    auto& c = Image1->canvas();
+    auto& c = m_boardView->Canvas();
     c.penColor = colors::White;
     c.brushColor = colors::White;
     if (m_state.board.MoveHintsOn)
@@ -73,7 +73,7 @@ void TForm1::DrawPickUpFrame(int file, int rank, const std::vector<rules::Square
     const DisplayCell cell = CellOf(file, rank, wab);
     const int x0 = cell.column * 50 + 25;
     const int y0 = cell.row * 50 + 25;
-    auto& c = Image1->canvas();
+    auto& c = m_boardView->Canvas();
     c.penColor = colors::Red;
     c.MoveTo(x0, y0);
     c.LineTo(x0 + 49, y0);
