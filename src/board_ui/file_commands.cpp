@@ -217,7 +217,7 @@ void TForm1::CancelContinuation()
 
 void TForm1::ServerContinuationLoad()
 {
-    Start->setEnabled(true);
+    m_network->SetStartEnabled(true);
     Button1->setEnabled(false);
     const auto path = m_services.fileDialog
         ? m_services.fileDialog(files::ContinuationOpenDialog(m_services.programDirectory), false)
@@ -253,7 +253,7 @@ void TForm1::ServerContinuationLoad()
     };
     if (info.resultCode != 0) {
         notContinuable();
-        Start->setEnabled(false);
+        m_network->SetStartEnabled(false);
     }
     if (transferGame) {
         transferGame(*bytes, files::BareFileName(*path));
@@ -268,7 +268,7 @@ void TForm1::ServerContinuationLoad()
         // The transfer kept Start and the loads shut; with the client still there they open
         // again, Start only for a game that can go on.
         const bool partner = partnerConnected && partnerConnected();
-        Start->setEnabled(partner && info.resultCode == 0);
+        m_network->SetStartEnabled(partner && info.resultCode == 0);
         Button6->setEnabled(partner);
     }
     WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));

@@ -51,11 +51,6 @@ struct ImagePlace {
     const char* name;
     int left, top, width, height;
 };
-struct EditPlace {
-    QLineEdit* TForm1::*member;
-    const char* name;
-    int left, top;
-};
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -111,23 +106,14 @@ void TForm1::CreateControls()
         { &TForm1::Button3, "Button3", u"Mentés", 384, 595 },
         { &TForm1::Button6, "Button6", u"Betöltés", 303, 522 },
         { &TForm1::Button7, "Button7", u"Tovább", 384, 522 },
-        { &TForm1::Login, "Login", u"Login", 482, 576 },
-        { &TForm1::Start, "Start", u"Start", 577, 576 },
         { &TForm1::Button9, "Button9", u"Help", 577, 608 },
         { &TForm1::Button4, "Button4", u"Exit", 577, 636 },
     };
     static constexpr LabelPlace Labels[] = {
         { &TForm1::Label3, "Label3", u"", 482, 472, 170 },
         { &TForm1::Label4, "Label4", u"", 330, 472, 150 },
-        { &TForm1::Label11, "Label11", u"Saját név", 482, 492, 170 },
-        { &TForm1::Label9, "Label9", u"Zori_server IP címe", 482, 534, 170 },
         { &TForm1::Beall_Label, "Beall_Label", u"Beállítások", 506, 614, 70 },
-        { &TForm1::Label10, "Label10", u"Üzenet partnernek", 80, 610, 170 },
         { &TForm1::Label_info, "Label_info", u"", 80, 649, 400 },
-    };
-    static constexpr EditPlace Edits[] = {
-        { &TForm1::Edit1, "Edit1", 482, 508 },
-        { &TForm1::ServerAddress, "ServerAddress", 482, 550 },
     };
 
     // The board first: the other pictures lie over its margins.
@@ -148,28 +134,18 @@ void TForm1::CreateControls()
             this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
-    for (const EditPlace& place : Edits)
-        this->*place.member
-            = MakeControl<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
-    Uzenet = MakeControl<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
+    m_network = std::make_unique<NetworkPanel>(*this);
     m_moveList = std::make_unique<MoveList>(*this);
-    Log = MakeControl<platform::Memo>(this, "Log", 80, 490, 321, 97);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);
     Label3->SetRoom(674 - 482 - 4, 1);
     Label_info->SetRoom(674 - 80 - 4, 1);
     CreateSolverPanel();
-    Online = MakeControl<QCheckBox>(this, "Online", 482, 578, 90, 21);
-    Online->setText(QStringLiteral("Online"));
-    for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
-        control->setFocusPolicy(Qt::NoFocus);
 
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-    ServerAddress->setText(QStringLiteral("localhost"));
-    Start->setEnabled(false);
-    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4, Label10, Uzenet })
+    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4 })
         hidden->hide();
     // Pictures lie under the window's buttons and fields.
     Image3->raise();
@@ -274,9 +250,7 @@ void TForm1::ConnectHandlers()
     m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
     // The window sees every key before its controls do.
     m_moveList->ForwardKeysTo(this);
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Log, Online })
-        control->installEventFilter(this);
+    m_network->ForwardKeysTo(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -390,7 +364,7 @@ void TForm1::WriteLogLine(const QString& message)
     if (!m_state.log)
         return;
     WriteFileOnlyLogLine(message);
-    Log->Add(message);
+    m_network->AddLogLine(message);
 }
 
 void TForm1::Button4Click()

@@ -6,6 +6,7 @@
 
 #include "board_ui/board_view.h"
 #include "board_ui/move_list.h"
+#include "board_ui/network_panel.h"
 #include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
@@ -403,6 +404,7 @@ private:
     std::unique_ptr<SolverPanel> m_solver;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
+    std::unique_ptr<NetworkPanel> m_network;
 
     // Controls.
     platform::ImageControl* Image3;
@@ -410,12 +412,8 @@ private:
     platform::ImageControl* Del_Tab_Jobb;
     platform::ImageControl* Demo_img;
     platform::ImageControl* Beall_Img;
-    platform::Memo* Log;
     platform::Label* Label3;
     platform::Label* Label4;
-    platform::Label* Label9;
-    platform::Label* Label10;
-    platform::Label* Label11;
     platform::Label* Label_info;
     platform::Label* Beall_Label;
     QPushButton* Button1;
@@ -425,12 +423,6 @@ private:
     QPushButton* Button7;
     QPushButton* Button9;
     QPushButton* Button11;
-    QPushButton* Login;
-    QPushButton* Start;
-    QLineEdit* Edit1;
-    QLineEdit* Uzenet;
-    QLineEdit* ServerAddress;
-    QCheckBox* Online;
     QMenu* PopupMenu1;
     QAction* KInfo;
     QAction* Matt3;
