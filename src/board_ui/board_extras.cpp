@@ -1,6 +1,5 @@
 // What the network modes add to the board: the move arrow and the captured pieces.
 
-#include "board_ui/arrow_geometry.h"
 #include "board_ui/main_window.h"
 #include "game/captured_pieces.h"
 #include "game/game_operations.h"
@@ -12,19 +11,7 @@ namespace colors = platform::colors;
 
 void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
 {
-    const ArrowShape shape = MoveArrow(from, to, m_state.board.WhiteAtBottom);
-    platform::Canvas arrow({ shape.width, shape.height });
-    arrow.penColor = colors::White;
-    arrow.brushColor = colors::White;
-    arrow.FillRect(0, 0, shape.width, shape.height);
-    arrow.penColor = colors::Teal;
-    arrow.brushColor = colors::Teal;
-    std::vector<QPoint> points;
-    for (const ArrowPoint& p : shape.polygon)
-        points.emplace_back(p.x, p.y);
-    arrow.Polygon(points);
-    m_boardView->Canvas().Draw(shape.left + 25, shape.top + 25,
-        platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
+    m_boardView->DrawMoveArrow(from, to, m_state.board.WhiteAtBottom);
 }
 
 void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)

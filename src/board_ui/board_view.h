@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace resources {
 class PieceImageSet;
@@ -67,8 +68,6 @@ public:
     // Makes the board and the letters' bar on `window`.
     explicit BoardView(QWidget& window);
 
-    // The board's picture, for what the window draws over the squares (frames, arrow, icons).
-    platform::Canvas& Canvas() { return m_board; }
     // Presses and releases on the board, in board pixels.
     void SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
         std::function<void(Qt::MouseButton, int x, int y)> up);
@@ -87,6 +86,15 @@ public:
     void DrawPieceOnSquare(int pieceCode, rules::SquareCode square, int whiteAtBottom);
     // All 64 squares of a position.
     void DrawPosition(const rules::PositionNode& position, int whiteAtBottom);
+    // The teal arrow of a move over the squares.
+    void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBottom);
+    // The red frame on a lifted piece's square, with hint dots on its targets when asked.
+    void DrawPickUpFrame(int file, int rank, int whiteAtBottom, bool hintsOn,
+        const std::vector<rules::SquareCode>& targets);
+    // The corner icons a click switches: shown, or their corner wiped.
+    void ShowAnalysisIcon(bool on);
+    void ShowSoundIcon(bool on);
+    void ShowHintsIcon(bool on);
 
 private:
     // The layers of RedrawBoard, in painting order.
