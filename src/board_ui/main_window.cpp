@@ -17,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLineEdit>
 
 #include <cstdlib>
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The main window: board, move list, buttons, log, timers, sockets and pop-up menu. Its
-// controls keep the names the program's forms give them. Its handlers turn pixels into
-// squares and keys into commands, call the game core and draw what it reports.
+// The main window: it makes its parts (the board view, the move list, the player panels, the
+// network panel and the solver panel), which own their controls, and joins them to the game
+// core, the network role and each other; it keeps the buttons, labels, timers, sockets and
+// pop-up menu the parts share. Every control keeps the name the program's forms give it.
 
 #include "board_ui/board_view.h"
 #include "board_ui/move_list.h"
@@ -28,9 +29,7 @@
 #include "solver/solution_session.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPoint>
 #include <QPushButton>
