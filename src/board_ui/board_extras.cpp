@@ -1,6 +1,5 @@
-// What the network modes add to the board: player panels, the move arrow, captured pieces.
+// What the network modes add to the board: the move arrow and the captured pieces.
 
-#include "board_ui/arrow_geometry.h"
 #include "board_ui/main_window.h"
 #include "game/captured_pieces.h"
 #include "game/game_operations.h"
@@ -10,48 +9,9 @@ namespace board_ui {
 
 namespace colors = platform::colors;
 
-void TForm1::DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
-    int active, const QString& clock)
-{
-    auto& c = Image4->canvas();
-    const bool white = letter == QStringLiteral("V");
-    c.font.color = white ? colors::DkShadow3D : colors::White;
-    c.brushColor = white ? colors::White : colors::DkShadow3D;
-    c.TextOut(nameX, 3, name);
-    c.font.color = colors::DkShadow3D;
-    c.brushColor = colors::BtnFace;
-    c.penColor = active == 1 ? colors::Black : colors::BtnFace;
-    c.Rectangle(frameX, 2, frameX + 2 + m_clockExtent.width(), 4 + m_clockExtent.height());
-    c.TextOut(frameX + 1, 3, QStringLiteral(" ") + clock + QStringLiteral(" "));
-}
-
-void TForm1::DrawLeftPlayerPanel(
-    const QString& colourLetter, const QString& name, int active, const QString& clock)
-{
-    DrawPlayerPanel(0, 131, colourLetter, name, active, clock);
-}
-
-void TForm1::DrawRightPlayerPanel(
-    const QString& colourLetter, const QString& name, int active, const QString& clock)
-{
-    DrawPlayerPanel(210, 340, colourLetter, name, active, clock);
-}
-
 void TForm1::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to)
 {
-    const ArrowShape shape = MoveArrow(from, to, m_state.board.WhiteAtBottom);
-    platform::Canvas arrow({ shape.width, shape.height });
-    arrow.penColor = colors::White;
-    arrow.brushColor = colors::White;
-    arrow.FillRect(0, 0, shape.width, shape.height);
-    arrow.penColor = colors::Teal;
-    arrow.brushColor = colors::Teal;
-    std::vector<QPoint> points;
-    for (const ArrowPoint& p : shape.polygon)
-        points.emplace_back(p.x, p.y);
-    arrow.Polygon(points);
-    Image1->canvas().Draw(shape.left + 25, shape.top + 25,
-        platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
+    m_boardView->DrawMoveArrow(from, to, m_state.board.WhiteAtBottom);
 }
 
 void TForm1::DrawCapturedHalf(platform::ImageControl* table, int half)

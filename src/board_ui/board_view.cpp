@@ -1,5 +1,6 @@
 #include "board_ui/board_view.h"
 
+#include "board_ui/arrow_geometry.h"
 #include "platform/image_control.h"
 #include "resources/piece_images.h"
 
@@ -101,10 +102,32 @@ QImage MakeHintIcon()
     return platform::WithTransparentColor(icon.Image(), icon.Pixel(0, 22));
 }
 
-BoardView::BoardView(platform::Canvas& board, platform::Canvas& fileBar)
-    : m_board(board)
-    , m_fileBar(fileBar)
+namespace {
+
+platform::ImageControl* MakeImage(QWidget& window, const char* name, QRect bounds)
 {
+    auto* image = new platform::ImageControl(&window);
+    image->setObjectName(QString::fromLatin1(name));
+    image->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    return image;
+}
+
+} // namespace
+
+BoardView::BoardView(QWidget& window)
+    : Image1(MakeImage(window, "Image1", QRect(16, 16, 450, 450)))
+    // Made after the board, so it lies over the board's lower margin.
+    , Image5(MakeImage(window, "Image5", QRect(41, 442, 400, 22)))
+    , m_board(Image1->canvas())
+    , m_fileBar(Image5->canvas())
+{
+}
+
+void BoardView::SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
+    std::function<void(Qt::MouseButton, int x, int y)> up)
+{
+    Image1->onMouseDown = std::move(down);
+    Image1->onMouseUp = std::move(up);
 }
 
 void BoardView::DrawSquare(int file, int rank, int whiteAtBottom)
@@ -291,6 +314,74 @@ void BoardView::DrawPosition(const rules::PositionNode& position, int whiteAtBot
     for (int f = 0; f < 8; ++f)
         for (int r = 0; r < 8; ++r)
             DrawPositionSquare(position, f, r, whiteAtBottom);
+}
+
+void BoardView::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBottom)
+{
+    const ArrowShape shape = MoveArrow(from, to, whiteAtBottom);
+    platform::Canvas arrow({ shape.width, shape.height });
+    arrow.penColor = colors::White;
+    arrow.brushColor = colors::White;
+    arrow.FillRect(0, 0, shape.width, shape.height);
+    arrow.penColor = colors::Teal;
+    arrow.brushColor = colors::Teal;
+    std::vector<QPoint> points;
+    for (const ArrowPoint& p : shape.polygon)
+        points.emplace_back(p.x, p.y);
+    arrow.Polygon(points);
+    m_board.Draw(shape.left + 25, shape.top + 25,
+        platform::WithTransparentColor(arrow.Image(), qRgb(255, 255, 255)));
+}
+
+void BoardView::DrawPickUpFrame(int file, int rank, int whiteAtBottom, bool hintsOn,
+    const std::vector<rules::SquareCode>& targets)
+{
+    const DisplayCell cell = CellOf(file, rank, whiteAtBottom);
+    const int x0 = cell.column * 50 + 25;
+    const int y0 = cell.row * 50 + 25;
+    auto& c = m_board;
+    c.penColor = colors::Red;
+    c.MoveTo(x0, y0);
+    c.LineTo(x0 + 49, y0);
+    c.LineTo(x0 + 49, y0 + 49);
+    c.LineTo(x0, y0 + 49);
+    c.LineTo(x0, y0);
+    if (!hintsOn)
+        return;
+    for (const rules::SquareCode target : targets) {
+        const DisplayCell t = CellOf(rules::FileOf(target), rules::RankOf(target), whiteAtBottom);
+        c.Draw(t.column * 50 + 39, t.row * 50 + 39, m_hintIcon);
+    }
+}
+
+void BoardView::ShowAnalysisIcon(bool on)
+{
+    m_board.penColor = colors::White;
+    m_board.brushColor = colors::White;
+    if (on && m_images)
+        m_board.Draw(2, 2, m_images->SolverOptionIcon());
+    else
+        m_board.FillRect(2, 2, 24, 24);
+}
+
+void BoardView::ShowSoundIcon(bool on)
+{
+    m_board.penColor = colors::White;
+    m_board.brushColor = colors::White;
+    if (on && m_images)
+        m_board.Draw(426, 426, m_images->SoundIcon());
+    else
+        m_board.FillRect(426, 426, 448, 448);
+}
+
+void BoardView::ShowHintsIcon(bool on)
+{
+    m_board.penColor = colors::White;
+    m_board.brushColor = colors::White;
+    if (on)
+        m_board.Draw(1, 426, m_hintIcon);
+    else
+        m_board.FillRect(2, 426, 24, 448);
 }
 
 } // namespace board_ui

@@ -1,9 +1,11 @@
 #pragma once
 
-// Draws the board of the main window: squares, margins, coordinates, status caption, corner
-// icons, frames and the pieces of a position, with white or black at the bottom.
+// The board of the main window ("Image1", with the file letters' bar "Image5" over its lower
+// margin): squares, margins, coordinates, status caption, corner icons, frames and the pieces
+// of a position, with white or black at the bottom.
 
 #include "platform/canvas.h"
+#include "platform/image_control.h"
 #include "rules/position.h"
 
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace resources {
 class PieceImageSet;
@@ -62,7 +65,12 @@ QImage MakeHintIcon();
 
 class BoardView {
 public:
-    BoardView(platform::Canvas& board, platform::Canvas& fileBar);
+    // Makes the board and the letters' bar on `window`.
+    explicit BoardView(QWidget& window);
+
+    // Presses and releases on the board, in board pixels.
+    void SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
+        std::function<void(Qt::MouseButton, int x, int y)> up);
 
     void SetImages(const resources::PieceImageSet* images) { m_images = images; }
     void SetHintIcon(const QImage& icon) { m_hintIcon = icon; }
@@ -78,6 +86,15 @@ public:
     void DrawPieceOnSquare(int pieceCode, rules::SquareCode square, int whiteAtBottom);
     // All 64 squares of a position.
     void DrawPosition(const rules::PositionNode& position, int whiteAtBottom);
+    // The teal arrow of a move over the squares.
+    void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBottom);
+    // The red frame on a lifted piece's square, with hint dots on its targets when asked.
+    void DrawPickUpFrame(int file, int rank, int whiteAtBottom, bool hintsOn,
+        const std::vector<rules::SquareCode>& targets);
+    // The corner icons a click switches: shown, or their corner wiped.
+    void ShowAnalysisIcon(bool on);
+    void ShowSoundIcon(bool on);
+    void ShowHintsIcon(bool on);
 
 private:
     // The layers of RedrawBoard, in painting order.
@@ -89,6 +106,8 @@ private:
     void DrawCornerTicks(const BoardLook& look);
     void DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom);
 
+    platform::ImageControl* Image1;
+    platform::ImageControl* Image5;
     platform::Canvas& m_board;
     platform::Canvas& m_fileBar;
     const resources::PieceImageSet* m_images = nullptr;

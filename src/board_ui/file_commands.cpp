@@ -92,9 +92,9 @@ void TForm1::AnalyserLoad()
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
     if (read->content == files::FileContent::Game) {
-        for (QWidget* hidden :
-            std::initializer_list<QWidget*> { Image3, Button6, Button7, Button5 })
+        for (QWidget* hidden : std::initializer_list<QWidget*> { Image3, Button6, Button7 })
             hidden->hide();
+        m_solver->SetButtonShown(false);
         Button3->show();
         Button11->show();
         setWindowTitle(QStringLiteral("ELEMZÉS - ") + QString::fromStdString(*path));
@@ -217,7 +217,7 @@ void TForm1::CancelContinuation()
 
 void TForm1::ServerContinuationLoad()
 {
-    Start->setEnabled(true);
+    m_network->SetStartEnabled(true);
     Button1->setEnabled(false);
     const auto path = m_services.fileDialog
         ? m_services.fileDialog(files::ContinuationOpenDialog(m_services.programDirectory), false)
@@ -253,7 +253,7 @@ void TForm1::ServerContinuationLoad()
     };
     if (info.resultCode != 0) {
         notContinuable();
-        Start->setEnabled(false);
+        m_network->SetStartEnabled(false);
     }
     if (transferGame) {
         transferGame(*bytes, files::BareFileName(*path));
@@ -268,7 +268,7 @@ void TForm1::ServerContinuationLoad()
         // The transfer kept Start and the loads shut; with the client still there they open
         // again, Start only for a game that can go on.
         const bool partner = partnerConnected && partnerConnected();
-        Start->setEnabled(partner && info.resultCode == 0);
+        m_network->SetStartEnabled(partner && info.resultCode == 0);
         Button6->setEnabled(partner);
     }
     WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));

@@ -81,7 +81,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return false;
     // The solver's data also in the middle of a search.
     if (key == Qt::Key_X && m_state.input.SolutionRunning) {
-        ShowSolverInfo();
+        m_solver->ShowInfo();
         return true;
     }
     if (m_state.input.PieceLifted || !InputOpen())

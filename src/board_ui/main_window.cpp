@@ -1,6 +1,7 @@
 #include "board_ui/main_window.h"
 
 #include "board_ui/solver_info.h"
+#include "board_ui/window_controls.h"
 #include "game/game_operations.h"
 #include "game/pasted_position.h"
 #include "platform/codepage1250.h"
@@ -16,7 +17,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLineEdit>
 
 #include <cstdlib>
 
@@ -50,20 +51,6 @@ struct ImagePlace {
     const char* name;
     int left, top, width, height;
 };
-struct EditPlace {
-    QLineEdit* TForm1::*member;
-    const char* name;
-    int left, top;
-};
-
-template <typename W>
-W* Make(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -89,7 +76,6 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     CreateControls();
     CreateMenu();
     ConnectHandlers();
-    m_boardView = std::make_unique<BoardView>(Image1->canvas(), Image5->canvas());
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
     ResetSounds();
@@ -100,19 +86,13 @@ TForm1::~TForm1() { EndNetworkRole(); }
 void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
-    if (m_services.solverInfo) {
-        m_services.solverInfo->hide();
-        m_services.solverInfo->Memo1->Clear();
-    }
+    m_solver->CloseInfo();
     platform::Form::done(result);
 }
 
 void TForm1::CreateControls()
 {
     static constexpr ImagePlace Images[] = {
-        { &TForm1::Image1, "Image1", 16, 16, 450, 450 },
-        { &TForm1::Image5, "Image5", 41, 442, 400, 22 },
-        { &TForm1::Image4, "Image4", 41, 18, 400, 22 },
         { &TForm1::Demo_img, "Demo_img", 80, 490, 321, 97 },
         { &TForm1::Del_Tab_Bal, "Del_Tab_Bal", 16, 490, 42, 125 },
         { &TForm1::Del_Tab_Jobb, "Del_Tab_Jobb", 424, 490, 42, 125 },
@@ -123,71 +103,49 @@ void TForm1::CreateControls()
     static constexpr ButtonPlace Buttons[] = {
         { &TForm1::Button11, "Button11", u"Visszalépés", 80, 595 },
         { &TForm1::Button1, "Button1", u"Fordítás V/S", 165, 595 },
-        { &TForm1::Button5, "Button5", u"Megoldás", 249, 595 },
         { &TForm1::Button3, "Button3", u"Mentés", 384, 595 },
         { &TForm1::Button6, "Button6", u"Betöltés", 303, 522 },
         { &TForm1::Button7, "Button7", u"Tovább", 384, 522 },
-        { &TForm1::Login, "Login", u"Login", 482, 576 },
-        { &TForm1::Start, "Start", u"Start", 577, 576 },
         { &TForm1::Button9, "Button9", u"Help", 577, 608 },
         { &TForm1::Button4, "Button4", u"Exit", 577, 636 },
     };
     static constexpr LabelPlace Labels[] = {
         { &TForm1::Label3, "Label3", u"", 482, 472, 170 },
         { &TForm1::Label4, "Label4", u"", 330, 472, 150 },
-        { &TForm1::Label11, "Label11", u"Saját név", 482, 492, 170 },
-        { &TForm1::Label9, "Label9", u"Zori_server IP címe", 482, 534, 170 },
         { &TForm1::Beall_Label, "Beall_Label", u"Beállítások", 506, 614, 70 },
-        { &TForm1::Label10, "Label10", u"Üzenet partnernek", 80, 610, 170 },
         { &TForm1::Label_info, "Label_info", u"", 80, 649, 400 },
     };
-    static constexpr EditPlace Edits[] = {
-        { &TForm1::Edit1, "Edit1", 482, 508 },
-        { &TForm1::ServerAddress, "ServerAddress", 482, 550 },
-    };
 
+    // The board first: the other pictures lie over its margins.
+    m_boardView = std::make_unique<BoardView>(*this);
     for (const ImagePlace& place : Images) {
         auto* image = new platform::ImageControl(this);
         image->setObjectName(QString::fromLatin1(place.name));
         image->SetBounds(place.left, place.top, place.width, place.height);
         this->*place.member = image;
     }
-    for (const ButtonPlace& place : Buttons) {
-        auto* button = Make<QPushButton>(this, place.name, place.left, place.top, 75, 25);
-        button->setText(Text(place.caption));
-        button->setFocusPolicy(Qt::NoFocus);
-        // Enter in a text field must not press a button of the window.
-        button->setAutoDefault(false);
-        this->*place.member = button;
-    }
-    for (const LabelPlace& place : Labels) {
+    // The players' bar lies over the board's frame; the editor overlay is raised above it.
+    m_players = std::make_unique<PlayerPanels>(*this);
+    for (const ButtonPlace& place : Buttons)
         this->*place.member
-            = Make<platform::Label>(this, place.name, place.left, place.top, place.width, 16);
+            = MakeButton(this, place.name, Text(place.caption), place.left, place.top);
+    for (const LabelPlace& place : Labels) {
+        this->*place.member = MakeControl<platform::Label>(
+            this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
-    for (const EditPlace& place : Edits)
-        this->*place.member = Make<QLineEdit>(this, place.name, place.left, place.top, 170, 21);
-    Uzenet = Make<QLineEdit>(this, "Uzenet", 80, 626, 321, 21);
-    Memo1 = Make<platform::Memo>(this, "Memo1", 482, 16, 170, 450);
-    Memo1->setFont(platform::MakeQFont({ QStringLiteral("Courier"), 10, false, colors::Black }));
-    // A full move line stays on its line beside the scroll bar; only longer texts wrap.
-    Memo1->FitColumns(20);
-    Log = Make<platform::Memo>(this, "Log", 80, 490, 321, 97);
+    m_network = std::make_unique<NetworkPanel>(*this);
+    m_moveList = std::make_unique<MoveList>(*this);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);
     Label3->SetRoom(674 - 482 - 4, 1);
     Label_info->SetRoom(674 - 80 - 4, 1);
-    Online = Make<QCheckBox>(this, "Online", 482, 578, 90, 21);
-    Online->setText(QStringLiteral("Online"));
-    for (QWidget* control : std::initializer_list<QWidget*> { Memo1, Log, Online })
-        control->setFocusPolicy(Qt::NoFocus);
+    CreateSolverPanel();
 
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-    ServerAddress->setText(QStringLiteral("localhost"));
-    Start->setEnabled(false);
-    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4, Label10, Uzenet })
+    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4 })
         hidden->hide();
     // Pictures lie under the window's buttons and fields.
     Image3->raise();
@@ -216,6 +174,33 @@ void TForm1::CreateControls()
               { ClientSocket1, "ClientSocket1" } };
     for (const auto& [object, name] : named)
         object->setObjectName(QString::fromLatin1(name));
+}
+
+void TForm1::CreateSolverPanel()
+{
+    SolverPanelSetup setup;
+    setup.makeSolution = m_core.makeSolution;
+    setup.settings = [this] { return m_services.solverSettings; };
+    setup.now = [this] { return m_services.now(); };
+    setup.replyPause = [this] { return m_services.replyPause; };
+    setup.infoWindow = [this] { return m_services.solverInfo; };
+    setup.infoLine = Label_info;
+    setup.messageLine = Label4;
+    setup.backButton = Button11;
+    setup.exitButton = Button4;
+    setup.renderMoveList = [this] { RenderMoveList(); };
+    setup.redrawBoard = [this] { RedrawBoard(); };
+    setup.showCurrent
+        = [this](game::DisplayMode mode) { ShowPosition(mode, m_state.game.history->Current()); };
+    setup.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
+    setup.pause
+        = [this](std::chrono::milliseconds length) { PumpUntil([] { return false; }, length); };
+    setup.withInputClosed = [this](const std::function<void()>& work) {
+        const InputGuard closed(*this);
+        work();
+    };
+    setup.stop = [this](const std::string& message) { Stop(message); };
+    m_solver = std::make_unique<SolverPanel>(*this, m_state, std::move(setup));
 }
 
 void TForm1::DrawGearIcon()
@@ -250,8 +235,9 @@ void TForm1::CreateMenu()
 
 void TForm1::ConnectHandlers()
 {
-    Image1->onMouseDown = [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
-    Image1->onMouseUp = [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
+    m_boardView->SetMouseHandlers(
+        [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); },
+        [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); });
     Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
         if (b == Qt::LeftButton && m_services.paletteMouseDown)
             m_services.paletteMouseDown(x, y);
@@ -260,16 +246,15 @@ void TForm1::ConnectHandlers()
         if (b == Qt::LeftButton && m_services.paletteMouseUp)
             m_services.paletteMouseUp(x, y);
     };
-    Memo1->viewport()->installEventFilter(this);
+    m_moveList->onPress = [this](Qt::MouseButton button) { Memo1MouseDown(button); };
+    m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
     // The window sees every key before its controls do.
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Memo1, Log, Online })
-        control->installEventFilter(this);
+    m_moveList->ForwardKeysTo(this);
+    m_network->ForwardKeysTo(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { SolveProblem(); });
     connect(Button7, &QPushButton::clicked, this, [this] {
         if (m_services.continueSetUp)
             m_services.continueSetUp();
@@ -379,7 +364,7 @@ void TForm1::WriteLogLine(const QString& message)
     if (!m_state.log)
         return;
     WriteFileOnlyLogLine(message);
-    Log->Add(message);
+    m_network->AddLogLine(message);
 }
 
 void TForm1::Button4Click()
@@ -481,12 +466,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
-    }
-    if (watched == Memo1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            Memo1MouseDown(static_cast<QMouseEvent*>(event)->button());
-        else if (event->type() == QEvent::MouseButtonRelease)
-            Memo1MouseUp(static_cast<QMouseEvent*>(event)->button());
     }
     return platform::Form::eventFilter(watched, event);
 }

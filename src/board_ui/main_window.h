@@ -1,10 +1,15 @@
 #pragma once
 
-// The main window: board, move list, buttons, log, timers, sockets and pop-up menu. Its
-// controls keep the names the program's forms give them. Its handlers turn pixels into
-// squares and keys into commands, call the game core and draw what it reports.
+// The main window: it makes its parts (the board view, the move list, the player panels, the
+// network panel and the solver panel), which own their controls, and joins them to the game
+// core, the network role and each other; it keeps the buttons, labels, timers, sockets and
+// pop-up menu the parts share. Every control keeps the name the program's forms give it.
 
 #include "board_ui/board_view.h"
+#include "board_ui/move_list.h"
+#include "board_ui/network_panel.h"
+#include "board_ui/player_panels.h"
+#include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
 #include "game/game_core.h"
@@ -24,9 +29,7 @@
 #include "solver/solution_session.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPoint>
 #include <QPushButton>
@@ -213,23 +216,29 @@ public:
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
 
-    // The mate solver: "Megoldás", Alt+X, Alt+Up/Alt+Down over the key moves.
-    void SolveProblem();
-    void ShowSolverInfo();
-    void SelectPreviousKey();
-    void SelectNextKey();
+    // The mate solver's keys: Alt+Up/Alt+Down over the key moves.
+    void SelectPreviousKey() { m_solver->ChooseKey(true); }
+    void SelectNextKey() { m_solver->ChooseKey(false); }
     // The mate watch of network play: the first move of the shortest mate in at most n moves
-    // for the side to move of `node`, searched with the board closed and the window alive;
-    // nothing when there is none.
-    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
+    // for the side to move of `node`; nothing when there is none.
+    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n)
+    {
+        return m_solver->WatchMateInN(node, n);
+    }
     // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
     void CopyPositionAsFen();
 
     // Network panels and markers.
     void DrawLeftPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock);
+        const QString& colourLetter, const QString& name, int active, const QString& clock)
+    {
+        m_players->Draw(net::Panel::Left, colourLetter, name, active == 1, clock);
+    }
     void DrawRightPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock);
+        const QString& colourLetter, const QString& name, int active, const QString& clock)
+    {
+        m_players->Draw(net::Panel::Right, colourLetter, name, active == 1, clock);
+    }
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
     // Counts the pending capture and draws both captured-piece tables.
     void ShowCapturedTables();
@@ -319,8 +328,6 @@ private:
     // Offers the network save dialog and writes the game; true when written.
     bool WriteNetworkGame(std::uint8_t resultCode);
     void CancelContinuation();
-    void DrawPlayerPanel(int nameX, int frameX, const QString& letter, const QString& name,
-        int active, const QString& clock);
     // Keyboard command conditions.
     bool Analysing() const;
     bool AnalysingGame() const;
@@ -333,16 +340,9 @@ private:
     void ShowHeaderInfo();
     void ShowPositionFlags();
     void RefreshMoveList();
-    // The solver's window half.
-    bool MayChooseKey() const;
-    solver::SolutionSession& Solution();
-    void RunSolution();
-    void AnswerDefence();
-    void ChooseKey(bool previous);
-    // Runs a solver step with the board closed and the window kept alive by the search.
-    solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
-    void ShowDriverReport(const solver::DriverReport& report);
-    solver::ElapsedSeconds SecondsSinceSearchStart() const;
+    bool MayChooseKey() const { return m_solver->MayChooseKey(); }
+    // The solver's part, made with the window's controls.
+    void CreateSolverPanel();
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -400,43 +400,28 @@ private:
     // Each connection's peer as it was accepted.
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
-    std::unique_ptr<solver::SolutionSession> m_solution;
-    QDateTime m_searchStart;
-    // Size of " hh:mm:ss " in the name bar's font, measured when a game starts.
-    QSize m_clockExtent { 0, 0 };
+    std::unique_ptr<SolverPanel> m_solver;
+    std::unique_ptr<PlayerPanels> m_players;
+    std::unique_ptr<MoveList> m_moveList;
+    std::unique_ptr<NetworkPanel> m_network;
 
     // Controls.
-    platform::ImageControl* Image1;
     platform::ImageControl* Image3;
-    platform::ImageControl* Image4;
-    platform::ImageControl* Image5;
     platform::ImageControl* Del_Tab_Bal;
     platform::ImageControl* Del_Tab_Jobb;
     platform::ImageControl* Demo_img;
     platform::ImageControl* Beall_Img;
-    platform::Memo* Memo1;
-    platform::Memo* Log;
     platform::Label* Label3;
     platform::Label* Label4;
-    platform::Label* Label9;
-    platform::Label* Label10;
-    platform::Label* Label11;
     platform::Label* Label_info;
     platform::Label* Beall_Label;
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button4;
-    QPushButton* Button5;
     QPushButton* Button6;
     QPushButton* Button7;
     QPushButton* Button9;
     QPushButton* Button11;
-    QPushButton* Login;
-    QPushButton* Start;
-    QLineEdit* Edit1;
-    QLineEdit* Uzenet;
-    QLineEdit* ServerAddress;
-    QCheckBox* Online;
     QMenu* PopupMenu1;
     QAction* KInfo;
     QAction* Matt3;

@@ -21,26 +21,24 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
 
 void TForm1::ResetControls()
 {
-    m_clockExtent = QSize(0, 0);
+    m_players->ForgetClockExtent();
     QFont plain = Label_info->font();
     plain.setBold(false);
     Label_info->setFont(plain);
     for (platform::Label* label : { Label_info, Label3, Label4 })
         label->clear();
     SetShown(
-        { Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Button1, Button3,
-            Button5, Button6, Button7, Button11, Image3, Image4, Del_Tab_Bal, Del_Tab_Jobb, Log },
-        true);
-    SetShown({ Label10, Button4, Demo_img }, false);
+        { Button1, Button3, Button6, Button7, Button11, Image3, Del_Tab_Bal, Del_Tab_Jobb }, true);
+    m_network->Reset();
+    m_players->SetShown(true);
+    m_solver->SetButtonShown(true);
+    SetShown({ Button4, Demo_img }, false);
     for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
         on->setEnabled(true);
     Button6->move(303, 522);
     Button6->setText(QStringLiteral("Betöltés"));
     // The server moves "Mentés"; put it back so no mode inherits another's layout.
     Button3->move(384, 595);
-    Label11->setText(QStringLiteral("Saját név"));
-    Online->setChecked(false);
-    Uzenet->clear();
     Image3->SetTransparent(false);
     for (QTimer* timer : { Timer1, TimerLepjel, TimerPartner, TimerSajat })
         timer->stop();
@@ -53,14 +51,12 @@ void TForm1::ResetControls()
 
 void TForm1::ApplyModeLayout(resources::GameMode mode)
 {
+    m_network->ApplyModeLayout(mode);
     switch (mode) {
     case resources::GameMode::Analyser:
-        SetShown({ Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10,
-                     Uzenet, Image4 },
-            false);
+        m_players->SetShown(false);
         break;
     case resources::GameMode::Server:
-        SetShown({ Label9, ServerAddress, Online }, false);
         Button3->setEnabled(false);
         Button3->move(333, 595);
         Button1->setEnabled(false);
@@ -69,16 +65,13 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
         Button6->setText(QStringLiteral("Visszatöltés"));
         break;
     case resources::GameMode::Client:
-        SetShown({ Login, Start, Button1, Button3, Button6 }, false);
+        SetShown({ Button1, Button3, Button6 }, false);
         break;
     case resources::GameMode::None:
         break;
     }
-    auto& bar = Image4->canvas();
-    bar.penColor = colors::BtnFace;
-    bar.brushColor = colors::BtnFace;
-    bar.Rectangle(0, 0, 446, 22);
-    Memo1->Clear();
+    m_players->Clear();
+    m_moveList->Clear();
     RefreshFlagControls();
 }
 
@@ -98,11 +91,11 @@ void TForm1::CloseConnections()
         ClientSocket1->SetActive(false);
 }
 
-void TForm1::SetOwnName(const QString& name) { Edit1->setText(name); }
+void TForm1::SetOwnName(const QString& name) { m_network->SetNickname(name); }
 
-void TForm1::SetServerAddress(const QString& address) { ServerAddress->setText(address); }
+void TForm1::SetServerAddress(const QString& address) { m_network->SetServerAddress(address); }
 
-QString TForm1::ServerAddressText() const { return ServerAddress->text(); }
+QString TForm1::ServerAddressText() const { return m_network->ServerAddressText(); }
 
 void TForm1::SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
 
@@ -117,16 +110,18 @@ void TForm1::ShowEditorStart()
     overlay.Rectangle(0, 0, 450, 580);
     SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, false);
     DrawPalette();
-    SetShown({ Button3, Button5, Button11 }, false);
+    SetShown({ Button3, Button11 }, false);
+    m_solver->SetButtonShown(false);
     Label3->clear();
 }
 
 void TForm1::ShowNetworkStart()
 {
-    Log->Clear();
+    m_network->ClearLog();
     RedrawBoard();
     Label3->clear();
-    SetShown({ Button5, Button11, Button7, Image3 }, false);
+    SetShown({ Button11, Button7, Image3 }, false);
+    m_solver->SetButtonShown(false);
     SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, true);
     DrawCapturedTables();
 }
@@ -139,7 +134,7 @@ void TForm1::ShowAnalysisStart()
     setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - "))
         + windowTitle());
     Button3->setVisible(!puzzle);
-    Button5->setVisible(puzzle);
+    m_solver->SetButtonShown(puzzle);
     if (puzzle)
         DrawCommentBox(files::CommentLineWidth - 1);
     SetShown({ Button6, Button7 }, false);

@@ -6,8 +6,6 @@
 
 namespace board_ui {
 
-namespace colors = platform::colors;
-
 bool TForm1::AnalysisIconClick(int x, int y)
 {
     if (x < 1 || x > 24 || y < 1 || y > 24)
@@ -23,13 +21,7 @@ bool TForm1::AnalysisIconClick(int x, int y)
 void TForm1::ToggleAnalysisMode()
 {
     m_core.game.ToggleAnalysisMode();
-    auto& c = Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    if (m_state.board.AnalysisMode && m_services.images)
-        c.Draw(2, 2, m_services.images->SolverOptionIcon());
-    else
-        c.FillRect(2, 2, 24, 24);
+    m_boardView->ShowAnalysisIcon(m_state.board.AnalysisMode);
 }
 
 bool TForm1::SoundIconClick(int x, int y)
@@ -40,13 +32,7 @@ bool TForm1::SoundIconClick(int x, int y)
         return true;
     m_core.game.ToggleSound();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
-    auto& c = Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    if (m_sounds->SoundOn() && m_services.images)
-        c.Draw(426, 426, m_services.images->SoundIcon());
-    else
-        c.FillRect(426, 426, 448, 448);
+    m_boardView->ShowSoundIcon(m_sounds->SoundOn() != 0);
     return true;
 }
 
@@ -57,36 +43,14 @@ bool TForm1::HintsIconClick(int x, int y)
     if (m_state.input.PieceLifted)
         return true;
     m_core.game.ToggleMoveHints();
-    auto& c = Image1->canvas();
-    c.penColor = colors::White;
-    c.brushColor = colors::White;
-    if (m_state.board.MoveHintsOn)
-        c.Draw(1, 426, MakeHintIcon());
-    else
-        c.FillRect(2, 426, 24, 448);
+    m_boardView->ShowHintsIcon(m_state.board.MoveHintsOn);
     return true;
 }
 
 void TForm1::DrawPickUpFrame(int file, int rank, const std::vector<rules::SquareCode>& targets)
 {
-    const int wab = m_state.board.WhiteAtBottom;
-    const DisplayCell cell = CellOf(file, rank, wab);
-    const int x0 = cell.column * 50 + 25;
-    const int y0 = cell.row * 50 + 25;
-    auto& c = Image1->canvas();
-    c.penColor = colors::Red;
-    c.MoveTo(x0, y0);
-    c.LineTo(x0 + 49, y0);
-    c.LineTo(x0 + 49, y0 + 49);
-    c.LineTo(x0, y0 + 49);
-    c.LineTo(x0, y0);
-    if (!m_state.board.MoveHintsOn)
-        return;
-    const QImage hint = MakeHintIcon();
-    for (const rules::SquareCode target : targets) {
-        const DisplayCell t = CellOf(rules::FileOf(target), rules::RankOf(target), wab);
-        c.Draw(t.column * 50 + 39, t.row * 50 + 39, hint);
-    }
+    m_boardView->DrawPickUpFrame(
+        file, rank, m_state.board.WhiteAtBottom, m_state.board.MoveHintsOn, targets);
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
@@ -166,7 +130,7 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
         m_sounds->RaiseSoundEvent(report.soundLevel);
     RedrawBoard();
     if (m_state.input.SolutionRunning)
-        return AnswerDefence();
+        return m_solver->AnswerDefence();
     const rules::PositionNode& made = m_state.game.history->Current();
     ShowPosition(game::DisplayMode::AppendMove, made);
     SetStatus(report.ended ? QStringLiteral("VÉGE")

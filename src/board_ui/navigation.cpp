@@ -209,7 +209,7 @@ void TForm1::EndDemoMode()
         ReplayMoveList();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     if (m_sounds->SoundOn() && m_services.images)
-        Image1->canvas().Draw(426, 426, m_services.images->SoundIcon());
+        m_boardView->ShowSoundIcon(true);
 }
 
 } // namespace board_ui

@@ -17,8 +17,6 @@
 
 namespace board_ui {
 
-namespace colors = platform::colors;
-
 namespace {
 
 std::int64_t SteadyMilliseconds()
@@ -121,7 +119,7 @@ void TForm1::ConnectNetworkHandlers()
         if (m_clientRole)
             Perform(
                 m_clientRole->Connected(AddressText(QHostAddress(ClientSocket1->LocalAddress())),
-                    ClientSocket1->Active(), Edit1->text().toStdString()));
+                    ClientSocket1->Active(), m_network->Nickname().toStdString()));
     };
     ClientSocket1->onRead = [this] {
         const std::string bytes = ClientSocket1->ReceiveBytes();
@@ -149,10 +147,10 @@ void TForm1::ConnectNetworkHandlers()
     fire(TimerSajat, net::Timer::OwnClock, false);
     fire(TimerPartner, net::Timer::PartnerClock, false);
     fire(m_reassemblyTimer, net::Timer::Reassembly, true);
-    connect(Login, &QPushButton::clicked, this, [this] { LoginClick(); });
-    connect(Start, &QPushButton::clicked, this, [this] { StartClick(); });
-    connect(Online, &QCheckBox::clicked, this, [this](bool ticked) { OnlineClick(ticked); });
-    connect(Uzenet, &QLineEdit::returnPressed, this, [this] { UzenetEnter(); });
+    m_network->onLogin = [this] { LoginClick(); };
+    m_network->onStart = [this] { StartClick(); };
+    m_network->onOnline = [this](bool ticked) { OnlineClick(ticked); };
+    m_network->onChatEnter = [this] { UzenetEnter(); };
     connect(Matt3, &QAction::triggered, this, [this] { ToggleMateWatch(); });
 }
 
@@ -163,7 +161,7 @@ void TForm1::LoginClick()
     QString local = QStringLiteral("127.0.0.1");
     for (const QTcpSocket* socket : ServerSocket1->Connections())
         local = QString::fromStdString(AddressText(socket->localAddress()));
-    Perform(m_serverRole->LoginClick(Edit1->text().toStdString(), local.toStdString()));
+    Perform(m_serverRole->LoginClick(m_network->Nickname().toStdString(), local.toStdString()));
 }
 
 void TForm1::StartClick()
@@ -175,13 +173,13 @@ void TForm1::StartClick()
 void TForm1::OnlineClick(bool ticked)
 {
     if (m_clientRole)
-        Perform(m_clientRole->OnlineClick(ticked, ServerAddress->text().toStdString()));
+        Perform(m_clientRole->OnlineClick(ticked, m_network->ServerAddressText().toStdString()));
 }
 
 void TForm1::UzenetEnter()
 {
     if (m_role)
-        Perform(m_role->ChatEnter(Uzenet->text().toStdString()));
+        Perform(m_role->ChatEnter(m_network->ChatText().toStdString()));
 }
 
 void TForm1::ToggleMateWatch()
@@ -227,27 +225,22 @@ QTimer* TForm1::TimerOf(net::Timer timer) const
 
 QWidget* TForm1::ControlOf(net::Control control) const
 {
+    if (QWidget* own = m_network->ControlOf(control))
+        return own;
     switch (control) {
-    case net::Control::NicknameEntry:
-        return Edit1;
-    case net::Control::NicknameCaption:
-        return Label11;
-    case net::Control::OwnLogin:
-        return Login;
     case net::Control::ColourFlip:
         return Button1;
     case net::Control::GameSave:
         return Button3;
     case net::Control::ContinuationLoad:
         return Button6;
+    case net::Control::NicknameEntry:
+    case net::Control::NicknameCaption:
+    case net::Control::OwnLogin:
     case net::Control::GameStart:
-        return Start;
     case net::Control::ServerAddressCaption:
-        return Label9;
     case net::Control::ServerAddressEntry:
-        return ServerAddress;
     case net::Control::Connection:
-        return Online;
     case net::Control::MateWatch:
         break;
     }
@@ -312,27 +305,15 @@ void TForm1::Carry(const net::PreparePlayerPanels&) { MeasurePlayerPanels(); }
 
 void TForm1::MeasurePlayerPanels()
 {
-    auto& c = Image4->canvas();
-    c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
-    m_clockExtent = c.TextExtent(QStringLiteral(" ")
-        + Utf8(game::FormatClock(m_state.net.serverClockSeconds)) + QStringLiteral(" "));
+    m_players->MeasureClock(Utf8(game::FormatClock(m_state.net.serverClockSeconds)));
 }
 
 void TForm1::Carry(const net::DrawPlayerPanel& a)
 {
-    if (a.panel == net::Panel::Left)
-        DrawLeftPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
-    else
-        DrawRightPlayerPanel(Utf8(a.letter), Utf8(a.name), a.active ? 1 : 0, Utf8(a.clock));
+    m_players->Draw(a.panel, Utf8(a.letter), Utf8(a.name), a.active, Utf8(a.clock));
 }
 
-void TForm1::Carry(const net::DrawClock& a)
-{
-    auto& c = Image4->canvas();
-    c.font.color = colors::DkShadow3D;
-    c.brushColor = colors::BtnFace;
-    c.TextOut(a.panel == net::Panel::Left ? 132 : 341, 3, Utf8(a.text));
-}
+void TForm1::Carry(const net::DrawClock& a) { m_players->DrawClock(a.panel, Utf8(a.text)); }
 
 void TForm1::Carry(const net::ShowCapturedTables&) { ShowCapturedTables(); }
 
@@ -362,18 +343,11 @@ void TForm1::Carry(const net::SetVisible& a)
         control->setVisible(a.visible);
 }
 
-void TForm1::Carry(const net::SetNicknameText& a) { Edit1->setText(Utf8(a.text)); }
+void TForm1::Carry(const net::SetNicknameText& a) { m_network->SetNickname(Utf8(a.text)); }
 
-void TForm1::Carry(const net::ShowChatInput&)
-{
-    Label10->move(504, 534);
-    Uzenet->move(504, 549);
-    Uzenet->resize(148, Uzenet->height());
-    Label10->show();
-    Uzenet->show();
-}
+void TForm1::Carry(const net::ShowChatInput&) { m_network->ShowChatInput(); }
 
-void TForm1::Carry(const net::ClearChatInput&) { Uzenet->clear(); }
+void TForm1::Carry(const net::ClearChatInput&) { m_network->ClearChatInput(); }
 void TForm1::Carry(const net::SetMateWatchCaption& a) { Matt3->setText(Utf8(a.text)); }
 
 void TForm1::Carry(const net::StoreSetting& a)
@@ -399,15 +373,11 @@ void TForm1::Carry(const net::ConnectTo& a)
 
 void TForm1::Carry(const net::Disconnect&) { ClientSocket1->SetActive(false); }
 
-void TForm1::Carry(const net::SetOnlineTick& a)
-{
-    const QSignalBlocker quiet(Online);
-    Online->setChecked(a.ticked);
-}
+void TForm1::Carry(const net::SetOnlineTick& a) { m_network->SetOnlineTick(a.ticked); }
 
 void TForm1::Carry(const net::ClearViews&)
 {
-    Log->Clear();
+    m_network->ClearLog();
     RenderMoveList();
 }
 

@@ -7,13 +7,7 @@
 
 namespace board_ui {
 
-void TForm1::RenderMoveList()
-{
-    QStringList text;
-    for (const std::string& line : m_state.game.moveList)
-        text << QString::fromStdString(line);
-    Memo1->SetLines(text);
-}
+void TForm1::RenderMoveList() { m_moveList->Show(m_state.game.moveList); }
 
 void TForm1::SetStatus(const QString& text, bool bold)
 {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -244,6 +245,22 @@ TEST_F(AnalyserBoard, PressingTheListShowsTheLastMoveAgain)
     EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb()); // under the arrow's tip
     main().Memo1MouseUp(Qt::LeftButton);
     EXPECT_EQ(BoardPixel(Centre("g1") + QPoint(-20, -20)), colors::BtnShadow.rgb());
+    EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
+}
+
+TEST_F(AnalyserBoard, TheMouseOnTheListReachesTheWindow)
+{
+    Analyse(Start);
+    Drag("g1", "f3");
+    QWidget* list = Child<platform::Memo>(main(), "Memo1")->viewport();
+    const QPointF inside(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, list->mapToGlobal(inside), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb());
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, list->mapToGlobal(inside),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &release);
     EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
 }
 

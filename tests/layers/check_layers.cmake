@@ -1,6 +1,6 @@
 # Checks the include graph of src/ against the layer order: no file includes a module above
-# its own, and the pure modules include no Qt; and the window layers hold the mode run's state
-# read-only. Run with -DSOURCE_DIR=<src>.
+# its own, and the pure modules include no Qt; the window layers hold the mode run's state
+# read-only; and the main window's parts do not include the window. Run with -DSOURCE_DIR=<src>.
 
 # Rank of each module; a file may include modules of its own rank or below (modules of one
 # rank may use each other only where the list below allows it).
@@ -108,6 +108,21 @@ foreach(source IN LISTS sources)
         if(NOT line MATCHES "const[ \t]+(game::)?ModeRunState[ \t]*[&*]")
             string(STRIP "${line}" line)
             string(APPEND problems "${source}: writable state (${line})\n")
+        endif()
+    endforeach()
+endforeach()
+
+# The main window's parts own their controls and know nothing of the window that joins them.
+set(window_parts board_view move_list network_panel player_panels solver_panel)
+foreach(part IN LISTS window_parts)
+    foreach(source board_ui/${part}.h board_ui/${part}.cpp)
+        if(NOT EXISTS ${SOURCE_DIR}/${source})
+            string(APPEND problems "${source}: a part of the main window is missing\n")
+            continue()
+        endif()
+        file(STRINGS ${SOURCE_DIR}/${source} window REGEX "^#include \"board_ui/main_window\\.h\"")
+        if(window)
+            string(APPEND problems "${source}: a part of the main window includes the window\n")
         endif()
     endforeach()
 endforeach()

@@ -1,0 +1,138 @@
+#include "board_ui/network_panel.h"
+
+#include "board_ui/window_controls.h"
+
+namespace board_ui {
+
+namespace {
+
+platform::Label* MakeLabel(
+    QWidget& window, const char* name, const QString& text, int left, int top)
+{
+    auto* label = MakeControl<platform::Label>(&window, name, left, top, 170, 16);
+    label->setText(text);
+    return label;
+}
+
+void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(visible);
+}
+
+} // namespace
+
+NetworkPanel::NetworkPanel(QWidget& window)
+    : Label11(MakeLabel(window, "Label11", QStringLiteral("Saját név"), 482, 492))
+    , Label9(MakeLabel(window, "Label9", QStringLiteral("Zori_server IP címe"), 482, 534))
+    , Label10(MakeLabel(window, "Label10", QStringLiteral("Üzenet partnernek"), 80, 610))
+    , Edit1(MakeControl<QLineEdit>(&window, "Edit1", 482, 508, 170, 21))
+    , ServerAddress(MakeControl<QLineEdit>(&window, "ServerAddress", 482, 550, 170, 21))
+    , Uzenet(MakeControl<QLineEdit>(&window, "Uzenet", 80, 626, 321, 21))
+    , Login(MakeButton(&window, "Login", QStringLiteral("Login"), 482, 576))
+    , Start(MakeButton(&window, "Start", QStringLiteral("Start"), 577, 576))
+    // Made after "Login", so it lies over the button it shares its place with.
+    , Online(MakeControl<QCheckBox>(&window, "Online", 482, 578, 90, 21))
+    , Log(MakeControl<platform::Memo>(&window, "Log", 80, 490, 321, 97))
+{
+    Online->setText(QStringLiteral("Online"));
+    for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
+        control->setFocusPolicy(Qt::NoFocus);
+    ServerAddress->setText(QStringLiteral("localhost"));
+    Start->setEnabled(false);
+    SetShown({ Label10, Uzenet }, false);
+    QObject::connect(Login, &QPushButton::clicked, Login, [this] {
+        if (onLogin)
+            onLogin();
+    });
+    QObject::connect(Start, &QPushButton::clicked, Start, [this] {
+        if (onStart)
+            onStart();
+    });
+    QObject::connect(Online, &QCheckBox::clicked, Online, [this](bool ticked) {
+        if (onOnline)
+            onOnline(ticked);
+    });
+    QObject::connect(Uzenet, &QLineEdit::returnPressed, Uzenet, [this] {
+        if (onChatEnter)
+            onChatEnter();
+    });
+}
+
+void NetworkPanel::Reset()
+{
+    SetShown({ Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Log }, true);
+    Label10->hide();
+    Label11->setText(QStringLiteral("Saját név"));
+    Online->setChecked(false);
+    Uzenet->clear();
+}
+
+void NetworkPanel::ApplyModeLayout(resources::GameMode mode)
+{
+    switch (mode) {
+    case resources::GameMode::Analyser:
+        SetShown(
+            { Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10, Uzenet },
+            false);
+        break;
+    case resources::GameMode::Server:
+        SetShown({ Label9, ServerAddress, Online }, false);
+        break;
+    case resources::GameMode::Client:
+        SetShown({ Login, Start }, false);
+        break;
+    case resources::GameMode::None:
+        break;
+    }
+}
+
+QWidget* NetworkPanel::ControlOf(net::Control control) const
+{
+    switch (control) {
+    case net::Control::NicknameEntry:
+        return Edit1;
+    case net::Control::NicknameCaption:
+        return Label11;
+    case net::Control::OwnLogin:
+        return Login;
+    case net::Control::GameStart:
+        return Start;
+    case net::Control::ServerAddressCaption:
+        return Label9;
+    case net::Control::ServerAddressEntry:
+        return ServerAddress;
+    case net::Control::Connection:
+        return Online;
+    case net::Control::ColourFlip:
+    case net::Control::GameSave:
+    case net::Control::ContinuationLoad:
+    case net::Control::MateWatch:
+        break;
+    }
+    return nullptr;
+}
+
+void NetworkPanel::ForwardKeysTo(QObject* filter)
+{
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Log, Online })
+        control->installEventFilter(filter);
+}
+
+void NetworkPanel::SetOnlineTick(bool ticked)
+{
+    const QSignalBlocker quiet(Online);
+    Online->setChecked(ticked);
+}
+
+void NetworkPanel::ShowChatInput()
+{
+    Label10->move(504, 534);
+    Uzenet->move(504, 549);
+    Uzenet->resize(148, Uzenet->height());
+    Label10->show();
+    Uzenet->show();
+}
+
+} // namespace board_ui
