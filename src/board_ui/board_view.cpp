@@ -354,34 +354,34 @@ void BoardView::DrawPickUpFrame(int file, int rank, int whiteAtBottom, bool hint
     }
 }
 
-void BoardView::ShowAnalysisIcon(bool on)
+namespace {
+
+constexpr CornerPlace AnalysisCorner { 2, 2, 2, 2, 24, 24 };
+constexpr CornerPlace SoundCorner { 426, 426, 426, 426, 448, 448 };
+constexpr CornerPlace HintsCorner { 1, 426, 2, 426, 24, 448 };
+
+} // namespace
+
+void BoardView::ShowCornerIcon(const QImage* icon, const CornerPlace& place)
 {
     m_board.penColor = colors::White;
     m_board.brushColor = colors::White;
-    if (on && m_images)
-        m_board.Draw(2, 2, m_images->SolverOptionIcon());
+    if (icon)
+        m_board.Draw(place.drawX, place.drawY, *icon);
     else
-        m_board.FillRect(2, 2, 24, 24);
+        m_board.FillRect(place.left, place.top, place.right, place.bottom);
+}
+
+void BoardView::ShowAnalysisIcon(bool on)
+{
+    ShowCornerIcon(on && m_images ? &m_images->SolverOptionIcon() : nullptr, AnalysisCorner);
 }
 
 void BoardView::ShowSoundIcon(bool on)
 {
-    m_board.penColor = colors::White;
-    m_board.brushColor = colors::White;
-    if (on && m_images)
-        m_board.Draw(426, 426, m_images->SoundIcon());
-    else
-        m_board.FillRect(426, 426, 448, 448);
+    ShowCornerIcon(on && m_images ? &m_images->SoundIcon() : nullptr, SoundCorner);
 }
 
-void BoardView::ShowHintsIcon(bool on)
-{
-    m_board.penColor = colors::White;
-    m_board.brushColor = colors::White;
-    if (on)
-        m_board.Draw(1, 426, m_hintIcon);
-    else
-        m_board.FillRect(2, 426, 24, 448);
-}
+void BoardView::ShowHintsIcon(bool on) { ShowCornerIcon(on ? &m_hintIcon : nullptr, HintsCorner); }
 
 } // namespace board_ui

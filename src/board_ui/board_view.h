@@ -63,6 +63,12 @@ CaptionFit FitCaption(const QString& text, int baseSize, int room, int height,
 // The teal-dot hint icon, drawn rather than read from the pack.
 QImage MakeHintIcon();
 
+// Where a corner icon of the board is drawn, and the square cleared when it goes.
+struct CornerPlace {
+    int drawX, drawY;
+    int left, top, right, bottom;
+};
+
 class BoardView {
 public:
     // Makes the board and the letters' bar on `window`.
@@ -97,6 +103,8 @@ public:
     void ShowHintsIcon(bool on);
 
 private:
+    void ShowCornerIcon(const QImage* icon, const CornerPlace& place);
+
     // The layers of RedrawBoard, in painting order.
     void DrawEmptySquares(const BoardLook& look);
     void DrawCoordinates(const BoardLook& look);
