@@ -108,7 +108,7 @@ public:
     std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
     void TakeSavedFileName(const std::string& bareName) { m_state.net.SavedFileName = bareName; }
     // Nobody moves: before a network game starts, and after the server saved a running one.
-    void CloseInput() { m_state.input.MayMove = false; }
+    void CloseInput() { game::CloseInput(m_state); }
     // The save was announced; the window closes next.
     void ExpectClosing() { m_state.ExitState = ClosingExpected; }
 

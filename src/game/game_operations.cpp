@@ -79,7 +79,7 @@ DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
         return start;
     start.started = true;
     state.demo.On = true;
-    state.input.MayMove = false;
+    CloseInput(state);
     state.demo.AtDemoEnd = false;
     state.demo.AtDemoStart = false;
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
@@ -122,7 +122,7 @@ DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
 void EndDemo(ModeRunState& state)
 {
     state.demo.On = false;
-    state.input.MayMove = true;
+    OpenInput(state);
     state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
 }
 

@@ -195,4 +195,9 @@ struct ModeRunState {
     std::optional<resources::EventLogBuffer> log;
 };
 
+// Opens or closes the board to moves and commands: the game, the network roles and the
+// solution run decide when; the windows only read `input.MayMove`.
+inline void OpenInput(ModeRunState& state) { state.input.MayMove = true; }
+inline void CloseInput(ModeRunState& state) { state.input.MayMove = false; }
+
 } // namespace game

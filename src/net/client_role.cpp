@@ -95,7 +95,7 @@ Actions ClientRole::Disconnected()
     Out(SetOnlineTick { false });
     m_state.ExitState = game::ClosingExpected;
     // The game is over on this side: no move can reach the server any more.
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_state.input.ResultCommandAllowed = false;
     m_connected = false;
     m_transfer.reset();
@@ -177,7 +177,7 @@ void ClientRole::PrepareAfterLogin()
     m_state.game.moveList.clear();
     m_state.game.history.emplace(rules::NewGameHistory());
     // Nothing may be moved before Start.
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -350,7 +350,7 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
     Out(SetStatusText { over ? "VÉGE" : "KÉSŐBB FOLYTATHATÓ", false });
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_state.input.ResultCommandAllowed = false;
     DrawOwnPanel(false);
     if (saved.result == 0) {

@@ -137,7 +137,7 @@ void Role::BeginOwnTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
-    m_state.input.MayMove = true;
+    game::OpenInput(m_state);
     m_state.net.ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
@@ -150,7 +150,7 @@ void Role::BeginPartnerTurnAtStart()
 {
     ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_state.net.partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     DrawPartnerPanel(true);
@@ -227,7 +227,7 @@ Actions Role::SendOwnMove(bool machine)
         Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
     else
         Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     if (m_server) {
         if (move->result == 0)
             DrawPartnerPanel(true);
@@ -252,7 +252,7 @@ Actions Role::OwnResultDeclared()
     Out(StopTimer { Timer::OwnClock });
     OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_state.input.ResultCommandAllowed = false;
     ClearLastMoves();
     DrawOwnPanel(false);
@@ -278,7 +278,7 @@ Actions Role::GiveTurn()
     if (!m_state.net.GameStarted || !history || history->Current().result != 0
         || rules::SideOf(history->Current().sideToMove) != OwnSide())
         return Take();
-    m_state.input.MayMove = true;
+    game::OpenInput(m_state);
     DrawOwnPanel(true);
     m_state.input.ResultCommandAllowed = true;
     return Take();
@@ -393,7 +393,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         if (!m_server)
             Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
         ClearLastMoves();
-        m_state.input.MayMove = true;
+        game::OpenInput(m_state);
         Out(StopTimer { Timer::OwnClock });
         ScoreLines("k(score): ", report->result, !m_server);
         return;
@@ -402,7 +402,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         Out(RunMateWatch {});
         return;
     }
-    m_state.input.MayMove = true;
+    game::OpenInput(m_state);
     DrawOwnPanel(true);
     m_state.input.ResultCommandAllowed = true;
 }

@@ -166,7 +166,7 @@ void ServerRole::GameSetUp()
     m_state.game.history.emplace(rules::NewGameHistory());
     m_state.game.moveList.clear();
     // Nothing may be moved before Start.
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -352,7 +352,7 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
-        m_state.input.MayMove = false;
+        game::CloseInput(m_state);
         m_state.input.ResultCommandAllowed = false;
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });

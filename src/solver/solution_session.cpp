@@ -4,27 +4,27 @@ namespace solver {
 
 void SolutionSession::Begin()
 {
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_run.Begin(m_state);
 }
 
 DriverReport SolutionSession::Solve(const ElapsedSeconds& elapsed)
 {
     const DriverReport report = m_run.Solve(m_state, elapsed);
-    m_state.input.MayMove = true;
+    game::OpenInput(m_state);
     return report;
 }
 
 void SolutionSession::ListDefence()
 {
-    m_state.input.MayMove = false;
+    game::CloseInput(m_state);
     m_run.ListDefence(m_state);
 }
 
 DriverReport SolutionSession::AnswerDefence(const ElapsedSeconds& elapsed)
 {
     const DriverReport report = m_run.AnswerDefence(m_state, elapsed);
-    m_state.input.MayMove = true;
+    game::OpenInput(m_state);
     return report;
 }
 
