@@ -62,6 +62,11 @@ QString KinfoCaption(bool on)
               : QStringLiteral("&Keret-Info          KIkapcsolva");
 }
 
+QString MateWatchMenuText(bool on)
+{
+    return QStringLiteral("&") + QString::fromStdString(net::MateWatchStateText(on));
+}
+
 TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     : platform::Form(parent)
     , m_core(std::move(core))
@@ -220,8 +225,7 @@ void TForm1::CreateMenu()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     KInfo = PopupMenu1->addAction(KinfoCaption(true));
     KInfo->setObjectName(QStringLiteral("KInfo"));
-    Matt3 = PopupMenu1->addAction(
-        QStringLiteral("&") + QString::fromStdString(net::MateWatchCaption(false)));
+    Matt3 = PopupMenu1->addAction(MateWatchMenuText(false));
     Matt3->setObjectName(QStringLiteral("Matt3"));
     Demo1 = PopupMenu1->addMenu(QStringLiteral("Demo funkciók ..."));
     Demo1->setObjectName(QStringLiteral("Demo1"));

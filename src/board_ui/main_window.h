@@ -374,7 +374,7 @@ private:
     void Carry(const net::SetNicknameText& action);
     void Carry(const net::ShowChatInput& action);
     void Carry(const net::ClearChatInput& action);
-    void Carry(const net::SetMateWatchCaption& action);
+    void Carry(const net::ShowMateWatchState& action);
     void Carry(const net::StoreSetting& action);
     void Carry(const net::CloseConnection& action);
     void Carry(const net::ConnectTo& action);
@@ -443,5 +443,7 @@ private:
 
 // Caption of the frame-info menu item for the flag.
 QString KinfoCaption(bool on);
+// Caption of the mate-watch menu item: the log's words with the item's accelerator.
+QString MateWatchMenuText(bool on);
 
 } // namespace board_ui

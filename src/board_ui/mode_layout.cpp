@@ -43,7 +43,7 @@ void TForm1::ResetControls()
     for (QTimer* timer : { Timer1, TimerLepjel, TimerPartner, TimerSajat })
         timer->stop();
     FejlcmdostsAltF1->setEnabled(false);
-    Matt3->setText(QStringLiteral("&") + QString::fromStdString(net::MateWatchCaption(false)));
+    Matt3->setText(MateWatchMenuText(false));
     Matt3->setEnabled(false);
     if (m_services.yesNoPopup)
         m_services.yesNoPopup->ResetTail();

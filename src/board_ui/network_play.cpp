@@ -348,7 +348,7 @@ void TForm1::Carry(const net::SetNicknameText& a) { m_network->SetNickname(Utf8(
 void TForm1::Carry(const net::ShowChatInput&) { m_network->ShowChatInput(); }
 
 void TForm1::Carry(const net::ClearChatInput&) { m_network->ClearChatInput(); }
-void TForm1::Carry(const net::SetMateWatchCaption& a) { Matt3->setText(Utf8(a.text)); }
+void TForm1::Carry(const net::ShowMateWatchState& a) { Matt3->setText(MateWatchMenuText(a.on)); }
 
 void TForm1::Carry(const net::StoreSetting& a)
 {

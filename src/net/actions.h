@@ -113,14 +113,14 @@ struct SetNicknameText {
 struct ShowChatInput { };
 // Empty the chat line (it was sent).
 struct ClearChatInput { };
-// The mate watch's state as the log and its switch name it.
-inline std::string MateWatchCaption(bool on)
+// The mate watch's state in the log's words (the window's switch shows the same words).
+inline std::string MateWatchStateText(bool on)
 {
     return on ? "Matt3-vizsgálat  BEkapcsolva" : "Matt3-vizsgálat  KIkapcsolva";
 }
-// Caption of the mate-watch switch.
-struct SetMateWatchCaption {
-    std::string text;
+// The mate watch's switch shows its state.
+struct ShowMateWatchState {
+    bool on;
 };
 // Store a setting of the settings file.
 struct StoreSetting {
@@ -148,7 +148,7 @@ struct RunMateWatch { };
 using Action = std::variant<SendMessage, LogLine, StartTimer, StopTimer, RaiseSound,
     PlayPendingSound, PlayChatSound, PlayGameEndSound, RedrawBoard, RenderMoveList, DrawMoveArrow,
     PreparePlayerPanels, DrawPlayerPanel, DrawClock, ShowCapturedTables, SetInfoText, SetStatusText,
-    SetEnabled, SetVisible, SetNicknameText, ShowChatInput, ClearChatInput, SetMateWatchCaption,
+    SetEnabled, SetVisible, SetNicknameText, ShowChatInput, ClearChatInput, ShowMateWatchState,
     StoreSetting, CloseConnection, ConnectTo, Disconnect, SetOnlineTick, ClearViews, RunMateWatch>;
 
 using Actions = std::vector<Action>;

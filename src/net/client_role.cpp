@@ -366,9 +366,8 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
 void ClientRole::OnMateWatch(bool on, std::string_view)
 {
     m_state.net.MateWatch = on;
-    const std::string state = MateWatchCaption(on);
-    Log(state);
-    Out(SetMateWatchCaption { "&" + state });
+    Log(MateWatchStateText(on));
+    Out(ShowMateWatchState { on });
 }
 
 } // namespace net

@@ -399,7 +399,7 @@ Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int co
 Actions ServerRole::MateWatchSwitched(bool on)
 {
     m_state.net.MateWatch = on;
-    const std::string caption = MateWatchCaption(on);
+    const std::string caption = MateWatchStateText(on);
     if (!PartnerPresent()) {
         Log(caption + " - szinkronizáció sikertelen (partner nem elérhető)");
         return Take();
