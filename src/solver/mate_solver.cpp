@@ -125,6 +125,7 @@ struct MateSolver::Worker {
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
     bool TryDefences(const SearchBoard& b, int k, int ply);
+    bool KnownRefutation(const SearchBoard& b, const Move* defences, int n, int k, Ply& p);
     bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -496,15 +497,8 @@ void MateSolver::Worker::OpenTopMove(OpenMove& open, Move move, int k)
                 break;
             }
         }
-        SearchBoard after;
-        for (int i = 0; i < n; ++i) {
-            MakeMove(b, after, open.defences[i]);
-            if (CacheEntry e; solver.Probe(after, e) && Unpack(e.data).refuted >= k) {
-                p.killer = open.defences[i];
-                open.refuted.store(true);
-                break;
-            }
-        }
+        if (KnownRefutation(b, open.defences, n, k, p))
+            open.refuted.store(true);
     }
     Snap(k + 1).defenderCount = n;
     open.count = n;
@@ -552,6 +546,28 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
     return lost;
 }
 
+// Tells whether one of the defences leads to a position the cache knows to hold out for `k`
+// more attacker moves; that defence becomes the ply's killer. The slots load together before
+// any is read.
+bool MateSolver::Worker::KnownRefutation(
+    const SearchBoard& b, const Move* defences, int n, int k, Ply& p)
+{
+    SearchBoard after;
+    for (int i = 0; i < n; ++i) {
+        MakeMove(b, after, defences[i]);
+        p.keys[i] = after.key;
+        p.locks[i] = after.lock;
+        solver.Prefetch(after.key);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
+            p.killer = defences[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 // The search behind DefenderLoses' table.
 bool MateSolver::Worker::TryDefences(const SearchBoard& b, int k, int ply)
 {
@@ -588,21 +604,8 @@ bool MateSolver::Worker::TryDefences(const SearchBoard& b, int k, int ply)
         return info.checkers != 0;
     if (k >= 2) {
         OrderByHistory(p.moves, n, b.side);
-        // A reply into a position known to hold out refutes at once. The slots load
-        // together before any is read.
-        for (int i = 0; i < n; ++i) {
-            MakeMove(b, after, p.moves[i]);
-            p.keys[i] = after.key;
-            p.locks[i] = after.lock;
-            solver.Prefetch(after.key);
-        }
-        for (int i = 0; i < n; ++i) {
-            if (CacheEntry e;
-                solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
-                p.killer = p.moves[i];
-                return false;
-            }
-        }
+        if (KnownRefutation(b, p.moves, n, k, p))
+            return false;
     }
     for (int i = 0; i < n; ++i) {
         if (triedKiller && p.moves[i] == killer)
