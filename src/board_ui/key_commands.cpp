@@ -13,8 +13,8 @@ namespace {
 struct KeyCommand {
     int key;
     // The command fires only when this holds; otherwise the key goes on to the focused field.
-    bool (TForm1::*enabled)() const;
-    void (TForm1::*run)();
+    bool (*enabled)(const TForm1&);
+    void (*run)(TForm1&);
 };
 
 } // namespace
@@ -64,18 +64,19 @@ void TForm1::RefreshMoveList()
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     static constexpr KeyCommand Commands[] = {
-        { Qt::Key_End, &TForm1::MayResign, &TForm1::ResignOrDraw },
-        { Qt::Key_Up, &TForm1::DemoModeOn, &TForm1::DemoStepBack },
-        { Qt::Key_Down, &TForm1::DemoModeOn, &TForm1::DemoStepForward },
-        { Qt::Key_Up, &TForm1::MayChooseKey, &TForm1::SelectPreviousKey },
-        { Qt::Key_Down, &TForm1::MayChooseKey, &TForm1::SelectNextKey },
-        { Qt::Key_A, &TForm1::PuzzleAnalysing, &TForm1::ToggleAnalysisMode },
-        { Qt::Key_D, &TForm1::MayStartDemo, &TForm1::StartDemoMode },
-        { Qt::Key_I, &TForm1::MayShowHeader, &TForm1::ShowHeaderInfo },
-        { Qt::Key_M, &TForm1::MayShowFlags, &TForm1::ShowPositionFlags },
-        { Qt::Key_R, &TForm1::MayRefreshList, &TForm1::RefreshMoveList },
-        { Qt::Key_S, &TForm1::DemoModeOn, &TForm1::PozcimentseAltS1Click },
-        { Qt::Key_K, &TForm1::IsServer, &TForm1::DisqualifyPartner },
+        { Qt::Key_End, [](const TForm1& w) { return w.MayResign(); }, [](TForm1& w) { w.ResignOrDraw(); } },
+        { Qt::Key_Up, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.DemoStepBack(); } },
+        { Qt::Key_Down, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.DemoStepForward(); } },
+        { Qt::Key_Up, [](const TForm1& w) { return w.MayChooseKey(); }, [](TForm1& w) { w.SelectPreviousKey(); } },
+        { Qt::Key_Down, [](const TForm1& w) { return w.MayChooseKey(); }, [](TForm1& w) { w.SelectNextKey(); } },
+        { Qt::Key_A, [](const TForm1& w) { return w.PuzzleAnalysing(); }, [](TForm1& w) { w.ToggleAnalysisMode(); } },
+        { Qt::Key_D, [](const TForm1& w) { return w.MayStartDemo(); }, [](TForm1& w) { w.StartDemoMode(); } },
+        { Qt::Key_I, [](const TForm1& w) { return w.MayShowHeader(); }, [](TForm1& w) { w.ShowHeaderInfo(); } },
+        { Qt::Key_M, [](const TForm1& w) { return w.MayShowFlags(); }, [](TForm1& w) { w.ShowPositionFlags(); } },
+        { Qt::Key_R, [](const TForm1& w) { return w.MayRefreshList(); }, [](TForm1& w) { w.RefreshMoveList(); } },
+        { Qt::Key_S, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.PozcimentseAltS1Click(); } },
+        { Qt::Key_K, [](const TForm1& w) { return w.m_networkPlay->IsServer(); },
+            [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;
@@ -87,8 +88,8 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (m_state.input.PieceLifted || !InputOpen())
         return false;
     for (const KeyCommand& command : Commands) {
-        if (command.key == key && (this->*command.enabled)()) {
-            (this->*command.run)();
+        if (command.key == key && command.enabled(*this)) {
+            command.run(*this);
             return true;
         }
     }
@@ -114,8 +115,8 @@ void TForm1::ResignOrDraw()
     m_core.game.DeclareResult(*answer);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
-    if (resources::IsNetworkMode(m_state.GameMode) && onResultDeclared)
-        onResultDeclared();
+    if (resources::IsNetworkMode(m_state.GameMode))
+        m_networkPlay->OwnResultDeclared();
 }
 
 } // namespace board_ui

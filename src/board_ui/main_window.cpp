@@ -78,15 +78,16 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     SetClientSize(674, 666);
-    CreateControls();
+    // The menu first: the network part shows the mate watch's state in its item.
     CreateMenu();
+    CreateControls();
     ConnectHandlers();
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
     ResetSounds();
 }
 
-TForm1::~TForm1() { EndNetworkRole(); }
+TForm1::~TForm1() = default;
 
 void TForm1::done(int result)
 {
@@ -139,7 +140,11 @@ void TForm1::CreateControls()
             this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
-    m_network = std::make_unique<NetworkPanel>(*this);
+    TimerLepjel = new QTimer(this);
+    TimerLepjel->setObjectName(QStringLiteral("TimerLepjel"));
+    TimerLepjel->setInterval(100);
+    TimerLepjel->setSingleShot(true);
+    CreateNetworkPlay();
     m_moveList = std::make_unique<MoveList>(*this);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
     Label4->SetRoom(674 - 330 - 4, 2);
@@ -159,26 +164,48 @@ void TForm1::CreateControls()
             || qobject_cast<QPlainTextEdit*>(control))
             control->raise();
     DrawGearIcon();
+}
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(3000);
-    TimerSajat = new QTimer(this);
-    TimerSajat->setInterval(900);
-    TimerPartner = new QTimer(this);
-    TimerPartner->setInterval(900);
-    TimerLepjel = new QTimer(this);
-    TimerLepjel->setInterval(100);
-    TimerLepjel->setSingleShot(true);
-    m_reassemblyTimer = new QTimer(this);
-    m_reassemblyTimer->setSingleShot(true);
-    ServerSocket1 = new platform::ServerSocket(this);
-    ClientSocket1 = new platform::ClientSocket(this);
-    const std::pair<QObject*, const char*> named[]
-        = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
-              { TimerLepjel, "TimerLepjel" }, { ServerSocket1, "ServerSocket1" },
-              { ClientSocket1, "ClientSocket1" } };
-    for (const auto& [object, name] : named)
-        object->setObjectName(QString::fromLatin1(name));
+void TForm1::CreateNetworkPlay()
+{
+    NetworkPlaySetup setup;
+    setup.makeServerRole = m_core.makeServerRole;
+    setup.makeClientRole = m_core.makeClientRole;
+    setup.steadyNow = [this] { return m_services.steadyNow; };
+    setup.now = [this] { return m_services.now(); };
+    setup.settings = [this] { return m_services.settings; };
+    setup.programDirectory = [this] { return m_services.programDirectory; };
+    setup.fileDialog = [this](const files::FileDialogSetup& dialog, bool save) {
+        return m_services.fileDialog ? m_services.fileDialog(dialog, save) : std::nullopt;
+    };
+    setup.sounds = [this]() -> resources::SoundEvents& { return *m_sounds; };
+    setup.watchMateInN = [this](const rules::PositionNode& node, int n) {
+        return m_solver->WatchMateInN(node, n);
+    };
+    setup.stop = [this](const std::string& message) { Stop(message); };
+    setup.pumpUntil = [this](const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        return PumpUntil(done, limit);
+    };
+    setup.flipButton = Button1;
+    setup.saveButton = Button3;
+    setup.loadButton = Button6;
+    setup.mateWatchItem = Matt3;
+    setup.infoLine = Label_info;
+    setup.moveArrowTimer = TimerLepjel;
+    setup.players = m_players.get();
+    NetworkViews& views = setup.views;
+    views.redrawBoard = [this] { RedrawBoard(); };
+    views.showCurrent
+        = [this](game::DisplayMode mode) { ShowPosition(mode, m_state.game.history->Current()); };
+    views.renderMoveList = [this] { RenderMoveList(); };
+    views.replayMoveList = [this] { ReplayMoveList(); };
+    views.drawMoveArrow
+        = [this](rules::SquareCode from, rules::SquareCode to) { DrawMoveArrow(from, to); };
+    views.showCapturedTables = [this] { ShowCapturedTables(); };
+    views.clearCapturedTables = [this] { DrawCapturedTables(); };
+    views.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
+    views.closeWindow = [this] { SetModalResult(platform::mrCancel); };
+    m_networkPlay = std::make_unique<NetworkPlay>(*this, m_core.game, std::move(setup));
 }
 
 void TForm1::CreateSolverPanel()
@@ -254,7 +281,7 @@ void TForm1::ConnectHandlers()
     m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
     // The window sees every key before its controls do.
     m_moveList->ForwardKeysTo(this);
-    m_network->ForwardKeysTo(this);
+    m_networkPlay->ForwardKeysTo(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -279,7 +306,7 @@ void TForm1::ConnectHandlers()
         PopupMenu1->popup(Beall_Img->mapToGlobal(QPoint(x, y)));
     };
     Beall_Img->onMouseDown = showMenu;
-    ConnectNetworkHandlers();
+    connect(Matt3, &QAction::triggered, this, [this] { m_networkPlay->OnMateWatchToggled(); });
 }
 
 void TForm1::ResetSounds()
@@ -353,22 +380,6 @@ void TForm1::DrawCapturedTables()
         c.brushColor = colors::White;
         c.Rectangle(0, 0, 42, 125);
     }
-}
-
-void TForm1::WriteFileOnlyLogLine(const QString& message)
-{
-    if (!m_state.log)
-        return;
-    const QString time = platform::LongTimeText(m_services.now().time());
-    m_core.game.AppendLog(time.toStdString(), message.toStdString());
-}
-
-void TForm1::WriteLogLine(const QString& message)
-{
-    if (!m_state.log)
-        return;
-    WriteFileOnlyLogLine(message);
-    m_network->AddLogLine(message);
 }
 
 void TForm1::Button4Click()

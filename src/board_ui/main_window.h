@@ -7,7 +7,7 @@
 
 #include "board_ui/board_view.h"
 #include "board_ui/move_list.h"
-#include "board_ui/network_panel.h"
+#include "board_ui/network_play.h"
 #include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
 #include "files/save_dialog.h"
@@ -137,19 +137,12 @@ public:
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
 
-    // Mode runs: every control as a mode run finds it; the controls of a mode; the server's
-    // listening socket; the names and address the network modes start with.
+    // The network game's part: its role, sockets, log and the server's files.
+    NetworkPlay& network() { return *m_networkPlay; }
+
+    // Mode runs: every control as a mode run finds it; the controls of a mode.
     void ResetControls();
-    // Measures the running clock's frame in the name bar's font, as a game start does.
-    void MeasurePlayerPanels();
     void ApplyModeLayout(resources::GameMode mode);
-    // Listens on `port`; a port that cannot be opened is named in the info line.
-    bool OpenServerSocket(quint16 port, QString& error);
-    void CloseConnections();
-    void SetOwnName(const QString& name);
-    void SetServerAddress(const QString& address);
-    QString ServerAddressText() const;
-    void SetClientPort(quint16 port);
     // The board, panels and overlay a mode run starts with.
     void ShowEditorStart();
     void ShowNetworkStart();
@@ -173,10 +166,6 @@ public:
     void DrawCapturedTables();
     // The comment box under the board with the header's comment lines (read `lineWidth` wide).
     void DrawCommentBox(std::size_t lineWidth);
-
-    // A time-stamped log line, shown in the memo too / stored only.
-    void WriteLogLine(const QString& message);
-    void WriteFileOnlyLogLine(const QString& message);
 
     void Button4Click();
     void Button9Click();
@@ -228,17 +217,8 @@ public:
     // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
     void CopyPositionAsFen();
 
-    // Network panels and markers.
-    void DrawLeftPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock)
-    {
-        m_players->Draw(net::Panel::Left, colourLetter, name, active == 1, clock);
-    }
-    void DrawRightPlayerPanel(
-        const QString& colourLetter, const QString& name, int active, const QString& clock)
-    {
-        m_players->Draw(net::Panel::Right, colourLetter, name, active == 1, clock);
-    }
+    // The players' bar of the network modes.
+    PlayerPanels& players() { return *m_players; }
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
     // Counts the pending capture and draws both captured-piece tables.
     void ShowCapturedTables();
@@ -271,30 +251,6 @@ public:
     // Alt+S in demo mode: the shown position as a start-position file of its own.
     void PozcimentseAltS1Click();
     void Button6Click();
-    void SendSaveNotice();
-
-    // Network hooks: a message to the client the server sends on its own; a saved game to
-    // transfer to the client.
-    std::function<void(const net::Message& message)> sendToPartner;
-    std::function<void(const std::string& fileBytes, const std::string& bareName)> transferGame;
-    // Whether the partner is still connected; a wait for the partner ends when he goes.
-    std::function<bool()> partnerConnected;
-    // Network hooks: called after the local player's move was made and shown, and after a
-    // resignation or draw; the network roles send their messages here.
-    std::function<void(const rules::PositionNode& made)> onOwnMoveMade;
-    std::function<void()> onResultDeclared;
-
-    // Network play: the role of the mode run (server or client) with the window's hooks; the
-    // sockets, timers, buttons and keys feed it and the window carries out what it decides.
-    void StartNetworkRole();
-    void EndNetworkRole();
-    void LoginClick();
-    void StartClick();
-    void OnlineClick(bool ticked);
-    void UzenetEnter();
-    void ToggleMateWatch();
-    // Alt+K: the server drops its partner and refuses him from then on.
-    void DisqualifyPartner();
 
     // Ends the mode run's window; the solver's information window goes with it.
     void done(int result) override;
@@ -323,11 +279,6 @@ private:
     void Stop(const std::string& message);
     void AnalyserSave();
     void AnalyserLoad();
-    void ServerSave();
-    void ServerContinuationLoad();
-    // Offers the network save dialog and writes the game; true when written.
-    bool WriteNetworkGame(std::uint8_t resultCode);
-    void CancelContinuation();
     // Keyboard command conditions.
     bool Analysing() const;
     bool AnalysingGame() const;
@@ -344,44 +295,8 @@ private:
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
 
-    void ConnectNetworkHandlers();
-    bool ServerBeforeStart() const;
-    bool IsServer() const { return m_serverRole != nullptr; }
-    void ColourFlip();
-    QTimer* TimerOf(net::Timer timer) const;
-    QWidget* ControlOf(net::Control control) const;
-    void SendToPartnerBytes(const std::string& wire);
-    void Perform(const net::Actions& actions);
-    void Carry(const net::SendMessage& action);
-    void Carry(const net::LogLine& action);
-    void Carry(const net::StartTimer& action);
-    void Carry(const net::StopTimer& action);
-    void Carry(const net::RaiseSound& action);
-    void Carry(const net::PlayPendingSound& action);
-    void Carry(const net::PlayChatSound& action);
-    void Carry(const net::PlayGameEndSound& action);
-    void Carry(const net::RedrawBoard& action);
-    void Carry(const net::RenderMoveList& action);
-    void Carry(const net::DrawMoveArrow& action);
-    void Carry(const net::PreparePlayerPanels& action);
-    void Carry(const net::DrawPlayerPanel& action);
-    void Carry(const net::DrawClock& action);
-    void Carry(const net::ShowCapturedTables& action);
-    void Carry(const net::SetInfoText& action);
-    void Carry(const net::SetStatusText& action);
-    void Carry(const net::SetEnabled& action);
-    void Carry(const net::SetVisible& action);
-    void Carry(const net::SetNicknameText& action);
-    void Carry(const net::ShowChatInput& action);
-    void Carry(const net::ClearChatInput& action);
-    void Carry(const net::ShowMateWatchState& action);
-    void Carry(const net::StoreSetting& action);
-    void Carry(const net::CloseConnection& action);
-    void Carry(const net::ConnectTo& action);
-    void Carry(const net::Disconnect& action);
-    void Carry(const net::SetOnlineTick& action);
-    void Carry(const net::ClearViews& action);
-    void Carry(const net::RunMateWatch& action);
+    // The network part, made with the window's controls and views.
+    void CreateNetworkPlay();
 
     CoreLinks m_core;
     const game::ModeRunState& m_state;
@@ -393,17 +308,10 @@ private:
     int m_inputClosed = 0;
     // Where the last piece was pressed: a release there is a click, and the piece stays up.
     QPoint m_pressPixel;
-    std::unique_ptr<net::Role> m_role;
-    net::ServerRole* m_serverRole = nullptr;
-    net::ClientRole* m_clientRole = nullptr;
-    std::map<QTcpSocket*, int> m_connectionIds;
-    // Each connection's peer as it was accepted.
-    std::map<int, std::string> m_peerAddresses;
-    int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
-    std::unique_ptr<NetworkPanel> m_network;
+    std::unique_ptr<NetworkPlay> m_networkPlay;
 
     // Controls.
     platform::ImageControl* Image3;
@@ -431,14 +339,7 @@ private:
     QAction* LpshtraAltUp1;
     QAction* PozcimentseAltS1;
     QAction* FejlcmdostsAltF1;
-    QTimer* Timer1;
-    QTimer* TimerSajat;
-    QTimer* TimerPartner;
     QTimer* TimerLepjel;
-    // The wait for the rest of a message that came in part.
-    QTimer* m_reassemblyTimer;
-    platform::ServerSocket* ServerSocket1;
-    platform::ClientSocket* ClientSocket1;
 };
 
 // Caption of the frame-info menu item for the flag.

@@ -29,7 +29,7 @@ void TForm1::ResetControls()
         label->clear();
     SetShown(
         { Button1, Button3, Button6, Button7, Button11, Image3, Del_Tab_Bal, Del_Tab_Jobb }, true);
-    m_network->Reset();
+    m_networkPlay->ResetControls();
     m_players->SetShown(true);
     m_solver->SetButtonShown(true);
     SetShown({ Button4, Demo_img }, false);
@@ -40,18 +40,15 @@ void TForm1::ResetControls()
     // The server moves "Mentés"; put it back so no mode inherits another's layout.
     Button3->move(384, 595);
     Image3->SetTransparent(false);
-    for (QTimer* timer : { Timer1, TimerLepjel, TimerPartner, TimerSajat })
-        timer->stop();
+    TimerLepjel->stop();
     FejlcmdostsAltF1->setEnabled(false);
-    Matt3->setText(MateWatchMenuText(false));
-    Matt3->setEnabled(false);
     if (m_services.yesNoPopup)
         m_services.yesNoPopup->ResetTail();
 }
 
 void TForm1::ApplyModeLayout(resources::GameMode mode)
 {
-    m_network->ApplyModeLayout(mode);
+    m_networkPlay->ApplyModeLayout(mode);
     switch (mode) {
     case resources::GameMode::Analyser:
         m_players->SetShown(false);
@@ -75,30 +72,6 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
     RefreshFlagControls();
 }
 
-bool TForm1::OpenServerSocket(quint16 port, QString& error)
-{
-    ServerSocket1->SetPort(port);
-    if (ServerSocket1->Open(&error))
-        return true;
-    Label_info->setText(QStringLiteral("A %1-es port nem nyitható meg: %2").arg(port).arg(error));
-    return false;
-}
-
-void TForm1::CloseConnections()
-{
-    ServerSocket1->Close();
-    if (ClientSocket1->Active())
-        ClientSocket1->SetActive(false);
-}
-
-void TForm1::SetOwnName(const QString& name) { m_network->SetNickname(name); }
-
-void TForm1::SetServerAddress(const QString& address) { m_network->SetServerAddress(address); }
-
-QString TForm1::ServerAddressText() const { return m_network->ServerAddressText(); }
-
-void TForm1::SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
-
 void TForm1::ShowEditorStart()
 {
     RedrawBoard();
@@ -117,7 +90,7 @@ void TForm1::ShowEditorStart()
 
 void TForm1::ShowNetworkStart()
 {
-    m_network->ClearLog();
+    m_networkPlay->ClearLog();
     RedrawBoard();
     Label3->clear();
     SetShown({ Button11, Button7, Image3 }, false);

@@ -136,8 +136,8 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
     SetStatus(report.ended ? QStringLiteral("VÉGE")
                            : QString::fromStdString(game::SideToMoveText(made.sideToMove)),
         !report.ended);
-    if (resources::IsNetworkMode(m_state.GameMode) && onOwnMoveMade)
-        onOwnMoveMade(made);
+    if (resources::IsNetworkMode(m_state.GameMode))
+        m_networkPlay->OwnMoveMade();
     if (report.puzzleFailed)
         Label4->setText(QStringLiteral("Próbálkozás sikertelen"));
 }

@@ -34,8 +34,8 @@ void TForm1::Button11Click()
 void TForm1::Button1Click()
 {
     // Before the start the server's flip exchanges the players' colours.
-    if (ServerBeforeStart())
-        return ColourFlip();
+    if (m_networkPlay->FlipColours())
+        return;
     if (!m_state.game.history)
         return;
     if (m_core.game.FlipForPlay()) {

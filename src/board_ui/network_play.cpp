@@ -1,15 +1,14 @@
 // Network play in the window: the sockets, timers, buttons and keys feed the mode run's role,
-// and the window carries out what the role decides, in order.
+// and the part carries out what the role decides, in order.
+
+#include "board_ui/network_play.h"
 
 #include "board_ui/main_window.h"
+#include "board_ui/player_panels.h"
 #include "game/clock_text.h"
 #include "game/move_attempt.h"
-#include "net/client_role.h"
-#include "net/server_role.h"
 #include "resources/settings_file.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHostAddress>
 
 #include <chrono>
@@ -35,42 +34,68 @@ std::string AddressText(const QHostAddress& address)
     return (v4 ? QHostAddress(ipv4).toString() : address.toString()).toStdString();
 }
 
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+
 } // namespace
 
-void TForm1::StartNetworkRole()
+NetworkPlay::NetworkPlay(QWidget& window, game::GameCore& core, NetworkPlaySetup setup)
+    : m_window(window)
+    , m_core(core)
+    , m_state(core.State())
+    , m_setup(std::move(setup))
+    , m_panel(std::make_unique<NetworkPanel>(window))
 {
-    EndNetworkRole();
-    const net::NowMs now
-        = m_services.steadyNow ? m_services.steadyNow : net::NowMs(SteadyMilliseconds);
+    Timer1 = new QTimer(&window);
+    Timer1->setInterval(net::LoginWatchdogMs);
+    TimerSajat = new QTimer(&window);
+    TimerSajat->setInterval(net::ClockTimerMs);
+    TimerPartner = new QTimer(&window);
+    TimerPartner->setInterval(net::ClockTimerMs);
+    m_reassemblyTimer = new QTimer(&window);
+    m_reassemblyTimer->setSingleShot(true);
+    ServerSocket1 = new platform::ServerSocket(&window);
+    ClientSocket1 = new platform::ClientSocket(&window);
+    const std::pair<QObject*, const char*> named[] = { { Timer1, "Timer1" },
+        { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
+        { ServerSocket1, "ServerSocket1" }, { ClientSocket1, "ClientSocket1" } };
+    for (const auto& [object, name] : named)
+        object->setObjectName(QString::fromLatin1(name));
+    ConnectHandlers();
+}
+
+NetworkPlay::~NetworkPlay() { EndRole(); }
+
+void NetworkPlay::ResetControls()
+{
+    m_panel->Reset();
+    for (QTimer* timer : { Timer1, TimerPartner, TimerSajat })
+        timer->stop();
+    m_setup.mateWatchItem->setText(MateWatchMenuText(false));
+    m_setup.mateWatchItem->setEnabled(false);
+}
+
+void NetworkPlay::ApplyModeLayout(resources::GameMode mode) { m_panel->ApplyModeLayout(mode); }
+
+void NetworkPlay::StartRole()
+{
+    EndRole();
+    const net::NowMs now = m_setup.steadyNow && m_setup.steadyNow()
+        ? m_setup.steadyNow()
+        : net::NowMs(SteadyMilliseconds);
     if (m_state.GameMode == resources::GameMode::Server) {
-        auto role = m_core.makeServerRole(now);
+        auto role = m_setup.makeServerRole(now);
         m_serverRole = role.get();
         m_role = std::move(role);
     } else if (m_state.GameMode == resources::GameMode::Client) {
-        auto role = m_core.makeClientRole(now);
+        auto role = m_setup.makeClientRole(now);
         m_clientRole = role.get();
         m_role = std::move(role);
     }
-    partnerConnected = [this] { return m_role && m_role->PartnerPresent(); };
-    onOwnMoveMade = [this](const rules::PositionNode&) {
-        if (m_role)
-            Perform(m_role->OwnMoveMade());
-    };
-    onResultDeclared = [this] {
-        if (m_role)
-            Perform(m_role->OwnResultDeclared());
-    };
-    sendToPartner = [this](const net::Message& message) {
-        if (m_serverRole)
-            Perform(m_serverRole->SendToPartner(message));
-    };
-    transferGame = [this](const std::string& bytes, const std::string& bareName) {
-        if (m_serverRole)
-            Perform(m_serverRole->BeginTransfer(bytes, bareName));
-    };
 }
 
-void TForm1::EndNetworkRole()
+void NetworkPlay::EndRole()
 {
     m_serverRole = nullptr;
     m_clientRole = nullptr;
@@ -80,7 +105,40 @@ void TForm1::EndNetworkRole()
     m_reassemblyTimer->stop();
 }
 
-void TForm1::ConnectNetworkHandlers()
+bool NetworkPlay::OpenServerSocket(quint16 port, QString& error)
+{
+    ServerSocket1->SetPort(port);
+    if (ServerSocket1->Open(&error))
+        return true;
+    m_setup.infoLine->setText(
+        QStringLiteral("A %1-es port nem nyitható meg: %2").arg(port).arg(error));
+    return false;
+}
+
+void NetworkPlay::CloseConnections()
+{
+    ServerSocket1->Close();
+    if (ClientSocket1->Active())
+        ClientSocket1->SetActive(false);
+}
+
+void NetworkPlay::WriteFileOnlyLogLine(const QString& message)
+{
+    if (!m_state.log)
+        return;
+    const QString time = platform::LongTimeText(m_setup.now().time());
+    m_core.AppendLog(time.toStdString(), message.toStdString());
+}
+
+void NetworkPlay::WriteLogLine(const QString& message)
+{
+    if (!m_state.log)
+        return;
+    WriteFileOnlyLogLine(message);
+    m_panel->AddLogLine(message);
+}
+
+void NetworkPlay::ConnectHandlers()
 {
     ServerSocket1->onClientConnect = [this](QTcpSocket* socket) {
         const int id = ++m_lastConnection;
@@ -119,7 +177,7 @@ void TForm1::ConnectNetworkHandlers()
         if (m_clientRole)
             Perform(
                 m_clientRole->Connected(AddressText(QHostAddress(ClientSocket1->LocalAddress())),
-                    ClientSocket1->Active(), m_network->Nickname().toStdString()));
+                    ClientSocket1->Active(), m_panel->Nickname().toStdString()));
     };
     ClientSocket1->onRead = [this] {
         const std::string bytes = ClientSocket1->ReceiveBytes();
@@ -136,7 +194,7 @@ void TForm1::ConnectNetworkHandlers()
                 platform::SocketErrorCode(error), platform::SocketErrorEvent(error)));
     };
     auto fire = [this](QTimer* timer, net::Timer which, bool oneShot) {
-        connect(timer, &QTimer::timeout, this, [this, timer, which, oneShot] {
+        QObject::connect(timer, &QTimer::timeout, &m_window, [this, timer, which, oneShot] {
             if (oneShot)
                 timer->stop();
             if (m_role)
@@ -147,48 +205,47 @@ void TForm1::ConnectNetworkHandlers()
     fire(TimerSajat, net::Timer::OwnClock, false);
     fire(TimerPartner, net::Timer::PartnerClock, false);
     fire(m_reassemblyTimer, net::Timer::Reassembly, true);
-    m_network->onLogin = [this] { LoginClick(); };
-    m_network->onStart = [this] { StartClick(); };
-    m_network->onOnline = [this](bool ticked) { OnlineClick(ticked); };
-    m_network->onChatEnter = [this] { UzenetEnter(); };
-    connect(Matt3, &QAction::triggered, this, [this] { ToggleMateWatch(); });
+    m_panel->onLogin = [this] { OnLoginClicked(); };
+    m_panel->onStart = [this] { OnStartClicked(); };
+    m_panel->onOnline = [this](bool ticked) { OnOnlineClicked(ticked); };
+    m_panel->onChatEnter = [this] { OnChatEntered(); };
 }
 
-void TForm1::LoginClick()
+void NetworkPlay::OnLoginClicked()
 {
     if (!m_serverRole)
         return;
     QString local = QStringLiteral("127.0.0.1");
     for (const QTcpSocket* socket : ServerSocket1->Connections())
         local = QString::fromStdString(AddressText(socket->localAddress()));
-    Perform(m_serverRole->LoginClick(m_network->Nickname().toStdString(), local.toStdString()));
+    Perform(m_serverRole->LoginClick(m_panel->Nickname().toStdString(), local.toStdString()));
 }
 
-void TForm1::StartClick()
+void NetworkPlay::OnStartClicked()
 {
     if (m_serverRole)
         Perform(m_serverRole->StartClick());
 }
 
-void TForm1::OnlineClick(bool ticked)
+void NetworkPlay::OnOnlineClicked(bool ticked)
 {
     if (m_clientRole)
-        Perform(m_clientRole->OnlineClick(ticked, m_network->ServerAddressText().toStdString()));
+        Perform(m_clientRole->OnlineClick(ticked, m_panel->ServerAddressText().toStdString()));
 }
 
-void TForm1::UzenetEnter()
+void NetworkPlay::OnChatEntered()
 {
     if (m_role)
-        Perform(m_role->ChatEnter(m_network->ChatText().toStdString()));
+        Perform(m_role->ChatEnter(m_panel->ChatText().toStdString()));
 }
 
-void TForm1::ToggleMateWatch()
+void NetworkPlay::OnMateWatchToggled()
 {
     if (m_serverRole)
         Perform(m_serverRole->MateWatchSwitched(!m_state.net.MateWatch));
 }
 
-void TForm1::DisqualifyPartner()
+void NetworkPlay::DisqualifyPartner()
 {
     if (!m_serverRole)
         return;
@@ -198,15 +255,32 @@ void TForm1::DisqualifyPartner()
     Perform(m_serverRole->Disqualify(first, static_cast<int>(connections.size())));
 }
 
-bool TForm1::ServerBeforeStart() const { return m_serverRole && !m_state.net.GameStarted; }
-
-void TForm1::ColourFlip()
+bool NetworkPlay::FlipColours()
 {
-    if (m_serverRole)
-        Perform(m_serverRole->ColourFlip());
+    if (!m_serverRole || m_state.net.GameStarted)
+        return false;
+    Perform(m_serverRole->ColourFlip());
+    return true;
 }
 
-QTimer* TForm1::TimerOf(net::Timer timer) const
+void NetworkPlay::OwnMoveMade()
+{
+    if (m_role)
+        Perform(m_role->OwnMoveMade());
+}
+
+void NetworkPlay::OwnResultDeclared()
+{
+    if (m_role)
+        Perform(m_role->OwnResultDeclared());
+}
+
+void NetworkPlay::MeasurePlayerPanels()
+{
+    m_setup.players->MeasureClock(Utf8(game::FormatClock(m_state.net.serverClockSeconds)));
+}
+
+QTimer* NetworkPlay::TimerOf(net::Timer timer) const
 {
     switch (timer) {
     case net::Timer::Login:
@@ -216,24 +290,24 @@ QTimer* TForm1::TimerOf(net::Timer timer) const
     case net::Timer::PartnerClock:
         return TimerPartner;
     case net::Timer::MoveArrow:
-        return TimerLepjel;
+        return m_setup.moveArrowTimer;
     case net::Timer::Reassembly:
         break;
     }
     return m_reassemblyTimer;
 }
 
-QWidget* TForm1::ControlOf(net::Control control) const
+QWidget* NetworkPlay::ControlOf(net::Control control) const
 {
-    if (QWidget* own = m_network->ControlOf(control))
+    if (QWidget* own = m_panel->ControlOf(control))
         return own;
     switch (control) {
     case net::Control::ColourFlip:
-        return Button1;
+        return m_setup.flipButton;
     case net::Control::GameSave:
-        return Button3;
+        return m_setup.saveButton;
     case net::Control::ContinuationLoad:
-        return Button6;
+        return m_setup.loadButton;
     case net::Control::NicknameEntry:
     case net::Control::NicknameCaption:
     case net::Control::OwnLogin:
@@ -247,7 +321,7 @@ QWidget* TForm1::ControlOf(net::Control control) const
     return nullptr;
 }
 
-void TForm1::SendToPartnerBytes(const std::string& wire)
+void NetworkPlay::SendToPartnerBytes(const std::string& wire)
 {
     if (m_clientRole) {
         ClientSocket1->SendBytes(wire);
@@ -261,141 +335,121 @@ void TForm1::SendToPartnerBytes(const std::string& wire)
             platform::SendBytes(socket, wire);
 }
 
-void TForm1::Perform(const net::Actions& actions)
+void NetworkPlay::Perform(const net::Actions& actions)
 {
     for (const net::Action& action : actions)
-        std::visit([this](const auto& a) { Carry(a); }, action);
+        Carry(action);
 }
 
-void TForm1::Carry(const net::SendMessage& a) { SendToPartnerBytes(a.wire); }
-
-void TForm1::Carry(const net::LogLine& a)
+void NetworkPlay::SetControl(net::Control control, bool enabled, bool visible, bool changeEnabled)
 {
-    if (a.fileOnly)
-        WriteFileOnlyLogLine(Utf8(a.text));
-    else
-        WriteLogLine(Utf8(a.text));
+    if (control == net::Control::MateWatch) {
+        if (changeEnabled)
+            m_setup.mateWatchItem->setEnabled(enabled);
+        else
+            m_setup.mateWatchItem->setVisible(visible);
+    } else if (QWidget* widget = ControlOf(control)) {
+        if (changeEnabled)
+            widget->setEnabled(enabled);
+        else
+            widget->setVisible(visible);
+    }
 }
 
-void TForm1::Carry(const net::StartTimer& a)
+void NetworkPlay::Carry(const net::Action& action)
 {
-    QTimer* timer = TimerOf(a.timer);
-    if (a.milliseconds > 0)
-        timer->setInterval(a.milliseconds);
-    timer->start();
+    const NetworkViews& views = m_setup.views;
+    std::visit(
+        Overloaded {
+            [&](const net::SendMessage& a) { SendToPartnerBytes(a.wire); },
+            [&](const net::LogLine& a) {
+                if (a.fileOnly)
+                    WriteFileOnlyLogLine(Utf8(a.text));
+                else
+                    WriteLogLine(Utf8(a.text));
+            },
+            [&](const net::StartTimer& a) {
+                QTimer* timer = TimerOf(a.timer);
+                if (a.milliseconds > 0)
+                    timer->setInterval(a.milliseconds);
+                timer->start();
+            },
+            [&](const net::StopTimer& a) { TimerOf(a.timer)->stop(); },
+            [&](const net::RaiseSound& a) { m_setup.sounds().RaiseSoundEvent(a.level); },
+            [&](const net::PlayPendingSound&) { m_setup.sounds().PlayPendingSound(); },
+            [&](const net::PlayChatSound&) { m_setup.sounds().PlayChatSound(); },
+            [&](const net::PlayGameEndSound&) { m_setup.sounds().PlayGameEndSound(); },
+            [&](const net::RedrawBoard&) {
+                views.redrawBoard();
+                if (m_state.game.history)
+                    views.showCurrent(game::DisplayMode::RedrawOnly);
+            },
+            [&](const net::RenderMoveList&) { views.renderMoveList(); },
+            [&](const net::DrawMoveArrow& a) { views.drawMoveArrow(a.from, a.to); },
+            [&](const net::PreparePlayerPanels&) { MeasurePlayerPanels(); },
+            [&](const net::DrawPlayerPanel& a) {
+                m_setup.players->Draw(
+                    a.panel, Utf8(a.letter), Utf8(a.name), a.active, Utf8(a.clock));
+            },
+            [&](const net::DrawClock& a) { m_setup.players->DrawClock(a.panel, Utf8(a.text)); },
+            [&](const net::ShowCapturedTables&) { views.showCapturedTables(); },
+            [&](const net::SetInfoText& a) {
+                QFont bold = m_setup.infoLine->font();
+                bold.setBold(true);
+                m_setup.infoLine->setFont(bold);
+                m_setup.infoLine->setText(Utf8(a.text));
+            },
+            [&](const net::SetStatusText& a) { views.setStatus(Utf8(a.text), a.bold); },
+            [&](const net::SetEnabled& a) { SetControl(a.control, a.enabled, true, true); },
+            [&](const net::SetVisible& a) { SetControl(a.control, true, a.visible, false); },
+            [&](const net::SetNicknameText& a) { m_panel->SetNickname(Utf8(a.text)); },
+            [&](const net::ShowChatInput&) { m_panel->ShowChatInput(); },
+            [&](const net::ClearChatInput&) { m_panel->ClearChatInput(); },
+            [&](const net::ShowMateWatchState& a) {
+                m_setup.mateWatchItem->setText(MateWatchMenuText(a.on));
+            },
+            [&](const net::StoreSetting& a) {
+                if (resources::SettingsFile* settings = m_setup.settings())
+                    settings->WriteSetting(a.key, a.value);
+            },
+            [&](const net::CloseConnection& a) {
+                for (const auto& [socket, id] : m_connectionIds)
+                    if (id == a.connection) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+            },
+            [&](const net::ConnectTo& a) {
+                ClientSocket1->SetHost(Utf8(a.host));
+                ClientSocket1->SetActive(true);
+            },
+            [&](const net::Disconnect&) { ClientSocket1->SetActive(false); },
+            [&](const net::SetOnlineTick& a) { m_panel->SetOnlineTick(a.ticked); },
+            [&](const net::ClearViews&) {
+                m_panel->ClearLog();
+                views.renderMoveList();
+            },
+            [&](const net::RunMateWatch&) { RunMateWatch(); },
+        },
+        action);
 }
 
-void TForm1::Carry(const net::StopTimer& a) { TimerOf(a.timer)->stop(); }
-void TForm1::Carry(const net::RaiseSound& a) { m_sounds->RaiseSoundEvent(a.level); }
-void TForm1::Carry(const net::PlayPendingSound&) { m_sounds->PlayPendingSound(); }
-void TForm1::Carry(const net::PlayChatSound&) { m_sounds->PlayChatSound(); }
-void TForm1::Carry(const net::PlayGameEndSound&) { m_sounds->PlayGameEndSound(); }
-
-void TForm1::Carry(const net::RedrawBoard&)
-{
-    RedrawBoard();
-    if (m_state.game.history)
-        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-}
-
-void TForm1::Carry(const net::RenderMoveList&) { RenderMoveList(); }
-void TForm1::Carry(const net::DrawMoveArrow& a) { DrawMoveArrow(a.from, a.to); }
-
-void TForm1::Carry(const net::PreparePlayerPanels&) { MeasurePlayerPanels(); }
-
-void TForm1::MeasurePlayerPanels()
-{
-    m_players->MeasureClock(Utf8(game::FormatClock(m_state.net.serverClockSeconds)));
-}
-
-void TForm1::Carry(const net::DrawPlayerPanel& a)
-{
-    m_players->Draw(a.panel, Utf8(a.letter), Utf8(a.name), a.active, Utf8(a.clock));
-}
-
-void TForm1::Carry(const net::DrawClock& a) { m_players->DrawClock(a.panel, Utf8(a.text)); }
-
-void TForm1::Carry(const net::ShowCapturedTables&) { ShowCapturedTables(); }
-
-void TForm1::Carry(const net::SetInfoText& a)
-{
-    QFont bold = Label_info->font();
-    bold.setBold(true);
-    Label_info->setFont(bold);
-    Label_info->setText(Utf8(a.text));
-}
-
-void TForm1::Carry(const net::SetStatusText& a) { SetStatus(Utf8(a.text), a.bold); }
-
-void TForm1::Carry(const net::SetEnabled& a)
-{
-    if (a.control == net::Control::MateWatch)
-        Matt3->setEnabled(a.enabled);
-    else if (QWidget* control = ControlOf(a.control))
-        control->setEnabled(a.enabled);
-}
-
-void TForm1::Carry(const net::SetVisible& a)
-{
-    if (a.control == net::Control::MateWatch)
-        Matt3->setVisible(a.visible);
-    else if (QWidget* control = ControlOf(a.control))
-        control->setVisible(a.visible);
-}
-
-void TForm1::Carry(const net::SetNicknameText& a) { m_network->SetNickname(Utf8(a.text)); }
-
-void TForm1::Carry(const net::ShowChatInput&) { m_network->ShowChatInput(); }
-
-void TForm1::Carry(const net::ClearChatInput&) { m_network->ClearChatInput(); }
-void TForm1::Carry(const net::ShowMateWatchState& a) { Matt3->setText(MateWatchMenuText(a.on)); }
-
-void TForm1::Carry(const net::StoreSetting& a)
-{
-    if (m_services.settings)
-        m_services.settings->WriteSetting(a.key, a.value);
-}
-
-void TForm1::Carry(const net::CloseConnection& a)
-{
-    for (const auto& [socket, id] : m_connectionIds)
-        if (id == a.connection) {
-            socket->disconnectFromHost();
-            return;
-        }
-}
-
-void TForm1::Carry(const net::ConnectTo& a)
-{
-    ClientSocket1->SetHost(Utf8(a.host));
-    ClientSocket1->SetActive(true);
-}
-
-void TForm1::Carry(const net::Disconnect&) { ClientSocket1->SetActive(false); }
-
-void TForm1::Carry(const net::SetOnlineTick& a) { m_network->SetOnlineTick(a.ticked); }
-
-void TForm1::Carry(const net::ClearViews&)
-{
-    m_network->ClearLog();
-    RenderMoveList();
-}
-
-void TForm1::Carry(const net::RunMateWatch&)
+void NetworkPlay::RunMateWatch()
 {
     if (!m_role || !m_state.game.history)
         return;
-    const std::optional<rules::PackedMove> key = WatchMateInN(m_state.game.history->Current(), 3);
+    const std::optional<rules::PackedMove> key
+        = m_setup.watchMateInN(m_state.game.history->Current(), 3);
     if (!key)
         return Perform(m_role->GiveTurn());
     const game::MoveReport made
-        = m_core.game.PlayMachineMove(key->from, key->to, rules::KindOf(key->piece));
+        = m_core.PlayMachineMove(key->from, key->to, rules::KindOf(key->piece));
     if (made.kind != game::MoveReport::Made) {
-        Stop("Géphiba - Matt3_lepes_str_gen");
+        m_setup.stop("Géphiba - Matt3_lepes_str_gen");
         return;
     }
-    RedrawBoard();
-    ShowPosition(game::DisplayMode::AppendMove, m_state.game.history->Current());
+    m_setup.views.redrawBoard();
+    m_setup.views.showCurrent(game::DisplayMode::AppendMove);
     Perform(m_role->MachineMoveMade());
 }
 

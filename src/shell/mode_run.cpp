@@ -22,7 +22,7 @@ QString Setting(resources::SettingsFile& settings, const char* key, const QStrin
 
 void WriteDatedLogLine(board_ui::TForm1& w, const char* prefix)
 {
-    w.WriteLogLine(QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
+    w.network().WriteLogLine(QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
 }
 
 QString MainCaption(const ModeRunContext& ctx, GameMode mode)
@@ -47,7 +47,7 @@ void SetUpNetwork(ModeRunContext& ctx)
     WriteDatedLogLine(ctx.main, "Log started ");
     // Nobody moves before the game starts.
     ctx.core.CloseInput();
-    ctx.main.StartNetworkRole();
+    ctx.main.network().StartRole();
 }
 
 } // namespace
@@ -74,15 +74,16 @@ void SetUpMode(ModeRunContext& ctx)
         break;
     case GameMode::Server: {
         QString error;
-        w.OpenServerSocket(ctx.port, error);
-        w.SetOwnName(Setting(ctx.settings, "ServerNév", QStringLiteral("Server")));
+        w.network().OpenServerSocket(ctx.port, error);
+        w.network().SetOwnName(Setting(ctx.settings, "ServerNév", QStringLiteral("Server")));
         ctx.core.EnterPhase(game::NetworkPlay);
         break;
     }
     case GameMode::Client:
-        w.SetClientPort(ctx.port);
-        w.SetServerAddress(Setting(ctx.settings, "Ip_cím", w.ServerAddressText()));
-        w.SetOwnName(Setting(ctx.settings, "KliensNév", QStringLiteral("Kliens")));
+        w.network().SetClientPort(ctx.port);
+        w.network().SetServerAddress(
+            Setting(ctx.settings, "Ip_cím", w.network().ServerAddressText()));
+        w.network().SetOwnName(Setting(ctx.settings, "KliensNév", QStringLiteral("Kliens")));
         ctx.core.EnterPhase(game::NetworkPlay);
         break;
     case GameMode::None:
@@ -103,9 +104,9 @@ void CloseModeRun(ModeRunContext& ctx)
 {
     const GameMode mode = ctx.core.State().GameMode;
     if (IsNetworkMode(mode) && ctx.core.State().ExitState == game::GameRunning)
-        ctx.main.WriteLogLine(QStringLiteral("Nem várt leállítás az X gombbal"));
+        ctx.main.network().WriteLogLine(QStringLiteral("Nem várt leállítás az X gombbal"));
     if (mode == GameMode::Client)
-        ctx.main.CloseConnections();
+        ctx.main.network().CloseConnections();
     if (mode == GameMode::Analyser && ctx.core.State().demo.On)
         ctx.main.EndDemoMode();
 }
@@ -115,8 +116,8 @@ void TearDownMode(ModeRunContext& ctx)
     board_ui::TForm1& w = ctx.main;
     const game::ModeRunState& s = ctx.core.State();
     if (s.GameMode == GameMode::Server)
-        w.CloseConnections();
-    w.EndNetworkRole();
+        w.network().CloseConnections();
+    w.network().EndRole();
     if (IsNetworkMode(s.GameMode) && s.log) {
         WriteDatedLogLine(w, "Log ended ");
         const std::string& folder = w.services().logDirectory;

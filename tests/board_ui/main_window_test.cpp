@@ -462,11 +462,11 @@ namespace {
 TEST_F(AnalyserBoard, PlayerPanelsFrameOnlyTheRunningClock)
 {
     // A game start measures the clock in the name bar's font.
-    main().MeasurePlayerPanels();
-    main().DrawLeftPlayerPanel(
-        QStringLiteral("V"), QStringLiteral("Anna"), 1, QStringLiteral("00:01:15"));
-    main().DrawRightPlayerPanel(
-        QStringLiteral("S"), QStringLiteral("Béla"), 0, QStringLiteral("00:00:40"));
+    main().network().MeasurePlayerPanels();
+    main().players().Draw(net::Panel::Left, QStringLiteral("V"), QStringLiteral("Anna"), true,
+        QStringLiteral("00:01:15"));
+    main().players().Draw(net::Panel::Right, QStringLiteral("S"), QStringLiteral("Béla"), false,
+        QStringLiteral("00:00:40"));
     const auto& bar = Child<platform::ImageControl>(main(), "Image4")->canvas();
     EXPECT_EQ(bar.Pixel(131, 2), colors::Black.rgb());
     EXPECT_EQ(bar.Pixel(340, 2), colors::BtnFace.rgb());

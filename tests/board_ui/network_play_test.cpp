@@ -101,13 +101,13 @@ protected:
     // Both log in and the server starts the game.
     void LogInAndStart()
     {
-        server.main().LoginClick();
-        client.main().OnlineClick(true);
+        server.main().network().OnLoginClicked();
+        client.main().network().OnOnlineClicked(true);
         const bool done = Until(
             [this] { return server.state().net.LoginDone && client.state().net.LoginDone; });
         ASSERT_TRUE(done) << "server: " << server.Log().join(QStringLiteral(" | ")).toStdString()
                           << "\nclient: " << client.Log().join(QStringLiteral(" | ")).toStdString();
-        server.main().StartClick();
+        server.main().network().OnStartClicked();
         ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
     }
 
@@ -215,14 +215,14 @@ TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
         Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
     ASSERT_TRUE(slow.waitForConnected(3000));
     slow.write("NZoriLanxLassu");
-    server.main().LoginClick();
+    server.main().network().OnLoginClicked();
     ASSERT_TRUE(Until([this] { return server.state().net.LoginDone; }));
     auto* start = Child<QPushButton>(server.main(), "Start");
     bool startOpen = true;
     QTimer::singleShot(200, &server.main(), [&] {
         startOpen = start->isEnabled();
         start->click();
-        server.main().StartClick();
+        server.main().network().OnStartClicked();
         // Gone, the partner releases the wait.
         slow.abort();
     });
@@ -236,8 +236,8 @@ TEST_F(NetworkPlay, ALoginWithoutAnswerEndsAndMayBeTriedAgain)
     // A server that takes the connection and says nothing.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    client.main().SetClientPort(silent.serverPort());
-    client.main().OnlineClick(true);
+    client.main().network().SetClientPort(silent.serverPort());
+    client.main().network().OnOnlineClicked(true);
     auto* deadline = Child<QTimer>(client.main(), "Timer1");
     ASSERT_TRUE(Until([deadline] { return deadline->isActive(); }));
     // The deadline is run short, not waited for.
@@ -250,7 +250,7 @@ TEST_F(NetworkPlay, ALoginWithoutAnswerEndsAndMayBeTriedAgain)
     EXPECT_EQ(client.state().ExitState, game::GameRunning);
 
     // The real server is there the second time.
-    client.main().SetClientPort(
+    client.main().network().SetClientPort(
         Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
     LogInAndStart();
 }
@@ -260,7 +260,7 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
     LogInAndStart();
     auto* line = Child<QLineEdit>(client.main(), "Uzenet");
     line->setText(QStringLiteral("szia"));
-    client.main().UzenetEnter();
+    client.main().network().OnChatEntered();
     ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("<-- szia")); }));
     EXPECT_TRUE(client.Logged(QStringLiteral("--> szia")));
     // Lines wider than the box wrap, and the newest is always in view.
@@ -268,7 +268,7 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
     for (int i = 0; i < 8; ++i) {
         const QString text = QString(75, QLatin1Char('x')) + QString::number(i);
         line->setText(text);
-        client.main().UzenetEnter();
+        client.main().network().OnChatEntered();
         ASSERT_TRUE(Until([&] { return server.Logged(text); }));
     }
     auto* log = Child<platform::Memo>(server.main(), "Log");
@@ -277,10 +277,10 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
     EXPECT_GT(log->verticalScrollBar()->maximum(), 0);
     server.main().hide();
 
-    client.main().CloseConnections();
+    client.main().network().CloseConnections();
     ASSERT_TRUE(Until([this] { return server.Logged(QStringLiteral("Disconnected")); }));
     Child<QLineEdit>(server.main(), "Uzenet")->setText(QStringLiteral("hol vagy?"));
-    server.main().UzenetEnter();
+    server.main().network().OnChatEntered();
     EXPECT_TRUE(server.Logged(QStringLiteral("--> hol vagy? (partner nem elérhető)")));
 }
 
@@ -288,8 +288,8 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
 {
     // A saved game of two moves, loaded by the server after the login and sent to the client.
     ASSERT_NO_FATAL_FAILURE(OfferSavedGame({ { 0x41, 0x43 }, { 0x46, 0x44 } }));
-    server.main().LoginClick();
-    client.main().OnlineClick(true);
+    server.main().network().OnLoginClicked();
+    client.main().network().OnOnlineClicked(true);
     ASSERT_TRUE(
         Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
     server.main().Button6Click();
@@ -299,7 +299,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     }));
     EXPECT_EQ(client.state().game.moveList, server.state().game.moveList);
 
-    server.main().StartClick();
+    server.main().network().OnStartClicked();
     ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
     // White (the server) is to move and resigns.
     auto* score = server.main().services().scoreDialog;
@@ -312,7 +312,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
 TEST_F(NetworkPlay, TheMateWatchPlaysAForcedMateForItsSide)
 {
     LogInAndStart();
-    server.main().ToggleMateWatch();
+    server.main().network().OnMateWatchToggled();
     ASSERT_TRUE(Until([this] { return client.state().net.MateWatch; }));
     EXPECT_TRUE(server.Logged(QStringLiteral("Matt3-vizsgálat  BEkapcsolva")));
     auto arrowGone = [](Program& p) {
