@@ -1,9 +1,8 @@
 #pragma once
 
 // The main window: it makes its parts (the board view, the move list, the player panels, the
-// network panel and the solver panel), which own their controls, and joins them to the game
-// core, the network role and each other; it keeps the buttons, labels, timers, sockets and
-// pop-up menu the parts share. Every control keeps the name the program's forms give it.
+// network play and the solver panel), which own their controls, joins them to the game core
+// and draws the board; it keeps the buttons, labels and pop-up menu the parts share.
 
 #include "board_ui/board_view.h"
 #include "board_ui/move_list.h"

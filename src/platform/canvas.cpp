@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-// Opens a painter with the GDI-like settings: no antialiasing anywhere.
+// Opens a painter with the canvas's settings: no antialiasing anywhere.
 void Prepare(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-// A drawing surface with the classic GDI rules the board routines are written for: a pen,
+// A drawing surface with the rules the board routines are written for: a pen,
 // a brush and a font that stay as the last call left them, right and bottom edges that are
 // exclusive, lines that leave their last point unpainted, and no antialiasing.
 

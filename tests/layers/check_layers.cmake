@@ -57,7 +57,8 @@ endforeach()
 
 # The pure layers speak of what a control does, never of which control it is: no name of the
 # windows' controls (read from the member lists of the window layers' headers) and no
-# Delphi-style control name (Edit1, ListBox1, TForm3 ...) appears in their code or comments.
+# control name of the numbered kind (Edit1, ListBox1, TForm3 ...) appears in their code or
+# comments.
 # Texts the user reads are exempt, and so are the words a control name shares with the roles'
 # own vocabulary.
 set(shared_words Log Login Start Online)

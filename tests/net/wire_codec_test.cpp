@@ -9,7 +9,7 @@ namespace {
 
 using namespace net;
 
-TEST(ByteLetters, EncodeAndDecodeTheSpecifiedExamples)
+TEST(ByteLetters, EachNibbleBecomesOneLetterCountedFromTheAtSignAndBack)
 {
     struct Row {
         std::uint8_t byte;
