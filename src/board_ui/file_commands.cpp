@@ -33,8 +33,7 @@ void TForm1::Button3Click()
 
 void TForm1::Button6Click()
 {
-    // A load while a transfer runs would start a second one inside the first.
-    if (m_state.GameMode == resources::GameMode::Server && InputOpen())
+    if (m_state.GameMode == resources::GameMode::Server)
         m_networkPlay->LoadContinuation();
     else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
         AnalyserLoad();

@@ -183,9 +183,6 @@ void TForm1::CreateNetworkPlay()
         return m_solver->WatchMateInN(node, n);
     };
     setup.stop = [this](const std::string& message) { Stop(message); };
-    setup.pumpUntil = [this](const std::function<bool()>& done, std::chrono::milliseconds limit) {
-        return PumpUntil(done, limit);
-    };
     setup.flipButton = Button1;
     setup.saveButton = Button3;
     setup.loadButton = Button6;

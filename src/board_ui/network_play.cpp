@@ -55,6 +55,8 @@ NetworkPlay::NetworkPlay(QWidget& window, game::GameCore& core, NetworkPlaySetup
     TimerPartner->setInterval(net::ClockTimerMs);
     m_reassemblyTimer = new QTimer(&window);
     m_reassemblyTimer->setSingleShot(true);
+    m_transferTimer = new QTimer(&window);
+    m_transferTimer->setSingleShot(true);
     ServerSocket1 = new platform::ServerSocket(&window);
     ClientSocket1 = new platform::ClientSocket(&window);
     const std::pair<QObject*, const char*> named[] = { { Timer1, "Timer1" },
@@ -103,6 +105,7 @@ void NetworkPlay::EndRole()
     m_connectionIds.clear();
     m_peerAddresses.clear();
     m_reassemblyTimer->stop();
+    m_transferTimer->stop();
 }
 
 bool NetworkPlay::OpenServerSocket(quint16 port, QString& error)
@@ -205,6 +208,7 @@ void NetworkPlay::ConnectHandlers()
     fire(TimerSajat, net::Timer::OwnClock, false);
     fire(TimerPartner, net::Timer::PartnerClock, false);
     fire(m_reassemblyTimer, net::Timer::Reassembly, true);
+    fire(m_transferTimer, net::Timer::Transfer, true);
     m_panel->onLogin = [this] { OnLoginClicked(); };
     m_panel->onStart = [this] { OnStartClicked(); };
     m_panel->onOnline = [this](bool ticked) { OnOnlineClicked(ticked); };
@@ -291,6 +295,8 @@ QTimer* NetworkPlay::TimerOf(net::Timer timer) const
         return TimerPartner;
     case net::Timer::MoveArrow:
         return m_setup.moveArrowTimer;
+    case net::Timer::Transfer:
+        return m_transferTimer;
     case net::Timer::Reassembly:
         break;
     }

@@ -73,8 +73,6 @@ struct NetworkPlaySetup {
         watchMateInN;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
-    // Handles window events until `done` holds or the deadline passes.
-    std::function<bool(const std::function<bool()>&, std::chrono::milliseconds)> pumpUntil;
     // The window's controls the part writes to but does not own: "Fordítás V/S", "Mentés",
     // "Visszatöltés", the mate watch's menu item, the info line, the move arrow's timer and
     // the players' bar.
@@ -149,12 +147,9 @@ private:
     void Carry(const net::Action& action);
     void SetControl(net::Control control, bool enabled, bool visible, bool changeEnabled);
     void RunMateWatch();
-    // Offers the network save dialog and writes the game; true when written.
-    bool WriteNetworkGame(std::uint8_t resultCode);
-    void SendSaveNotice();
+    // Offers the network save dialog and writes the game; the file's bare name when written.
+    std::optional<std::string> WriteNetworkGame(std::uint8_t resultCode);
     void CancelContinuation();
-    void ShowNotContinuable();
-    void DrawPlayerPanels(const QString& serverClock, const QString& clientClock);
 
     QWidget& m_window;
     game::GameCore& m_core;
@@ -174,6 +169,8 @@ private:
     QTimer* TimerPartner;
     // The wait for the rest of a message that came in part.
     QTimer* m_reassemblyTimer;
+    // The server's wait for the end of a transfer.
+    QTimer* m_transferTimer;
     platform::ServerSocket* ServerSocket1;
     platform::ClientSocket* ClientSocket1;
 };

@@ -22,80 +22,53 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-bool NetworkPlay::WriteNetworkGame(std::uint8_t resultCode)
+std::optional<std::string> NetworkPlay::WriteNetworkGame(std::uint8_t resultCode)
 {
     if (!m_state.game.history || !m_setup.fileDialog)
-        return false;
+        return std::nullopt;
     const auto path = m_setup.fileDialog(
         files::NetworkSaveDialog(m_setup.programDirectory(), m_state.game.history->Size()), true);
     if (!path)
-        return false;
+        return std::nullopt;
     if (const auto failure
         = files::WriteFileSafely(*path, game::NetworkGameBytes(m_state, resultCode))) {
         WriteLogLine(FromUtf8(files::HungarianMessage(failure->code)) + QStringLiteral(": ")
             + QString::fromStdString(*path));
-        return false;
+        return std::nullopt;
     }
-    m_core.TakeSavedFileName(files::BareFileName(*path));
-    return true;
-}
-
-void NetworkPlay::SendSaveNotice()
-{
-    const net::GameSaved notice = net::SaveNotice(m_state);
-    const QString savedName = QString::fromStdString(m_state.net.SavedFileName);
-    WriteLogLine(QStringLiteral("Elmentve: ") + savedName);
-    WriteLogLine(QStringLiteral("KILÉPÉS: Jobb felső X gomb"));
-    m_setup.saveButton->setEnabled(false);
-    m_core.ExpectClosing();
-    if (m_serverRole)
-        Perform(m_serverRole->SendToPartner(notice));
+    return files::BareFileName(*path);
 }
 
 void NetworkPlay::SaveGame()
 {
+    if (!m_serverRole)
+        return;
     if (m_state.game.history)
         m_setup.views.showCurrent(game::DisplayMode::RedrawOnly);
     m_setup.moveArrowTimer->stop();
-    auto saved = [this] {
-        SendSaveNotice();
+    auto saved = [this](const std::string& name, bool running) {
+        Perform(m_serverRole->GameSaved(name, running));
         m_setup.views.closeWindow();
     };
+    std::optional<std::string> name;
     switch (m_core.BeginServerSave()) {
     case game::ServerSaveCase::NotStarted:
         return;
     case game::ServerSaveCase::RunningGame:
-        if (WriteNetworkGame(0)) {
-            TimerSajat->stop();
-            TimerPartner->stop();
-            m_core.CloseInput();
-            saved();
-        }
+        if ((name = WriteNetworkGame(0)))
+            saved(*name, true);
         return;
     case game::ServerSaveCase::EndedGame:
-        if (WriteNetworkGame(m_state.game.history->Current().result))
-            return saved();
+        if ((name = WriteNetworkGame(m_state.game.history->Current().result)))
+            return saved(*name, false);
         WriteLogLine(QString::fromStdString(m_core.DeclinedEndedGameSave()));
         return;
     case game::ServerSaveCase::DrawnGame:
         // A drawn game must be saved: the dialog comes back until the file is written.
-        if (!WriteNetworkGame(0)) {
-            do
-                WriteLogLine(QStringLiteral("Játszma mentése KÖTELEZŐ"));
-            while (!WriteNetworkGame(0));
-        }
-        return saved();
+        while (!(name = WriteNetworkGame(0)))
+            WriteLogLine(QStringLiteral("Játszma mentése KÖTELEZŐ"));
+        return saved(*name, false);
     }
-}
-
-void NetworkPlay::DrawPlayerPanels(const QString& serverClock, const QString& clientClock)
-{
-    m_setup.players->Draw(net::Panel::Left,
-        QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),
-        QString::fromStdString(m_state.net.serverName), false, serverClock);
-    m_setup.players->Draw(net::Panel::Right,
-        QString::fromStdString(game::ColourInitial(m_state.net.clientColour)),
-        QString::fromStdString(m_state.net.clientName), false, clientClock);
 }
 
 void NetworkPlay::CancelContinuation()
@@ -105,21 +78,24 @@ void NetworkPlay::CancelContinuation()
     m_setup.views.redrawBoard();
     m_setup.views.replayMoveList();
     m_core.DropResultText();
-    DrawPlayerPanels(QStringLiteral("00:00:00"), QStringLiteral("00:00:00"));
+    const QString zero = QStringLiteral("00:00:00");
+    m_setup.players->Draw(net::Panel::Left,
+        QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),
+        QString::fromStdString(m_state.net.serverName), false, zero);
+    m_setup.players->Draw(net::Panel::Right,
+        QString::fromStdString(game::ColourInitial(m_state.net.clientColour)),
+        QString::fromStdString(m_state.net.clientName), false, zero);
     m_setup.views.clearCapturedTables();
     WriteLogLine(QStringLiteral("Visszatöltés ignorálva"));
-    if (m_serverRole)
-        Perform(m_serverRole->SendToPartner(net::ContinuationColourReset(m_state)));
+    Perform(m_serverRole->SendToPartner(net::ContinuationColourReset(m_state)));
     m_setup.flipButton->setEnabled(true);
-}
-
-void NetworkPlay::ShowNotContinuable()
-{
-    m_setup.views.setStatus(QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"), false);
 }
 
 void NetworkPlay::LoadContinuation()
 {
+    // A load while a transfer runs would start a second one beside the first.
+    if (!m_serverRole || m_serverRole->TransferRunning())
+        return;
     m_panel->SetStartEnabled(true);
     m_setup.flipButton->setEnabled(false);
     const auto path = m_setup.fileDialog
@@ -143,38 +119,12 @@ void NetworkPlay::LoadContinuation()
         WriteLogLine(FromUtf8(files::HungarianMessage(game.failure.code)));
         return;
     }
-    const files::LoadedGameInfo& info = leading->info;
-    m_core.TakeContinuationGame(info, *game);
+    m_core.TakeContinuationGame(leading->info, *game);
     m_setup.views.renderMoveList();
     m_setup.views.redrawBoard();
     m_setup.views.replayMoveList();
-    if (info.resultCode != 0) {
-        ShowNotContinuable();
-        m_panel->SetStartEnabled(false);
-    }
-    if (m_serverRole) {
-        Perform(m_serverRole->BeginTransfer(*bytes, files::BareFileName(*path)));
-        // The transfer is paced by the client's acknowledgements; it ends with the last one,
-        // when the client goes, or after a minute without an end.
-        m_setup.pumpUntil(
-            [this] {
-                return m_state.net.TransferDone || !m_serverRole || !m_serverRole->PartnerPresent();
-            },
-            std::chrono::minutes(1));
-        m_core.EndTransferWait();
-        // The transfer kept Start and the loads shut; with the client still there they open
-        // again, Start only for a game that can go on.
-        const bool partner = m_serverRole && m_serverRole->PartnerPresent();
-        m_panel->SetStartEnabled(partner && info.resultCode == 0);
-        m_setup.loadButton->setEnabled(partner);
-    }
-    WriteLogLine(QString::fromStdString(files::ContinuationPlayersLine(info)));
-    if (info.resultCode != 0)
-        ShowNotContinuable();
-    m_core.SettleContinuation(info.resultCode == 0);
-    DrawPlayerPanels(QString::fromStdString(files::TextFieldReader(info.serverClock)),
-        QString::fromStdString(files::TextFieldReader(info.clientClock)));
-    m_setup.views.showCapturedTables();
+    // The client's acknowledgements pace the transfer; the role settles the game at its end.
+    Perform(m_serverRole->ContinueSavedGame(leading->info, *bytes, files::BareFileName(*path)));
 }
 
 } // namespace board_ui

@@ -49,14 +49,6 @@ void GameCore::RewindAfterDemo()
         m_state.game.history->SetCurrent(0);
 }
 
-void GameCore::SettleContinuation(bool continuable)
-{
-    m_state.net.continuation
-        = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
-    SetColours(m_state);
-    m_state.game.PendingCapture = TableReplaced;
-}
-
 void GameCore::LiftFromPalette(std::optional<int> piece)
 {
     m_state.input.PieceLifted = piece.has_value();

@@ -106,11 +106,8 @@ public:
     ExportCheck CheckShownPositionForExport() { return game::CheckShownPositionForExport(m_state); }
     ServerSaveCase BeginServerSave() { return game::BeginServerSave(m_state); }
     std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
-    void TakeSavedFileName(const std::string& bareName) { m_state.net.SavedFileName = bareName; }
-    // Nobody moves: before a network game starts, and after the server saved a running one.
+    // Nobody moves: before a network game starts.
     void CloseInput() { game::CloseInput(m_state); }
-    // The save was announced; the window closes next.
-    void ExpectClosing() { m_state.ExitState = ClosingExpected; }
 
     // The server's continuation of a saved game.
     void CancelContinuation() { game::CancelContinuation(m_state); }
@@ -121,11 +118,6 @@ public:
     {
         game::TakeContinuationGame(m_state, info, game);
     }
-    // The client acknowledged the whole transfer (or went); the next transfer waits again.
-    void EndTransferWait() { m_state.net.TransferDone = false; }
-    // The loaded game is taken: whether it can go on, the colours its players had, its
-    // captured pieces shown anew.
-    void SettleContinuation(bool continuable);
 
     // The position editor.
     void TakePastedPosition(const PastedPosition& pasted)

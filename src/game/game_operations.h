@@ -84,6 +84,13 @@ void TakeContinuationGame(
 void CancelContinuation(ModeRunState& state);
 // The colours of server and client from the orientation: white at the bottom is the server.
 void SetColours(ModeRunState& state);
+// The loaded game is taken: whether it can go on, the colours its players had, its captured
+// pieces shown anew.
+void SettleContinuation(ModeRunState& state, bool continuable);
+// The server wrote the game under `bareName`; the save notice names it.
+void TakeSavedFileName(ModeRunState& state, const std::string& bareName);
+// The save was announced; the window closes next.
+void ExpectClosing(ModeRunState& state);
 
 // Whether showing a position clears the message line; a message kept once survives one
 // showing (the flag is used up here).

@@ -151,7 +151,6 @@ struct NetworkState {
     std::string clientName;
     bool GameStarted = false;
     ContinuationState continuation = ContinuationState::NewGame;
-    bool TransferDone = false;
     std::string SavedFileName;
     int serverClockSeconds = 0;
     int clientClockSeconds = 0;

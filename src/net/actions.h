@@ -18,6 +18,7 @@ enum class Timer {
     PartnerClock, // the partner's clock display, 900 ms
     MoveArrow, // removes the partner's move arrow, one shot
     Reassembly, // one shot: the wait for the rest of a message that came in part
+    Transfer, // one shot: the server's wait for the end of a transfer
 };
 
 // What the player may do or see in network play; the window maps each to its control.

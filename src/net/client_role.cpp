@@ -314,7 +314,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
         : server + "(server)-" + client + " " + serverClock + "/" + clientClock;
     if (info.resultCode != 0) {
         players += " NEM FOLYTATHATÓ";
-        Out(SetStatusText { "A JÁTSZMA NEM FOLYTATHATÓ", false });
+        Out(SetStatusText { NotContinuableText, false });
         m_state.game.ResultText.clear();
         net.clientReady = game::ClientReady::TransferredEnded;
     }

@@ -303,6 +303,7 @@ Actions Role::TimerFired(Timer timer)
         break;
     case Timer::Login:
     case Timer::MoveArrow:
+    case Timer::Transfer:
         break;
     }
     return Take();

@@ -29,6 +29,10 @@ inline constexpr int MoveArrowMs = 500;
 inline constexpr int LoginWatchdogMs = 3000;
 // How long the client waits for the server's answer to its login before it gives up.
 inline constexpr int LoginAnswerMs = 5000;
+// The status line of a transferred game that has ended.
+inline constexpr const char* NotContinuableText = "A JÁTSZMA NEM FOLYTATHATÓ";
+// How long the server waits for the client to take a transferred game.
+inline constexpr int TransferWaitMs = 60000;
 
 class Role {
 public:

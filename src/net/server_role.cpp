@@ -2,6 +2,7 @@
 
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
+#include "files/save_dialog.h"
 #include "game/game_operations.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
@@ -54,13 +55,23 @@ Actions ServerRole::ClientRead(int connection, std::string_view bytes)
     // Only the partner is listened to; a connection being closed has nothing to say.
     if (PartnerPresent() && m_partner->connection == connection)
         Receive(bytes);
-    return Take();
+    return TakeSettled();
 }
 
 Actions ServerRole::TimerFired(Timer timer)
 {
-    if (timer != Timer::Login)
-        return Role::TimerFired(timer);
+    if (timer == Timer::Transfer) {
+        if (m_transfer)
+            EndTransfer(TransferStage::Failed);
+        return TakeSettled();
+    }
+    if (timer != Timer::Login) {
+        // A message kept back may be the transfer's last acknowledgement.
+        Actions out = Role::TimerFired(timer);
+        for (Action& action : TakeSettled())
+            out.push_back(std::move(action));
+        return out;
+    }
     Out(StopTimer { Timer::Login });
     if (PartnerPresent() && !m_partner->loggedIn) {
         Log(m_state.net.partnerAddress + " TIMEOUT - Kényszerbontás");
@@ -244,11 +255,12 @@ Actions ServerRole::StartClick()
 Actions ServerRole::BeginTransfer(const std::string& fileBytes, const std::string& bareName)
 {
     if (!PartnerPresent() || !m_state.net.LoginDone || m_state.net.GameStarted) {
-        m_state.net.TransferDone = true;
-        return Take();
+        EndTransfer(TransferStage::Failed);
+        return TakeSettled();
     }
-    m_transfer = Transfer { fileBytes, 0, bareName, false };
-    m_state.net.TransferDone = false;
+    m_transfer = Sending { fileBytes, 0, bareName, false };
+    m_stage = TransferStage::Waiting;
+    Out(StartTimer { Timer::Transfer, TransferWaitMs });
     // Nothing that changes the game may be pressed until the client has it.
     Out(SetEnabled { Control::GameStart, false });
     Out(SetEnabled { Control::ColourFlip, false });
@@ -262,7 +274,8 @@ void ServerRole::OnAck(std::string_view wire)
 {
     if (!m_transfer || m_transfer->endSent)
         return Ignored(wire);
-    Transfer& t = *m_transfer;
+    Sending& t = *m_transfer;
+    m_stage = TransferStage::Receiving;
     if (t.offset + rules::NodeBytes {}.size() <= t.bytes.size()) {
         TransferRecord record;
         std::memcpy(record.bytes.data(), t.bytes.data() + t.offset, record.bytes.size());
@@ -279,18 +292,76 @@ void ServerRole::OnAckEnd(std::string_view wire)
 {
     if (!m_transfer || !m_transfer->endSent)
         return Ignored(wire);
-    m_transfer.reset();
-    m_reader.ExpectTransferEnd(false);
-    m_state.net.TransferDone = true;
+    EndTransfer(TransferStage::Done);
 }
 
-void ServerRole::AbortTransfer()
+void ServerRole::EndTransfer(TransferStage end)
 {
-    if (!m_transfer)
-        return;
+    if (m_transfer)
+        Out(StopTimer { Timer::Transfer });
     m_transfer.reset();
     m_reader.ExpectTransferEnd(false);
-    m_state.net.TransferDone = true;
+    m_stage = end;
+    m_settleDue = m_continuation.has_value();
+}
+
+Actions ServerRole::TakeSettled()
+{
+    if (m_settleDue) {
+        m_settleDue = false;
+        const files::LoadedGameInfo info = *m_continuation;
+        m_continuation.reset();
+        SettleContinuation(info);
+    }
+    return Take();
+}
+
+Actions ServerRole::ContinueSavedGame(
+    const files::LoadedGameInfo& info, const std::string& fileBytes, const std::string& bareName)
+{
+    if (info.resultCode != 0) {
+        Out(SetStatusText { NotContinuableText, false });
+        Out(SetEnabled { Control::GameStart, false });
+    }
+    m_continuation = info;
+    for (Action& action : BeginTransfer(fileBytes, bareName))
+        Out(std::move(action));
+    return TakeSettled();
+}
+
+void ServerRole::SettleContinuation(const files::LoadedGameInfo& info)
+{
+    const bool continuable = info.resultCode == 0;
+    // The transfer kept Start and the loads shut; with the client still there they open
+    // again, Start only for a game that can go on.
+    Out(SetEnabled { Control::GameStart, PartnerPresent() && continuable });
+    Out(SetEnabled { Control::ContinuationLoad, PartnerPresent() });
+    Log(files::ContinuationPlayersLine(info));
+    if (!continuable)
+        Out(SetStatusText { NotContinuableText, false });
+    game::SettleContinuation(m_state, continuable);
+    const game::NetworkState& net = m_state.net;
+    Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName,
+        false, files::TextFieldReader(info.serverClock) });
+    Out(DrawPlayerPanel { Panel::Right, game::ColourInitial(net.clientColour), net.clientName,
+        false, files::TextFieldReader(info.clientClock) });
+    Out(ShowCapturedTables {});
+}
+
+Actions ServerRole::GameSaved(const std::string& bareName, bool running)
+{
+    if (running) {
+        Out(StopTimer { Timer::OwnClock });
+        Out(StopTimer { Timer::PartnerClock });
+        game::CloseInput(m_state);
+    }
+    game::TakeSavedFileName(m_state, bareName);
+    Log("Elmentve: " + bareName);
+    Log("KILÉPÉS: Jobb felső X gomb");
+    Out(SetEnabled { Control::GameSave, false });
+    game::ExpectClosing(m_state);
+    Send(SaveNotice(m_state));
+    return Take();
 }
 
 void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire)
@@ -323,7 +394,7 @@ Actions ServerRole::ClientDisconnect(int connection, const std::string& address,
         return Take();
     }
     PartnerGone(address, remaining);
-    return Take();
+    return TakeSettled();
 }
 
 void ServerRole::PartnerGone(const std::string& address, int remaining)
@@ -336,7 +407,8 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
     m_partner.reset();
     ResetReader();
     Out(StopTimer { Timer::Login });
-    AbortTransfer();
+    if (m_transfer)
+        EndTransfer(TransferStage::Failed);
     if (net.expectedDisconnect) {
         net.expectedDisconnect = false;
         return;
@@ -368,7 +440,8 @@ Actions ServerRole::ClientError(
         net.lineBreak = true;
         if (!net.GameStarted) {
             Log("KAPCSOLAT MEGSZAKADT(Error)  - Disconnect-->HALT");
-            net.TransferDone = true;
+            if (m_transfer)
+                EndTransfer(TransferStage::Failed);
         }
     }
     if (net.lineBreak)
@@ -377,7 +450,7 @@ Actions ServerRole::ClientError(
         Log("Socket.RemoteAddress: " + address + ": KALÓZ-Error " + std::to_string(errorCode)
             + "  EEvent: " + std::to_string(eventNumber));
     Out(CloseConnection { connection });
-    return Take();
+    return TakeSettled();
 }
 
 Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int count)
@@ -393,7 +466,10 @@ Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int co
     net.partnerAddress.clear();
     m_partner->dropping = true;
     net.LoginDone = false;
-    return Take();
+    // Nobody is left to take a transfer.
+    if (m_transfer)
+        EndTransfer(TransferStage::Failed);
+    return TakeSettled();
 }
 
 Actions ServerRole::MateWatchSwitched(bool on)

@@ -4,6 +4,7 @@
 // the game prepared, flipped or continued with a transfer, started, and every message of
 // the client answered.
 
+#include "files/game_file_reader.h"
 #include "net/role.h"
 
 #include <optional>
@@ -11,6 +12,15 @@
 #include <string_view>
 
 namespace net {
+
+// How the sending of a saved game to the client stands.
+enum class TransferStage {
+    Idle, // none was asked for
+    Waiting, // the start was sent; the client's first acknowledgement is awaited
+    Receiving, // the client takes the records
+    Done, // the client acknowledged the end
+    Failed, // nobody to send to, the client went, or the wait ran out
+};
 
 class ServerRole : public Role {
 public:
@@ -31,10 +41,19 @@ public:
     // "Fordítás V/S" before the start: the players exchange colours.
     Actions ColourFlip();
     // Sends a saved game (its file bytes and bare name) to the client, paced by his
-    // acknowledgements; TransferDone is set when he has it, or at once without a partner.
+    // acknowledgements; it ends with the last one, when he goes, or after TransferWaitMs (at
+    // once without a partner).
     Actions BeginTransfer(const std::string& fileBytes, const std::string& bareName);
-    // A message the window sends on its own (the save notice, the continuation's reset).
+    // "Visszatöltés" took a saved game, already the state's: it goes to the client, and when
+    // the transfer has ended the game is settled as continuable or not, and Start and the load
+    // open again while the client is there.
+    Actions ContinueSavedGame(
+        const files::LoadedGameInfo& info, const std::string& fileBytes, const std::string& bareName);
+    // A message the window sends on its own (the continuation's reset).
     Actions SendToPartner(const Message& message);
+    // The game was written under `bareName`: the client is told and the window closes next;
+    // a running game stops its clocks and the board first.
+    Actions GameSaved(const std::string& bareName, bool running);
     // Alt+K with the address of the socket's first connection and the connection count.
     Actions Disqualify(const std::string& firstConnectionAddress, int count);
     // The mate watch was switched on or off.
@@ -42,8 +61,9 @@ public:
 
     Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override;
-    // Whether a saved game is being sent to the client.
+    // Whether a saved game is being sent to the client, and how the last one stands.
     bool TransferRunning() const { return m_transfer.has_value(); }
+    TransferStage Stage() const { return m_stage; }
     // The connection of the partner the messages go to; nothing without one.
     std::optional<int> PartnerConnection() const;
 
@@ -56,7 +76,10 @@ private:
     void OnAckEnd(std::string_view wire);
     void OnConfirmed(const GameEndConfirmed& confirmed, std::string_view wire);
     void PartnerGone(const std::string& address, int remaining);
-    void AbortTransfer();
+    void EndTransfer(TransferStage end);
+    // The actions of an event, with the continuation settled last when its transfer ended.
+    Actions TakeSettled();
+    void SettleContinuation(const files::LoadedGameInfo& info);
 
     struct Partner {
         int connection = 0;
@@ -67,13 +90,17 @@ private:
     std::optional<Partner> m_partner;
     bool m_ownLoggedIn = false;
 
-    struct Transfer {
+    struct Sending {
         std::string bytes;
         std::size_t offset = 0;
         std::string name;
         bool endSent = false;
     };
-    std::optional<Transfer> m_transfer;
+    std::optional<Sending> m_transfer;
+    TransferStage m_stage = TransferStage::Idle;
+    // The continued game whose transfer is under way, settled when it ends.
+    std::optional<files::LoadedGameInfo> m_continuation;
+    bool m_settleDue = false;
 };
 
 // The server's save notice: its colour, the game's result, its clock and the saved file's name.

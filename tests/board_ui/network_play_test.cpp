@@ -218,16 +218,18 @@ TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
     server.main().network().OnLoginClicked();
     ASSERT_TRUE(Until([this] { return server.state().net.LoginDone; }));
     auto* start = Child<QPushButton>(server.main(), "Start");
-    bool startOpen = true;
-    QTimer::singleShot(200, &server.main(), [&] {
-        startOpen = start->isEnabled();
-        start->click();
-        server.main().network().OnStartClicked();
-        // Gone, the partner releases the wait.
-        slow.abort();
-    });
+    // The load returns at once; the transfer waits for the partner's acknowledgements.
     server.main().Button6Click();
-    EXPECT_FALSE(startOpen);
+    EXPECT_FALSE(start->isEnabled());
+    start->click();
+    server.main().network().OnStartClicked();
+    EXPECT_FALSE(server.state().net.GameStarted);
+    // Gone, the partner ends the transfer; the load settles without a Start.
+    slow.abort();
+    ASSERT_TRUE(Until([this] {
+        return server.Logged(QStringLiteral("(server)-")) || server.Logged(QStringLiteral("(kliens)-"));
+    }));
+    EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(server.state().net.GameStarted);
 }
 
@@ -293,10 +295,13 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_TRUE(
         Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
     server.main().Button6Click();
-    EXPECT_EQ(server.state().net.continuation, game::ContinuationState::Continued);
     ASSERT_TRUE(Until([this] {
         return client.state().game.history && client.state().game.history->Size() == 3;
     }));
+    // The server settles the game once the client acknowledged the whole transfer.
+    ASSERT_TRUE(
+        Until([this] { return Child<QPushButton>(server.main(), "Start")->isEnabled(); }));
+    EXPECT_EQ(server.state().net.continuation, game::ContinuationState::Continued);
     EXPECT_EQ(client.state().game.moveList, server.state().game.moveList);
 
     server.main().network().OnStartClicked();

@@ -81,7 +81,7 @@ TEST_F(StateWriter, ASettledContinuationSaysWhetherItGoesOnAndTakesTheColoursOfT
     for (const bool continuable : { true, false }) {
         state = {};
         state.board.WhiteAtBottom = false;
-        core.SettleContinuation(continuable);
+        game::SettleContinuation(state, continuable);
         EXPECT_EQ(state.net.continuation,
             continuable ? game::ContinuationState::Continued
                         : game::ContinuationState::NotContinuable);

@@ -391,7 +391,7 @@ TEST(SocketErrors, AreLoggedAndTheSocketClosed)
     m.Server(m.server.ClientError(Connection, ClientAddress, 10054, 1));
     EXPECT_TRUE(Match::Has(m.serverLog, "KAPCSOLAT MEGSZAKADT(Error)  - Disconnect-->HALT"));
     EXPECT_TRUE(Match::Has(m.serverLog, "Socket.RemoteAddress: 10.0.0.2: VONALSZAKADÁS"));
-    EXPECT_TRUE(m.serverState.net.TransferDone) << "a waiting continuation load is released";
+    EXPECT_FALSE(m.server.TransferRunning()) << "no transfer is left waiting";
     EXPECT_EQ(Match::CountOf<CloseConnection>(m.serverDone), 1);
     m.Client(m.client.Error(10061, 3));
     EXPECT_TRUE(Match::Has(m.clientLog, "Error 10061  EEvent: 3"));
@@ -680,7 +680,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
     EXPECT_EQ(m.sentByServer.back(), "FEndeparti.Lanx");
     EXPECT_EQ(count(m.sentByClient, [](const std::string& w) { return w.starts_with("G"); }),
         static_cast<long>(records + 2));
-    EXPECT_TRUE(m.serverState.net.TransferDone);
+    EXPECT_EQ(m.server.Stage(), TransferStage::Done);
     EXPECT_EQ(m.clientState.game.history->Size(), positions);
     EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
     EXPECT_EQ(m.clientState.board.WhiteAtBottom, 0);
@@ -761,10 +761,63 @@ TEST(Transfer, ACorruptGameIsRefusedAndThePreparedOneStays)
     std::string bytes = SavedGame(positions);
     bytes[88 + 8 + 3] = 6; // a second white king on a4
     m.Server(m.server.BeginTransfer(bytes, "rossz.Lanx"));
-    EXPECT_TRUE(m.serverState.net.TransferDone) << "the server is not left waiting";
+    EXPECT_EQ(m.server.Stage(), TransferStage::Done) << "the server is not left waiting";
     EXPECT_TRUE(m.clientLog.back().starts_with("Hibás játszma-átvitel, nincs betöltve: "));
     EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
     EXPECT_EQ(m.clientState.game.history->Size(), 1u);
+}
+
+// How a continued game's transfer ends, and what the server then opens.
+TEST(Transfer, AContinuationSettlesWhenItsTransferEndsHoweverItEnds)
+{
+    enum class Ending { ClientTakesIt, WaitRunsOut, ClientGoes, NobodyThere };
+    struct Row {
+        Ending ending;
+        TransferStage stage;
+        bool startOpen;
+        bool loadOpen;
+    };
+    for (const Row& row : { Row { Ending::ClientTakesIt, TransferStage::Done, true, true },
+             Row { Ending::WaitRunsOut, TransferStage::Failed, true, true },
+             Row { Ending::ClientGoes, TransferStage::Failed, false, false },
+             Row { Ending::NobodyThere, TransferStage::Failed, false, false } }) {
+        Match m;
+        if (row.ending != Ending::NobodyThere)
+            m.Login();
+        std::size_t positions = 0;
+        const std::string bytes = SavedGame(positions);
+        const auto file = files::ReadGameFromStream(bytes);
+        ASSERT_TRUE(file);
+        game::TakeContinuationGame(m.serverState, file->info, *file);
+        m.serverDone.clear();
+        // The records are under way: nothing is settled yet.
+        m.FromServer(m.server.ContinueSavedGame(file->info, bytes, "parti.Lanx"));
+        if (row.ending != Ending::NobodyThere) {
+            EXPECT_EQ(m.server.Stage(), TransferStage::Waiting);
+            EXPECT_FALSE(Match::Has(m.serverLog, "Béla(server)-Anna 00:01:00/00:02:00"));
+        }
+        if (row.ending == Ending::ClientTakesIt)
+            m.Pump();
+        else if (row.ending == Ending::WaitRunsOut)
+            m.FromServer(m.server.TimerFired(Timer::Transfer));
+        else if (row.ending == Ending::ClientGoes)
+            m.DropConnection();
+        EXPECT_EQ(m.server.Stage(), row.stage);
+        EXPECT_FALSE(m.server.TransferRunning());
+        EXPECT_TRUE(Match::Has(m.serverLog, "Béla(server)-Anna 00:01:00/00:02:00"));
+        EXPECT_EQ(m.serverState.net.continuation, game::ContinuationState::Continued);
+        const auto last = [&](Control control) {
+            const auto found = std::find_if(m.serverDone.rbegin(), m.serverDone.rend(),
+                [&](const Action& a) {
+                    const auto* set = std::get_if<SetEnabled>(&a);
+                    return set && set->control == control;
+                });
+            return found != m.serverDone.rend() && std::get<SetEnabled>(*found).enabled;
+        };
+        EXPECT_EQ(last(Control::GameStart), row.startOpen);
+        EXPECT_EQ(last(Control::ContinuationLoad), row.loadOpen);
+        EXPECT_EQ(m.serverTimers.count(Timer::Transfer), 0u);
+    }
 }
 
 TEST(Transfer, RecordsAndAcknowledgementsOutOfATransferAreIgnored)
@@ -775,7 +828,7 @@ TEST(Transfer, RecordsAndAcknowledgementsOutOfATransferAreIgnored)
     m.Client(m.client.Read("FEndex.Lanx"));
     m.Server(m.server.ClientRead(Connection, "GZoriLanxEnde"));
     EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
-    EXPECT_FALSE(m.serverState.net.TransferDone);
+    EXPECT_EQ(m.server.Stage(), TransferStage::Idle);
     EXPECT_EQ(std::count_if(m.clientLog.begin(), m.clientLog.end(),
                   [](const std::string& l) { return l.starts_with("Nem várt üzenet"); }),
         2);
