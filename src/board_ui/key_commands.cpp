@@ -19,63 +19,55 @@ struct KeyCommand {
 
 } // namespace
 
-bool TForm1::Analysing() const
+bool TForm1::AnalysingGame() const
 {
-    return m_state.GameMode == resources::GameMode::Analyser && m_state.WorkPhase == game::Analysis;
-}
-
-bool TForm1::AnalysingGame() const { return Analysing() && m_state.puzzle.ProblemMoveCount == 0; }
-
-bool TForm1::MayResign() const
-{
-    return AnalysingGame()
-        || (resources::IsNetworkMode(m_state.GameMode) && m_state.input.ResultCommandAllowed);
-}
-
-bool TForm1::PuzzleAnalysing() const
-{
-    return m_state.puzzle.ProblemMoveCount > 0 && m_state.WorkPhase == game::Analysis;
-}
-
-bool TForm1::MayShowFlags() const
-{
-    return m_state.GameMode == resources::GameMode::Analyser && !m_state.input.SolutionRunning
-        && m_services.showPositionFlags;
-}
-
-bool TForm1::MayRefreshList() const { return m_state.input.MayMove; }
-
-bool TForm1::MayShowHeader() const
-{
-    // The server's case comes with the login.
-    return AnalysingGame() && m_services.headerInfo;
-}
-
-void TForm1::ShowHeaderInfo() { m_services.headerInfo(m_state.game.gameHeader); }
-
-void TForm1::ShowPositionFlags() { m_services.showPositionFlags(); }
-
-void TForm1::RefreshMoveList()
-{
-    if (!m_state.game.moveList.empty())
-        RenderMoveList();
+    return m_state.GameMode == resources::GameMode::Analyser && m_state.WorkPhase == game::Analysis
+        && m_state.puzzle.ProblemMoveCount == 0;
 }
 
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    using W = const TForm1&;
     static constexpr KeyCommand Commands[] = {
-        { Qt::Key_End, [](const TForm1& w) { return w.MayResign(); }, [](TForm1& w) { w.ResignOrDraw(); } },
-        { Qt::Key_Up, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.DemoStepBack(); } },
-        { Qt::Key_Down, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.DemoStepForward(); } },
-        { Qt::Key_Up, [](const TForm1& w) { return w.MayChooseKey(); }, [](TForm1& w) { w.SelectPreviousKey(); } },
-        { Qt::Key_Down, [](const TForm1& w) { return w.MayChooseKey(); }, [](TForm1& w) { w.SelectNextKey(); } },
-        { Qt::Key_A, [](const TForm1& w) { return w.PuzzleAnalysing(); }, [](TForm1& w) { w.ToggleAnalysisMode(); } },
-        { Qt::Key_D, [](const TForm1& w) { return w.MayStartDemo(); }, [](TForm1& w) { w.StartDemoMode(); } },
-        { Qt::Key_I, [](const TForm1& w) { return w.MayShowHeader(); }, [](TForm1& w) { w.ShowHeaderInfo(); } },
-        { Qt::Key_M, [](const TForm1& w) { return w.MayShowFlags(); }, [](TForm1& w) { w.ShowPositionFlags(); } },
-        { Qt::Key_R, [](const TForm1& w) { return w.MayRefreshList(); }, [](TForm1& w) { w.RefreshMoveList(); } },
-        { Qt::Key_S, [](const TForm1& w) { return w.DemoModeOn(); }, [](TForm1& w) { w.PozcimentseAltS1Click(); } },
-        { Qt::Key_K, [](const TForm1& w) { return w.m_networkPlay->IsServer(); },
+        { Qt::Key_End,
+            [](W w) {
+                return w.AnalysingGame()
+                    || (resources::IsNetworkMode(w.m_state.GameMode)
+                        && w.m_state.input.ResultCommandAllowed);
+            },
+            [](TForm1& w) { w.ResignOrDraw(); } },
+        { Qt::Key_Up, [](W w) { return w.m_state.demo.On; }, [](TForm1& w) { w.DemoStepBack(); } },
+        { Qt::Key_Down, [](W w) { return w.m_state.demo.On; },
+            [](TForm1& w) { w.DemoStepForward(); } },
+        { Qt::Key_Up, [](W w) { return w.m_solver->MayChooseKey(); },
+            [](TForm1& w) { w.m_solver->ChooseKey(true); } },
+        { Qt::Key_Down, [](W w) { return w.m_solver->MayChooseKey(); },
+            [](TForm1& w) { w.m_solver->ChooseKey(false); } },
+        { Qt::Key_A,
+            [](W w) {
+                return w.m_state.puzzle.ProblemMoveCount > 0
+                    && w.m_state.WorkPhase == game::Analysis;
+            },
+            [](TForm1& w) { w.ToggleAnalysisMode(); } },
+        { Qt::Key_D, [](W w) { return w.AnalysingGame() && w.m_state.game.MoveWasMade; },
+            [](TForm1& w) { w.StartDemoMode(); } },
+        // The server's header comes with the login.
+        { Qt::Key_I, [](W w) { return w.AnalysingGame() && w.m_services.headerInfo != nullptr; },
+            [](TForm1& w) { w.m_services.headerInfo(w.m_state.game.gameHeader); } },
+        { Qt::Key_M,
+            [](W w) {
+                return w.m_state.GameMode == resources::GameMode::Analyser
+                    && !w.m_state.input.SolutionRunning && w.m_services.showPositionFlags;
+            },
+            [](TForm1& w) { w.m_services.showPositionFlags(); } },
+        { Qt::Key_R, [](W w) { return w.m_state.input.MayMove; },
+            [](TForm1& w) {
+                if (!w.m_state.game.moveList.empty())
+                    w.RenderMoveList();
+            } },
+        { Qt::Key_S, [](W w) { return w.m_state.demo.On; },
+            [](TForm1& w) { w.PozcimentseAltS1Click(); } },
+        { Qt::Key_K, [](W w) { return w.m_networkPlay->IsServer(); },
             [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -95,8 +87,6 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     return false;
 }
-
-bool TForm1::MayStartDemo() const { return AnalysingGame() && m_state.game.MoveWasMade; }
 
 void TForm1::ResignOrDraw()
 {

@@ -204,9 +204,6 @@ public:
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
 
-    // The mate solver's keys: Alt+Up/Alt+Down over the key moves.
-    void SelectPreviousKey() { m_solver->ChooseKey(true); }
-    void SelectNextKey() { m_solver->ChooseKey(false); }
     // The mate watch of network play: the first move of the shortest mate in at most n moves
     // for the side to move of `node`; nothing when there is none.
     std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n)
@@ -278,19 +275,8 @@ private:
     void Stop(const std::string& message);
     void AnalyserSave();
     void AnalyserLoad();
-    // Keyboard command conditions.
-    bool Analysing() const;
+    // Analysis of a game (not of a puzzle): demo mode, the header and resignation are offered.
     bool AnalysingGame() const;
-    bool MayResign() const;
-    bool PuzzleAnalysing() const;
-    bool MayShowFlags() const;
-    bool MayRefreshList() const;
-    bool MayShowHeader() const;
-    bool MayStartDemo() const;
-    void ShowHeaderInfo();
-    void ShowPositionFlags();
-    void RefreshMoveList();
-    bool MayChooseKey() const { return m_solver->MayChooseKey(); }
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
 

@@ -59,9 +59,9 @@ NetworkPlay::NetworkPlay(QWidget& window, game::GameCore& core, NetworkPlaySetup
     m_transferTimer->setSingleShot(true);
     ServerSocket1 = new platform::ServerSocket(&window);
     ClientSocket1 = new platform::ClientSocket(&window);
-    const std::pair<QObject*, const char*> named[] = { { Timer1, "Timer1" },
-        { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
-        { ServerSocket1, "ServerSocket1" }, { ClientSocket1, "ClientSocket1" } };
+    const std::pair<QObject*, const char*> named[]
+        = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
+              { ServerSocket1, "ServerSocket1" }, { ClientSocket1, "ClientSocket1" } };
     for (const auto& [object, name] : named)
         object->setObjectName(QString::fromLatin1(name));
     ConnectHandlers();

@@ -69,8 +69,7 @@ struct NetworkPlaySetup {
     std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
     std::function<resources::SoundEvents&()> sounds;
     // The mate watch's search: the first move of a mate in at most n moves.
-    std::function<std::optional<rules::PackedMove>(const rules::PositionNode&, int n)>
-        watchMateInN;
+    std::function<std::optional<rules::PackedMove>(const rules::PositionNode&, int n)> watchMateInN;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
     // The window's controls the part writes to but does not own: "Fordítás V/S", "Mentés",

@@ -2,7 +2,6 @@
 // game loaded to go on with and sent to the client.
 
 #include "board_ui/network_play.h"
-
 #include "board_ui/player_panels.h"
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"

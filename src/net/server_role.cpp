@@ -1,8 +1,8 @@
 #include "net/server_role.h"
 
+#include "files/save_dialog.h"
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
-#include "files/save_dialog.h"
 #include "game/game_operations.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
@@ -341,8 +341,8 @@ void ServerRole::SettleContinuation(const files::LoadedGameInfo& info)
         Out(SetStatusText { NotContinuableText, false });
     game::SettleContinuation(m_state, continuable);
     const game::NetworkState& net = m_state.net;
-    Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName,
-        false, files::TextFieldReader(info.serverClock) });
+    Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
+        files::TextFieldReader(info.serverClock) });
     Out(DrawPlayerPanel { Panel::Right, game::ColourInitial(net.clientColour), net.clientName,
         false, files::TextFieldReader(info.clientClock) });
     Out(ShowCapturedTables {});

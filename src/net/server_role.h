@@ -47,8 +47,8 @@ public:
     // "Visszatöltés" took a saved game, already the state's: it goes to the client, and when
     // the transfer has ended the game is settled as continuable or not, and Start and the load
     // open again while the client is there.
-    Actions ContinueSavedGame(
-        const files::LoadedGameInfo& info, const std::string& fileBytes, const std::string& bareName);
+    Actions ContinueSavedGame(const files::LoadedGameInfo& info, const std::string& fileBytes,
+        const std::string& bareName);
     // A message the window sends on its own (the continuation's reset).
     Actions SendToPartner(const Message& message);
     // The game was written under `bareName`: the client is told and the window closes next;

@@ -22,7 +22,8 @@ QString Setting(resources::SettingsFile& settings, const char* key, const QStrin
 
 void WriteDatedLogLine(board_ui::TForm1& w, const char* prefix)
 {
-    w.network().WriteLogLine(QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
+    w.network().WriteLogLine(
+        QString::fromUtf8(prefix) + platform::ShortDateText(w.services().now().date()));
 }
 
 QString MainCaption(const ModeRunContext& ctx, GameMode mode)

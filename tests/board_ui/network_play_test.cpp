@@ -227,7 +227,8 @@ TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
     // Gone, the partner ends the transfer; the load settles without a Start.
     slow.abort();
     ASSERT_TRUE(Until([this] {
-        return server.Logged(QStringLiteral("(server)-")) || server.Logged(QStringLiteral("(kliens)-"));
+        return server.Logged(QStringLiteral("(server)-"))
+            || server.Logged(QStringLiteral("(kliens)-"));
     }));
     EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(server.state().net.GameStarted);
@@ -299,8 +300,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
         return client.state().game.history && client.state().game.history->Size() == 3;
     }));
     // The server settles the game once the client acknowledged the whole transfer.
-    ASSERT_TRUE(
-        Until([this] { return Child<QPushButton>(server.main(), "Start")->isEnabled(); }));
+    ASSERT_TRUE(Until([this] { return Child<QPushButton>(server.main(), "Start")->isEnabled(); }));
     EXPECT_EQ(server.state().net.continuation, game::ContinuationState::Continued);
     EXPECT_EQ(client.state().game.moveList, server.state().game.moveList);
 

@@ -807,11 +807,11 @@ TEST(Transfer, AContinuationSettlesWhenItsTransferEndsHoweverItEnds)
         EXPECT_TRUE(Match::Has(m.serverLog, "Béla(server)-Anna 00:01:00/00:02:00"));
         EXPECT_EQ(m.serverState.net.continuation, game::ContinuationState::Continued);
         const auto last = [&](Control control) {
-            const auto found = std::find_if(m.serverDone.rbegin(), m.serverDone.rend(),
-                [&](const Action& a) {
-                    const auto* set = std::get_if<SetEnabled>(&a);
-                    return set && set->control == control;
-                });
+            const auto found
+                = std::find_if(m.serverDone.rbegin(), m.serverDone.rend(), [&](const Action& a) {
+                      const auto* set = std::get_if<SetEnabled>(&a);
+                      return set && set->control == control;
+                  });
             return found != m.serverDone.rend() && std::get<SetEnabled>(*found).enabled;
         };
         EXPECT_EQ(last(Control::GameStart), row.startOpen);

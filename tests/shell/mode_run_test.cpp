@@ -169,8 +169,8 @@ TEST_F(ModeRunTest, ServerListensDuringItsRunAndLogsAnUnexpectedClose)
 
 TEST_F(ModeRunTest, SecondServerRunReplacesTheLogAndClientWritesItsOwn)
 {
-    RunAndClose(
-        GameMode::Server, [](TForm1& w) { w.network().WriteLogLine(QStringLiteral("first run only")); });
+    RunAndClose(GameMode::Server,
+        [](TForm1& w) { w.network().WriteLogLine(QStringLiteral("first run only")); });
     RunAndClose(GameMode::Client);
     RunAndClose(GameMode::Server);
     EXPECT_EQ(dir.Read("Zori_server.log").find("first run only"), std::string::npos);
