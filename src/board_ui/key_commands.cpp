@@ -57,9 +57,9 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_M,
             [](W w) {
                 return w.m_state.GameMode == resources::GameMode::Analyser
-                    && !w.m_state.input.SolutionRunning && w.m_services.showPositionFlags;
+                    && !w.m_state.input.SolutionRunning && w.m_editor;
             },
-            [](TForm1& w) { w.m_services.showPositionFlags(); } },
+            [](TForm1& w) { w.m_editor->ShowPositionFlags(); } },
         { Qt::Key_R, [](W w) { return w.m_state.input.MayMove; },
             [](TForm1& w) {
                 if (!w.m_state.game.moveList.empty())

@@ -267,12 +267,12 @@ void TForm1::ConnectHandlers()
         [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); },
         [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); });
     Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
-        if (b == Qt::LeftButton && m_services.paletteMouseDown)
-            m_services.paletteMouseDown(x, y);
+        if (b == Qt::LeftButton && m_editor)
+            m_editor->OnPalettePressed(x, y);
     };
     Image3->onMouseUp = [this](Qt::MouseButton b, int x, int y) {
-        if (b == Qt::LeftButton && m_services.paletteMouseUp)
-            m_services.paletteMouseUp(x, y);
+        if (b == Qt::LeftButton && m_editor)
+            m_editor->OnPaletteReleased(x, y);
     };
     m_moveList->onPress = [this](Qt::MouseButton button) { Memo1MouseDown(button); };
     m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
@@ -284,8 +284,8 @@ void TForm1::ConnectHandlers()
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] {
-        if (m_services.continueSetUp)
-            m_services.continueSetUp();
+        if (m_editor)
+            m_editor->OnContinueClicked();
     });
     connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
     connect(DemomdAltD1, &QAction::triggered, this, [this] {
@@ -462,8 +462,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_V) {
-        if (m_services.pasteText && InputOpen())
-            m_services.pasteText(QGuiApplication::clipboard()->text());
+        if (m_editor && InputOpen())
+            m_editor->PasteFen(QGuiApplication::clipboard()->text());
         event->accept();
         return;
     }

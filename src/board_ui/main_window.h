@@ -5,6 +5,7 @@
 // and draws the board; it keeps the buttons, labels and pop-up menu the parts share.
 
 #include "board_ui/board_view.h"
+#include "board_ui/editor_input.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_play.h"
 #include "board_ui/player_panels.h"
@@ -91,17 +92,8 @@ struct MainWindowServices {
     std::function<void(files::GameHeader&)> gameHeaderDialog;
     // The header information window (Alt+I).
     std::function<void(const files::GameHeader&)> headerInfo;
-    // Alt+M: the position's flags.
-    std::function<void()> showPositionFlags;
     // The launcher's status line.
     std::function<void(const QString&)> launcherStatus;
-    // The position editor's palette, under the overlay below the board.
-    std::function<void(int x, int y)> paletteMouseDown;
-    std::function<void(int x, int y)> paletteMouseUp;
-    // "Tovább" of the position editor.
-    std::function<void()> continueSetUp;
-    // Ctrl+V with the clipboard's text (the position editor takes a FEN).
-    std::function<void(const QString& text)> pasteText;
     TForm2* promotionPicker = nullptr;
     TForm3* scoreDialog = nullptr;
     TForm4* yesNoPopup = nullptr;
@@ -138,6 +130,8 @@ public:
 
     // The network game's part: its role, sockets, log and the server's files.
     NetworkPlay& network() { return *m_networkPlay; }
+    // The position editor, which takes the palette, "Tovább", Alt+M and Ctrl+V.
+    void JoinEditor(EditorInput& editor) { m_editor = &editor; }
 
     // Mode runs: every control as a mode run finds it; the controls of a mode.
     void ResetControls();
@@ -297,6 +291,7 @@ private:
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;
+    EditorInput* m_editor = nullptr;
 
     // Controls.
     platform::ImageControl* Image3;

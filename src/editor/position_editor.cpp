@@ -88,12 +88,6 @@ PositionEditor::PositionEditor(board_ui::TForm1& main, game::GameCore& core, TFo
     , m_flagsWindow(flagsWindow)
     , m_errorWindow(errorWindow)
 {
-    auto& services = main.services();
-    services.paletteMouseDown = [this](int x, int y) { Image3MouseDown(Qt::LeftButton, x, y); };
-    services.paletteMouseUp = [this](int x, int y) { Image3MouseUp(Qt::LeftButton, x, y); };
-    services.continueSetUp = [this] { Button7Click(); };
-    services.showPositionFlags = [this] { ShowPositionFlags(); };
-    services.pasteText = [this](const QString& text) { PasteFen(text); };
 }
 
 std::optional<int> PositionEditor::HitPalette(int x, int y)
@@ -105,19 +99,18 @@ std::optional<int> PositionEditor::HitPalette(int x, int y)
     return cell;
 }
 
-void PositionEditor::Image3MouseDown(Qt::MouseButton button, int x, int y)
+void PositionEditor::OnPalettePressed(int x, int y)
 {
-    if (button != Qt::LeftButton || m_state.input.PieceLifted)
+    if (m_state.input.PieceLifted)
         return;
     m_pressPixel = QPoint(x, y);
     const auto cell = HitPalette(x, y);
     m_core.LiftFromPalette(cell ? std::optional<int>(PieceOfCell(*cell)) : std::nullopt);
 }
 
-void PositionEditor::Image3MouseUp(Qt::MouseButton button, int x, int y)
+void PositionEditor::OnPaletteReleased(int x, int y)
 {
-    if (button != Qt::LeftButton || !m_state.input.PieceLifted || QPoint(x, y) == m_pressPixel
-        || !m_state.game.history)
+    if (!m_state.input.PieceLifted || QPoint(x, y) == m_pressPixel || !m_state.game.history)
         return;
     const auto square = board_ui::PixelToSquare(x, y, m_state.board.WhiteAtBottom);
     if (!square)
@@ -159,7 +152,7 @@ int PositionEditor::PrepareSetUpPosition(rules::LegalityReport& report)
     return m_core.PrepareSetUpPosition(report);
 }
 
-void PositionEditor::Button7Click()
+void PositionEditor::OnContinueClicked()
 {
     const auto& s = m_state;
     if (s.input.PieceLifted || !s.game.history)

@@ -4,6 +4,7 @@
 // "Tovább", which checks the position, asks who moves, whether it is a puzzle, the castling
 // rights and en-passant captures, offers to save it, and enters analysis.
 
+#include "board_ui/editor_input.h"
 #include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "rules/position.h"
@@ -32,7 +33,7 @@ int PieceOfCell(int cell);
 // The cell's rectangle on the overlay.
 QRect PaletteCellRect(int cell);
 
-class PositionEditor {
+class PositionEditor : public board_ui::EditorInput {
 public:
     PositionEditor(board_ui::TForm1& main, game::GameCore& core, TForm7& problemDialog,
         TForm10& commentDialog, board_ui::PictureDialog& flagsWindow,
@@ -40,19 +41,21 @@ public:
 
     // Hit test of the palette; frames the hit cell in red.
     std::optional<int> HitPalette(int x, int y);
-    void Image3MouseDown(Qt::MouseButton button, int x, int y);
-    void Image3MouseUp(Qt::MouseButton button, int x, int y);
-    void Button7Click();
+    // A piece taken from the palette and put on the board.
+    void OnPalettePressed(int x, int y) override;
+    void OnPaletteReleased(int x, int y) override;
+    // "Tovább".
+    void OnContinueClicked() override;
     // Ctrl+V: a FEN from the clipboard replaces the board; what it says besides the board
     // answers the questions of "Tovább".
-    void PasteFen(const QString& text);
+    void PasteFen(const QString& text) override;
     // Runs the legality check on the current position and prepares its record; the check's code.
     int PrepareSetUpPosition(rules::LegalityReport& report);
     void FinishSetUp();
     // The small window with the legality check's verdict.
     void ShowPositionError(int code);
     // The small window with the castling, en-passant and result bytes.
-    void ShowPositionFlags();
+    void ShowPositionFlags() override;
 
 private:
     bool Ask(const QString& question);

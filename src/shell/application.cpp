@@ -133,6 +133,7 @@ bool Application::Create(QString& error)
               const files::GameHeader& header) { dialog->ShowHeaderInfo(main, header); };
     m_positionEditor = std::make_unique<editor::PositionEditor>(
         main, m_core, problemDialog, *puzzleComment, flagsWindow, errorWindow);
+    main.JoinEditor(*m_positionEditor);
     Adopt(std::move(gameHeader));
     Adopt(std::move(puzzleComment));
     Adopt(std::move(headerInfo));

@@ -75,8 +75,8 @@ protected:
         const QRect r = editor::PaletteCellRect(cell);
         const QPoint to = testsupport::Centre(square);
         auto& editor = app->positionEditor();
-        editor.Image3MouseDown(Qt::LeftButton, r.center().x(), r.center().y());
-        editor.Image3MouseUp(Qt::LeftButton, to.x(), to.y());
+        editor.OnPalettePressed(r.center().x(), r.center().y());
+        editor.OnPaletteReleased(to.x(), to.y());
     }
 
     QTimer answerer;
@@ -102,7 +102,7 @@ TEST_F(PositionEditing, PaletteDropsPlaceReplaceAndEmptySquaresAndFrameTheCaptio
 
 TEST_F(PositionEditing, TovabbOnAnEmptyBoardShowsTheKingError)
 {
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_EQ(shown, QStringList { QStringLiteral("TForm6") });
     EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
     EXPECT_TRUE(asked.isEmpty());
@@ -117,7 +117,7 @@ TEST_F(PositionEditing, FinishedSetUpIsSavedAndAnalysedWithItsAnswers)
     answers[QStringLiteral("Világos kezd?")] = true;
     answers[QStringLiteral("Ba1 - Ke1 sáncolhat-e?")] = true;
     saveAs = "SavedPoz.Lanx";
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_EQ(asked,
         (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
             QStringLiteral("Ba1 - Ke1 sáncolhat-e?"), QStringLiteral("Bh1 - Ke1 sáncolhat-e?") }));
@@ -143,7 +143,7 @@ TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)
     answers[QStringLiteral("Csak SÖTÉT kezdhet, OK?")] = true;
     answers[QStringLiteral("Feladvány?")] = true;
     saveAs = "Saved.rejt";
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_EQ(asked.first(), QStringLiteral("Csak SÖTÉT kezdhet, OK?"));
     EXPECT_FALSE(asked.contains(QStringLiteral("Világos kezd?")));
     EXPECT_EQ(app->state().puzzle.ProblemMoveCount, 3);
@@ -157,7 +157,7 @@ TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
 {
     Place(6, "e1");
     Place(12, "e8");
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
     EXPECT_TRUE(Child<QLabel>(main(), "Label3")->text().isEmpty());
 }
@@ -167,7 +167,7 @@ TEST_F(PositionEditing, UntouchedLoadedPositionGoesStraightToAnalysis)
     testsupport::ArrangedState(*app).game.history.emplace(
         *rules::NodeFromFen(testsupport::Start).node);
     testsupport::ArrangedState(*app).editor.PositionEdited = 0;
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     Drag("e2", "e4");
@@ -189,7 +189,7 @@ TEST_F(PositionEditing, APastedFenSetsTheBoardAndAnswersWhatItSays)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
         QStringLiteral("r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 1"));
     saveAs = "Pasted.Lanx";
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     // Only the question the FEN cannot answer is asked.
     EXPECT_EQ(asked, QStringList { QStringLiteral("Feladvány?") });
     const auto& p = app->state().game.history->Current();
@@ -216,7 +216,7 @@ TEST_F(PositionEditing, ABoardAlonePastesAndTheQuestionsFollowWhileRubbishChange
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("a1"), 1);
     saveAs = "Board.Lanx";
-    app->positionEditor().Button7Click();
+    app->positionEditor().OnContinueClicked();
     EXPECT_EQ(asked,
         (QStringList { QStringLiteral("Feladvány?"), QStringLiteral("Világos kezd?"),
             QStringLiteral("Ba1 - Ke1 sáncolhat-e?") }));
