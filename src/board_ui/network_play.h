@@ -134,6 +134,8 @@ public:
     void OwnResultDeclared();
 
     bool IsServer() const { return m_serverRole != nullptr; }
+    // The nicknames are agreed: the game can be prepared.
+    bool LoggedIn() const { return m_role && m_role->LoggedIn(); }
     // Measures the running clock's frame in the name bar's font, as a game start does.
     void MeasurePlayerPanels();
 

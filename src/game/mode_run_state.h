@@ -37,14 +37,6 @@ enum class ContinuationState : std::uint8_t {
     NotContinuable, // the loaded game has ended and cannot go on
 };
 
-// What the client is ready for.
-enum class ClientReady : std::uint8_t {
-    NotYet,
-    TransferredGame, // a transferred game can go on
-    TransferredEnded, // the transferred game has ended and cannot go on
-    NewGame,
-};
-
 // How the end of a network game stands for closing the window.
 enum ExitStateCode : std::uint8_t { GameRunning = 0, ServerMaySave = 1, ClosingExpected = 2 };
 
@@ -157,24 +149,7 @@ struct NetworkState {
     // The prepared new game's first position and its orientation, kept until Start.
     std::optional<rules::PositionNode> StartSnapshot;
     bool startSnapshotWhiteAtBottom = true;
-    // Both nicknames are known and agreed (server), or the server agreed them (client).
-    bool LoginDone = false;
-    // The own local address and the partner's remote address (empty: no partner).
-    std::string ownAddress;
-    std::string partnerAddress;
-    // Server: the address Alt+K dropped, and the flags its disconnect and later ones read.
-    std::string disqualifiedAddress;
-    bool expectedDisconnect = false;
-    bool reconnectRefused = false;
-    bool lineBreak = false;
-    // Client: what the next Start begins.
-    ClientReady clientReady = ClientReady::NotYet;
     bool MateWatch = false;
-    // Milliseconds of the role's clock when each side's turn began, and when the partner
-    // connected.
-    std::int64_t ownTurnStart = 0;
-    std::int64_t partnerTurnStart = 0;
-    std::int64_t connectTime = 0;
 };
 
 struct ModeRunState {

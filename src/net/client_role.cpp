@@ -31,7 +31,6 @@ Actions ClientRole::Connected(
     const std::string& localAddress, bool active, const std::string& nicknameBox)
 {
     game::NetworkState& net = m_state.net;
-    net.ownAddress = localAddress;
     net.clientName = "NickName";
     m_state.game.moveList.clear();
     Out(ClearViews {});
@@ -58,7 +57,7 @@ Actions ClientRole::TimerFired(Timer timer)
     if (timer != Timer::Login)
         return Role::TimerFired(timer);
     Out(StopTimer { Timer::Login });
-    if (!m_connected || m_state.net.LoginDone)
+    if (!m_connected || m_loginDone)
         return Take();
     Log("SERVER nem válaszol a bejelentkezésre - kapcsolat bontva");
     Log("ÚJRAPRÓBÁLÁS: Online bejelölése");
@@ -110,7 +109,7 @@ Actions ClientRole::Error(int errorCode, int eventNumber)
     return Take();
 }
 
-bool ClientRole::Preparing() const { return m_state.net.LoginDone && !m_state.net.GameStarted; }
+bool ClientRole::Preparing() const { return m_loginDone && !m_state.net.GameStarted; }
 
 void ClientRole::Handle(const Message& message, std::string_view wire)
 {
@@ -120,7 +119,7 @@ void ClientRole::Handle(const Message& message, std::string_view wire)
         return OnNames(clashed->serverNickname, true, wire);
     if (const auto* chat = std::get_if<Chat>(&message))
         return HandleChat(*chat);
-    if (!m_state.net.LoginDone)
+    if (!m_loginDone)
         return Ignored(wire);
     if (const auto* colour = std::get_if<ColourChange>(&message))
         return OnColour(colour->clientColour, false, wire);
@@ -148,10 +147,10 @@ void ClientRole::Handle(const Message& message, std::string_view wire)
 void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::string_view wire)
 {
     game::NetworkState& net = m_state.net;
-    if (net.LoginDone)
+    if (m_loginDone)
         return Ignored(wire);
     Out(StopTimer { Timer::Login });
-    net.LoginDone = true;
+    m_loginDone = true;
     net.serverName = platform::LeftChars(Printable(serverNickname), 20);
     if (clashed) {
         net.clientName = platform::LeftChars("1_" + net.clientName, 20);
@@ -183,7 +182,7 @@ void ClientRole::PrepareAfterLogin()
     Out(PreparePlayerPanels {});
     DrawPartnerPanel(false);
     Out(DrawPlayerPanel { Panel::Right, "S", net.clientName, false, game::FormatClock(0) });
-    net.clientReady = game::ClientReady::NewGame;
+    m_ready = Ready::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
@@ -216,18 +215,17 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     } else {
         Log("Fordítás, az új szín: " + game::ColourInitial(net.clientColour));
     }
-    net.clientReady = game::ClientReady::NewGame;
+    m_ready = Ready::NewGame;
     Log("   ---   Egyeztess SERVER-rel (Indítható?)");
 }
 
 void ClientRole::OnStart(std::string_view wire)
 {
     game::NetworkState& net = m_state.net;
-    const bool ready = net.clientReady == game::ClientReady::NewGame
-        || net.clientReady == game::ClientReady::TransferredGame;
+    const bool ready = m_ready == Ready::NewGame || m_ready == Ready::TransferredGame;
     if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
-    if (net.clientReady == game::ClientReady::NewGame) {
+    if (m_ready == Ready::NewGame) {
         m_state.board.WhiteAtBottom = net.clientColour == Colour::White;
         m_state.game.history.emplace(rules::NewGameHistory());
         m_state.game.moveList.clear();
@@ -304,7 +302,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     game::NetworkState& net = m_state.net;
     const files::LoadedGameInfo& info = m_state.game.loadedInfo;
     Log("Visszatöltve: " + fileName);
-    net.clientReady = game::ClientReady::TransferredGame;
+    m_ready = Ready::TransferredGame;
     const std::string server = files::TextFieldReader(info.serverName);
     const std::string client = files::TextFieldReader(info.clientName);
     const std::string serverClock = files::TextFieldReader(info.serverClock);
@@ -316,12 +314,11 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
         players += " NEM FOLYTATHATÓ";
         Out(SetStatusText { NotContinuableText, false });
         m_state.game.ResultText.clear();
-        net.clientReady = game::ClientReady::TransferredEnded;
+        m_ready = Ready::TransferredEnded;
     }
     Log(players);
-    Log(net.clientReady == game::ClientReady::TransferredGame
-            ? "   ---   Egyeztess SERVER-rel (Indítható?)"
-            : "   ---   Egyeztess SERVER-rel");
+    Log(m_ready == Ready::TransferredGame ? "   ---   Egyeztess SERVER-rel (Indítható?)"
+                                          : "   ---   Egyeztess SERVER-rel");
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
     net.clientClockSeconds = TakePartnerClock(clientClock);

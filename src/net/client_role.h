@@ -14,6 +14,14 @@ namespace net {
 
 class ClientRole : public Role {
 public:
+    // What the next Start begins.
+    enum class Ready {
+        NotYet,
+        TransferredGame, // a transferred game can go on
+        TransferredEnded, // the transferred game has ended and cannot go on
+        NewGame,
+    };
+
     ClientRole(game::ModeRunState& state, NowMs now);
 
     // The connect switch was ticked (with the server address given) or cleared.
@@ -27,6 +35,7 @@ public:
     // The login deadline (Timer::Login) gives up on a server that never answers.
     Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override { return m_connected; }
+    Ready ReadyFor() const { return m_ready; }
 
 private:
     void Handle(const Message& message, std::string_view wire) override;
@@ -50,6 +59,7 @@ private:
     // The game was saved by the server: nothing more happens in it.
     bool m_saved = false;
     std::optional<std::string> m_transfer;
+    Ready m_ready = Ready::NotYet;
 };
 
 } // namespace net

@@ -138,7 +138,7 @@ void Role::BeginOwnTurnAtStart()
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
     game::OpenInput(m_state);
-    m_state.net.ownTurnStart = m_now();
+    m_ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
         DrawPartnerPanel(false);
@@ -151,7 +151,7 @@ void Role::BeginPartnerTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
     game::CloseInput(m_state);
-    m_state.net.partnerTurnStart = m_now();
+    m_partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     DrawPartnerPanel(true);
     if (!m_server)
@@ -207,8 +207,8 @@ Actions Role::SendOwnMove(bool machine)
         return Take();
     const auto move = game::TakeOwnNetworkMove(m_state);
     Out(StopTimer { Timer::OwnClock });
-    OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
-    m_state.net.partnerTurnStart = m_now();
+    OwnSeconds() += SecondsSince(m_ownTurnStart);
+    m_partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     if (!m_server)
         DrawPartnerPanel(true);
@@ -250,7 +250,7 @@ Actions Role::OwnResultDeclared()
         return Take();
     const std::uint8_t result = history->Current().result;
     Out(StopTimer { Timer::OwnClock });
-    OwnSeconds() += SecondsSince(m_state.net.ownTurnStart);
+    OwnSeconds() += SecondsSince(m_ownTurnStart);
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
     game::CloseInput(m_state);
     m_state.input.ResultCommandAllowed = false;
@@ -288,13 +288,12 @@ Actions Role::TimerFired(Timer timer)
 {
     switch (timer) {
     case Timer::OwnClock:
-        Out(DrawClock { OwnPanel(),
-            Padded(game::FormatClock(OwnSeconds() + SecondsSince(m_state.net.ownTurnStart))) });
+        Out(DrawClock {
+            OwnPanel(), Padded(game::FormatClock(OwnSeconds() + SecondsSince(m_ownTurnStart))) });
         break;
     case Timer::PartnerClock:
         Out(DrawClock { PartnerPanel(),
-            Padded(game::FormatClock(
-                PartnerSeconds() + SecondsSince(m_state.net.partnerTurnStart))) });
+            Padded(game::FormatClock(PartnerSeconds() + SecondsSince(m_partnerTurnStart))) });
         break;
     case Timer::Reassembly:
         m_timerFor = Reader::Pending::None;
@@ -377,9 +376,9 @@ void Role::HandleMove(const Move& move, std::string_view wire)
     }
     Out(ShowCapturedTables {});
     Out(SetInfoText { "" });
-    m_state.net.ownTurnStart = m_now();
+    m_ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
-    m_state.net.partnerTurnStart = m_now();
+    m_partnerTurnStart = m_now();
     Out(StopTimer { Timer::PartnerClock });
     SetPartnerClock(move.clock);
     Log("Az ellenfél lépése: " + Printable(move.moveText + move.clock + move.resultText)

@@ -56,6 +56,8 @@ public:
 
     // Whether the partner can be sent to now.
     virtual bool PartnerPresent() const = 0;
+    // Both nicknames are known and agreed (server), or the server agreed them (client).
+    bool LoggedIn() const { return m_loginDone; }
 
 protected:
     Role(game::ModeRunState& state, bool server, NowMs now);
@@ -118,6 +120,10 @@ protected:
     Reader m_reader;
     // The server's own game-ending move waits for the client's confirmation.
     bool m_awaitingConfirmation = false;
+    bool m_loginDone = false;
+    // Milliseconds of the role's clock when each side's turn began.
+    std::int64_t m_ownTurnStart = 0;
+    std::int64_t m_partnerTurnStart = 0;
 
 private:
     Actions SendOwnMove(bool machine);

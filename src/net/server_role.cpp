@@ -29,23 +29,20 @@ bool ServerRole::PartnerPresent() const { return m_partner && !m_partner->droppi
 
 Actions ServerRole::ClientConnect(int connection, const std::string& address, int count)
 {
-    game::NetworkState& net = m_state.net;
     // One partner only; a connection beside him is closed without a word.
     if (count != 1 || m_partner) {
         Out(CloseConnection { connection });
-    } else if (!net.disqualifiedAddress.empty() && address == net.disqualifiedAddress) {
+    } else if (!m_disqualifiedAddress.empty() && address == m_disqualifiedAddress) {
         Log(address + ": Diszkvalifikálva lett");
         Out(CloseConnection { connection });
-    } else if (net.LoginDone) {
+    } else if (m_loginDone) {
         Log(address + ": Reconnect csak SERVER ÚJRAINDÍTÁSA után lehetséges");
-        net.reconnectRefused = true;
+        m_reconnectRefused = true;
         Out(CloseConnection { connection });
     } else {
         Log(address + ": Connected");
-        m_partner = Partner { connection };
-        net.partnerAddress = address;
+        m_partner = Partner { connection, address, m_now() };
         Out(StartTimer { Timer::Login, LoginWatchdogMs });
-        net.connectTime = m_now();
     }
     return Take();
 }
@@ -74,8 +71,8 @@ Actions ServerRole::TimerFired(Timer timer)
     }
     Out(StopTimer { Timer::Login });
     if (PartnerPresent() && !m_partner->loggedIn) {
-        Log(m_state.net.partnerAddress + " TIMEOUT - Kényszerbontás");
-        m_state.net.partnerAddress.clear();
+        Log(m_partner->address + " TIMEOUT - Kényszerbontás");
+        m_partner->address.clear();
         m_partner->dropping = true;
         Out(CloseConnection { m_partner->connection });
     }
@@ -108,8 +105,8 @@ void ServerRole::Handle(const Message& message, std::string_view wire)
 void ServerRole::OnLogin(const Login& login, std::string_view wire)
 {
     Out(StopTimer { Timer::Login });
-    Log("Kapcsolási idő (ms): " + std::to_string(m_now() - m_state.net.connectTime));
-    if (m_state.net.LoginDone || m_partner->loggedIn)
+    Log("Kapcsolási idő (ms): " + std::to_string(m_now() - m_partner->connectTime));
+    if (m_loginDone || m_partner->loggedIn)
         return Ignored(wire);
     m_partner->loggedIn = true;
     m_state.net.clientName = Nickname(login.nickname);
@@ -128,7 +125,7 @@ Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string
     if (m_ownLoggedIn)
         return Take();
     game::NetworkState& net = m_state.net;
-    net.ownAddress = localAddress;
+    m_ownAddress = localAddress;
     net.serverName = Nickname(nicknameBox);
     if (nicknameBox.empty() || nicknameBox.front() == ' ')
         Out(SetNicknameText { net.serverName });
@@ -145,10 +142,10 @@ Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string
 
 void ServerRole::AgreeNicknames()
 {
-    if (!m_ownLoggedIn || !PartnerPresent() || !m_partner->loggedIn || m_state.net.LoginDone)
+    if (!m_ownLoggedIn || !PartnerPresent() || !m_partner->loggedIn || m_loginDone)
         return;
     game::NetworkState& net = m_state.net;
-    net.LoginDone = true;
+    m_loginDone = true;
     if (net.serverName != net.clientName) {
         Send(NamesAgreed { net.serverName });
     } else {
@@ -158,8 +155,8 @@ void ServerRole::AgreeNicknames()
         Send(NamesClashed { net.serverName });
         Log("NickName egyezőség miatt prefix");
     }
-    Log("NickName: " + net.ownAddress + " - " + net.serverName);
-    Log("NickName: " + net.partnerAddress + " - " + net.clientName);
+    Log("NickName: " + m_ownAddress + " - " + net.serverName);
+    Log("NickName: " + m_partner->address + " - " + net.clientName);
     GameSetUp();
 }
 
@@ -192,7 +189,7 @@ Actions ServerRole::ColourFlip()
 {
     game::NetworkState& net = m_state.net;
     // A transfer under way decides the game; the colours wait for its end.
-    if (!net.LoginDone || net.GameStarted || m_transfer)
+    if (!m_loginDone || net.GameStarted || m_transfer)
         return Take();
     std::swap(net.serverColour, net.clientColour);
     m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
@@ -214,7 +211,7 @@ Actions ServerRole::StartClick()
 {
     game::NetworkState& net = m_state.net;
     // Started during a transfer, the two sides would begin different games.
-    if (!net.LoginDone || net.GameStarted || !m_state.game.history || m_transfer)
+    if (!m_loginDone || net.GameStarted || !m_state.game.history || m_transfer)
         return Take();
     Send(StartGame {});
     if (net.continuation != game::ContinuationState::NotContinuable) {
@@ -254,7 +251,7 @@ Actions ServerRole::StartClick()
 
 Actions ServerRole::BeginTransfer(const std::string& fileBytes, const std::string& bareName)
 {
-    if (!PartnerPresent() || !m_state.net.LoginDone || m_state.net.GameStarted) {
+    if (!PartnerPresent() || !m_loginDone || m_state.net.GameStarted) {
         EndTransfer(TransferStage::Failed);
         return TakeSettled();
     }
@@ -401,26 +398,25 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
 {
     game::NetworkState& net = m_state.net;
     Log(address + ": Disconnected - Activ: " + Active(remaining));
-    net.partnerAddress.clear();
-    if (!net.LoginDone)
+    if (!m_loginDone)
         net.clientName.clear();
     m_partner.reset();
     ResetReader();
     Out(StopTimer { Timer::Login });
     if (m_transfer)
         EndTransfer(TransferStage::Failed);
-    if (net.expectedDisconnect) {
-        net.expectedDisconnect = false;
+    if (m_expectedDisconnect) {
+        m_expectedDisconnect = false;
         return;
     }
-    if (net.LoginDone && !net.GameStarted) {
+    if (m_loginDone && !net.GameStarted) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         Log("KILÉPÉS: Jobb felső X gomb");
         Out(SetEnabled { Control::ColourFlip, false });
         Out(SetEnabled { Control::ContinuationLoad, false });
         Out(SetEnabled { Control::GameStart, false });
         m_state.ExitState = game::ClosingExpected;
-    } else if (net.GameStarted && !net.reconnectRefused) {
+    } else if (net.GameStarted && !m_reconnectRefused) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
@@ -436,15 +432,15 @@ Actions ServerRole::ClientError(
 {
     game::NetworkState& net = m_state.net;
     const bool partner = m_partner && m_partner->connection == connection;
-    if (net.LoginDone && partner) {
-        net.lineBreak = true;
+    if (m_loginDone && partner) {
+        m_lineBreak = true;
         if (!net.GameStarted) {
             Log("KAPCSOLAT MEGSZAKADT(Error)  - Disconnect-->HALT");
             if (m_transfer)
                 EndTransfer(TransferStage::Failed);
         }
     }
-    if (net.lineBreak)
+    if (m_lineBreak)
         Log("Socket.RemoteAddress: " + address + ": VONALSZAKADÁS");
     else
         Log("Socket.RemoteAddress: " + address + ": KALÓZ-Error " + std::to_string(errorCode)
@@ -455,17 +451,16 @@ Actions ServerRole::ClientError(
 
 Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int count)
 {
-    game::NetworkState& net = m_state.net;
-    if (!PartnerPresent() || net.partnerAddress.empty()
-        || firstConnectionAddress != net.partnerAddress)
+    if (!PartnerPresent() || m_partner->address.empty()
+        || firstConnectionAddress != m_partner->address)
         return Take();
-    net.disqualifiedAddress = net.partnerAddress;
-    net.expectedDisconnect = true;
+    m_disqualifiedAddress = m_partner->address;
+    m_expectedDisconnect = true;
     Out(CloseConnection { m_partner->connection });
-    Log(net.disqualifiedAddress + ": Diszkvalifikálva - Activ: " + Active(count - 1));
-    net.partnerAddress.clear();
+    Log(m_disqualifiedAddress + ": Diszkvalifikálva - Activ: " + Active(count - 1));
+    m_partner->address.clear();
     m_partner->dropping = true;
-    net.LoginDone = false;
+    m_loginDone = false;
     // Nobody is left to take a transfer.
     if (m_transfer)
         EndTransfer(TransferStage::Failed);

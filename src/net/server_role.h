@@ -61,6 +61,8 @@ public:
 
     Actions TimerFired(Timer timer) override;
     bool PartnerPresent() const override;
+    // A reconnect was refused because a game had been agreed.
+    bool ReconnectRefused() const { return m_reconnectRefused; }
     // Whether a saved game is being sent to the client, and how the last one stands.
     bool TransferRunning() const { return m_transfer.has_value(); }
     TransferStage Stage() const { return m_stage; }
@@ -81,14 +83,23 @@ private:
     Actions TakeSettled();
     void SettleContinuation(const files::LoadedGameInfo& info);
 
+    // The one partner: his connection and address, when he came, and how far he got.
     struct Partner {
         int connection = 0;
+        std::string address;
+        std::int64_t connectTime = 0;
         bool loggedIn = false;
         // Closed by the watchdog or Alt+K; its disconnect is still to come.
         bool dropping = false;
     };
     std::optional<Partner> m_partner;
     bool m_ownLoggedIn = false;
+    std::string m_ownAddress;
+    // The address Alt+K dropped, and the flags its disconnect and later ones read.
+    std::string m_disqualifiedAddress;
+    bool m_expectedDisconnect = false;
+    bool m_reconnectRefused = false;
+    bool m_lineBreak = false;
 
     struct Sending {
         std::string bytes;

@@ -290,7 +290,7 @@ protected:
         ASSERT_TRUE(partner.waitForConnected(3000));
         partner.write(net::Encode(net::Login { "Partner" }).c_str());
         main().network().OnLoginClicked();
-        ASSERT_TRUE(Until([this] { return app->state().net.LoginDone; }));
+        ASSERT_TRUE(Until([this] { return main().network().LoggedIn(); }));
         // The agreed names run to the end of a read: they are taken apart from what follows.
         ASSERT_TRUE(Until([this] { return partner.bytesAvailable() > 0; }));
         partner.readAll();

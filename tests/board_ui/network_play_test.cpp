@@ -103,8 +103,9 @@ protected:
     {
         server.main().network().OnLoginClicked();
         client.main().network().OnOnlineClicked(true);
-        const bool done = Until(
-            [this] { return server.state().net.LoginDone && client.state().net.LoginDone; });
+        const bool done = Until([this] {
+            return server.main().network().LoggedIn() && client.main().network().LoggedIn();
+        });
         ASSERT_TRUE(done) << "server: " << server.Log().join(QStringLiteral(" | ")).toStdString()
                           << "\nclient: " << client.Log().join(QStringLiteral(" | ")).toStdString();
         server.main().network().OnStartClicked();
@@ -216,7 +217,7 @@ TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
     ASSERT_TRUE(slow.waitForConnected(3000));
     slow.write("NZoriLanxLassu");
     server.main().network().OnLoginClicked();
-    ASSERT_TRUE(Until([this] { return server.state().net.LoginDone; }));
+    ASSERT_TRUE(Until([this] { return server.main().network().LoggedIn(); }));
     auto* start = Child<QPushButton>(server.main(), "Start");
     // The load returns at once; the transfer waits for the partner's acknowledgements.
     server.main().Button6Click();
@@ -293,8 +294,9 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_NO_FATAL_FAILURE(OfferSavedGame({ { 0x41, 0x43 }, { 0x46, 0x44 } }));
     server.main().network().OnLoginClicked();
     client.main().network().OnOnlineClicked(true);
-    ASSERT_TRUE(
-        Until([this] { return server.state().net.LoginDone && client.state().net.LoginDone; }));
+    ASSERT_TRUE(Until([this] {
+        return server.main().network().LoggedIn() && client.main().network().LoggedIn();
+    }));
     server.main().Button6Click();
     ASSERT_TRUE(Until([this] {
         return client.state().game.history && client.state().game.history->Size() == 3;

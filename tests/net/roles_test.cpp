@@ -247,9 +247,9 @@ TEST(Login, DifferentNamesAreAgreedAndTheBoardsPrepared)
     EXPECT_TRUE(Match::Has(m.clientLog, "NickName: partner(Béla)"));
     EXPECT_TRUE(Match::Has(m.clientLog, "   ---   Egyeztess SERVER-rel (Indítható?)"));
     EXPECT_EQ(m.sentByServer, std::vector<std::string> { "N1B\xE9la" });
-    EXPECT_TRUE(m.serverState.net.LoginDone);
-    EXPECT_TRUE(m.clientState.net.LoginDone);
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
+    EXPECT_TRUE(m.server.LoggedIn());
+    EXPECT_TRUE(m.client.LoggedIn());
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::NewGame);
     EXPECT_EQ(m.clientState.board.WhiteAtBottom, 0);
     EXPECT_EQ(m.serverState.input.MayMove, 0) << "no move before Start";
     EXPECT_EQ(Match::CountOf<StartTimer>(m.serverDone), 1) << "the login watchdog";
@@ -295,10 +295,10 @@ TEST(Login, AClientThatLogsInFirstWaitsForTheServersLogin)
     Match m;
     m.Client(m.client.OnlineClick(true, "localhost"));
     EXPECT_TRUE(m.sentByServer.empty());
-    EXPECT_FALSE(m.serverState.net.LoginDone);
+    EXPECT_FALSE(m.server.LoggedIn());
     m.Server(m.server.LoginClick("Béla", ServerAddress));
     EXPECT_EQ(m.sentByServer.size(), 1u);
-    EXPECT_TRUE(m.clientState.net.LoginDone);
+    EXPECT_TRUE(m.client.LoggedIn());
 }
 
 TEST(Login, AClientWhoseLoginGoesUnansweredGivesUpAndMayTryAgain)
@@ -320,7 +320,7 @@ TEST(Login, AClientWhoseLoginGoesUnansweredGivesUpAndMayTryAgain)
     // The second try meets a server that answers.
     m.Server(m.server.LoginClick("Béla", ServerAddress));
     m.Client(m.client.OnlineClick(true, "localhost"));
-    EXPECT_TRUE(m.clientState.net.LoginDone);
+    EXPECT_TRUE(m.client.LoggedIn());
     EXPECT_FALSE(m.clientTimers.contains(Timer::Login)) << "the answer ends the wait";
     m.Client(m.client.TimerFired(Timer::Login));
     EXPECT_TRUE(m.client.PartnerPresent()) << "a late tick changes nothing";
@@ -354,7 +354,7 @@ TEST(Login, ConnectionsBesideOrAfterThePartnerAreRefused)
     m.Server(m.server.ClientConnect(9, ClientAddress, 1));
     EXPECT_TRUE(
         Match::Has(m.serverLog, "10.0.0.2: Reconnect csak SERVER ÚJRAINDÍTÁSA után lehetséges"));
-    EXPECT_TRUE(m.serverState.net.reconnectRefused);
+    EXPECT_TRUE(m.server.ReconnectRefused());
 }
 
 TEST(Login, TheActiveCountNamesTheLiveConnectionsAndIsNeverNegative)
@@ -365,7 +365,7 @@ TEST(Login, TheActiveCountNamesTheLiveConnectionsAndIsNeverNegative)
     EXPECT_EQ(m.serverLog.back(), "10.0.0.9: Disconnected - Activ: 0");
     // The connection after a connect-and-close is the partner, not a second one.
     m.Login();
-    EXPECT_TRUE(m.serverState.net.LoginDone);
+    EXPECT_TRUE(m.server.LoggedIn());
     EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.2: Connected"));
 }
 
@@ -375,7 +375,7 @@ TEST(Login, ADisqualifiedAddressCannotComeBack)
     m.Login();
     m.Server(m.server.Disqualify(ClientAddress, 1));
     EXPECT_TRUE(Match::Has(m.serverLog, "10.0.0.2: Diszkvalifikálva - Activ: 0"));
-    EXPECT_FALSE(m.serverState.net.LoginDone);
+    EXPECT_FALSE(m.server.LoggedIn());
     EXPECT_EQ(m.serverLog.back(), "10.0.0.2: Disconnected - Activ: 0") << "a kick is expected";
     m.Server(m.server.ClientConnect(9, ClientAddress, 1));
     EXPECT_EQ(m.serverLog.back(), "10.0.0.2: Diszkvalifikálva lett");
@@ -682,7 +682,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
         static_cast<long>(records + 2));
     EXPECT_EQ(m.server.Stage(), TransferStage::Done);
     EXPECT_EQ(m.clientState.game.history->Size(), positions);
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::TransferredGame);
     EXPECT_EQ(m.clientState.board.WhiteAtBottom, 0);
     EXPECT_TRUE(Match::Has(m.clientLog, "Visszatöltve: parti.Lanx"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Béla(server)-Anna 00:01:00/00:02:00"));
@@ -720,7 +720,7 @@ TEST(Transfer, NothingThatChangesTheGameIsTakenWhileTheClientReceives)
     EXPECT_FALSE(m.serverState.net.GameStarted);
     m.Pump();
     EXPECT_FALSE(m.server.TransferRunning());
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::TransferredGame);
 }
 
 TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
@@ -748,7 +748,7 @@ TEST(Transfer, AFinishedGameCannotBeStarted)
     std::size_t positions = 0;
     m.Server(m.server.BeginTransfer(SavedGame(positions, 7), "vege.Lanx"));
     EXPECT_TRUE(Match::Has(m.clientLog, "Béla(server)-Anna 00:01:00/00:02:00 NEM FOLYTATHATÓ"));
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredEnded);
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::TransferredEnded);
     m.Client(m.client.Read("Start"));
     EXPECT_FALSE(m.clientState.net.GameStarted);
 }
@@ -763,7 +763,7 @@ TEST(Transfer, ACorruptGameIsRefusedAndThePreparedOneStays)
     m.Server(m.server.BeginTransfer(bytes, "rossz.Lanx"));
     EXPECT_EQ(m.server.Stage(), TransferStage::Done) << "the server is not left waiting";
     EXPECT_TRUE(m.clientLog.back().starts_with("Hibás játszma-átvitel, nincs betöltve: "));
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::NewGame);
     EXPECT_EQ(m.clientState.game.history->Size(), 1u);
 }
 
@@ -827,7 +827,7 @@ TEST(Transfer, RecordsAndAcknowledgementsOutOfATransferAreIgnored)
     m.Client(m.client.Read("F" + std::string(176, '@')));
     m.Client(m.client.Read("FEndex.Lanx"));
     m.Server(m.server.ClientRead(Connection, "GZoriLanxEnde"));
-    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::NewGame);
+    EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::NewGame);
     EXPECT_EQ(m.server.Stage(), TransferStage::Idle);
     EXPECT_EQ(std::count_if(m.clientLog.begin(), m.clientLog.end(),
                   [](const std::string& l) { return l.starts_with("Nem várt üzenet"); }),
