@@ -2,6 +2,7 @@
 
 #include "game/clock_text.h"
 #include "game/move_list.h"
+#include "game/network_game.h"
 #include "game/network_move.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
@@ -117,7 +118,7 @@ void Role::SetPartnerClock(const std::string& clock)
     const int seconds = TakePartnerClock(clock);
     PartnerSeconds() = seconds;
     if (!m_server)
-        m_state.net.clockText = game::ParseClock(clock) ? clock : game::FormatClock(0);
+        game::TakeServerClockText(m_state, clock);
 }
 
 void Role::DrawOwnPanel(bool active)
@@ -137,13 +138,12 @@ void Role::BeginOwnTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { 1 });
-    game::OpenInput(m_state);
+    game::OpenTurn(m_state);
     m_ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
         DrawPartnerPanel(false);
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::BeginPartnerTurnAtStart()
@@ -179,11 +179,7 @@ void Role::ShowTurn()
         Out(SetStatusText { game::SideToMoveText(current.sideToMove), true });
 }
 
-void Role::ClearLastMoves()
-{
-    m_state.input.ownLastMove.kind = game::LastMoveKind::None;
-    m_state.input.partnerLastMove.kind = game::LastMoveKind::None;
-}
+void Role::ClearLastMoves() { game::ForgetLastMoves(m_state); }
 
 bool Role::PartnersTurn() const
 {
@@ -217,7 +213,6 @@ Actions Role::SendOwnMove(bool machine)
         Out(PlayPendingSound {});
         Out(SetInfoText { "" });
     }
-    m_state.input.ResultCommandAllowed = false;
     ShowTurn();
     Send(Move { OwnColour(), move->result, move->from, move->to,
         static_cast<std::int8_t>(move->piece), m_state.game.MoveText,
@@ -227,7 +222,7 @@ Actions Role::SendOwnMove(bool machine)
         Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
     else
         Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
-    game::CloseInput(m_state);
+    game::CloseTurn(m_state);
     if (m_server) {
         if (move->result == 0)
             DrawPartnerPanel(true);
@@ -252,8 +247,7 @@ Actions Role::OwnResultDeclared()
     Out(StopTimer { Timer::OwnClock });
     OwnSeconds() += SecondsSince(m_ownTurnStart);
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
-    game::CloseInput(m_state);
-    m_state.input.ResultCommandAllowed = false;
+    game::CloseTurn(m_state);
     ClearLastMoves();
     DrawOwnPanel(false);
     ScoreLines("Alt+End score: ", result, true);
@@ -278,9 +272,8 @@ Actions Role::GiveTurn()
     if (!m_state.net.GameStarted || !history || history->Current().result != 0
         || rules::SideOf(history->Current().sideToMove) != OwnSide())
         return Take();
-    game::OpenInput(m_state);
+    game::OpenTurn(m_state);
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = true;
     return Take();
 }
 
@@ -402,9 +395,8 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         Out(RunMateWatch {});
         return;
     }
-    game::OpenInput(m_state);
+    game::OpenTurn(m_state);
     DrawOwnPanel(true);
-    m_state.input.ResultCommandAllowed = true;
 }
 
 void Role::HandleResult(const ResultDeclared& result, std::string_view wire)

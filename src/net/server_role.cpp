@@ -4,6 +4,7 @@
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
 #include "game/game_operations.h"
+#include "game/network_game.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
 #include "rules/game_history.h"
@@ -41,7 +42,7 @@ Actions ServerRole::ClientConnect(int connection, const std::string& address, in
         Out(CloseConnection { connection });
     } else {
         Log(address + ": Connected");
-        m_partner = Partner { connection, address, m_now() };
+        m_partner = Partner { connection, address, m_now(), {}, false, false };
         Out(StartTimer { Timer::Login, LoginWatchdogMs });
     }
     return Take();
@@ -109,7 +110,7 @@ void ServerRole::OnLogin(const Login& login, std::string_view wire)
     if (m_loginDone || m_partner->loggedIn)
         return Ignored(wire);
     m_partner->loggedIn = true;
-    m_state.net.clientName = Nickname(login.nickname);
+    m_partner->nickname = Nickname(login.nickname);
     AgreeNicknames();
 }
 
@@ -124,13 +125,12 @@ Actions ServerRole::LoginClick(const std::string& nicknameBox, const std::string
 {
     if (m_ownLoggedIn)
         return Take();
-    game::NetworkState& net = m_state.net;
     m_ownAddress = localAddress;
-    net.serverName = Nickname(nicknameBox);
+    m_ownName = Nickname(nicknameBox);
     if (nicknameBox.empty() || nicknameBox.front() == ' ')
-        Out(SetNicknameText { net.serverName });
-    Log(localAddress + ": Bejelentkezve - " + net.serverName);
-    Out(StoreSetting { "ServerNév", net.serverName });
+        Out(SetNicknameText { m_ownName });
+    Log(localAddress + ": Bejelentkezve - " + m_ownName);
+    Out(StoreSetting { "ServerNév", m_ownName });
     m_ownLoggedIn = true;
     AgreeNicknames();
     Out(SetVisible { Control::NicknameEntry, false });
@@ -144,19 +144,20 @@ void ServerRole::AgreeNicknames()
 {
     if (!m_ownLoggedIn || !PartnerPresent() || !m_partner->loggedIn || m_loginDone)
         return;
-    game::NetworkState& net = m_state.net;
     m_loginDone = true;
-    if (net.serverName != net.clientName) {
-        Send(NamesAgreed { net.serverName });
+    std::string client = m_partner->nickname;
+    if (m_ownName != client) {
+        Send(NamesAgreed { m_ownName });
     } else {
-        net.serverName = platform::LeftChars("0_" + net.serverName, 20);
-        net.clientName = platform::LeftChars("1_" + net.clientName, 20);
-        Out(SetNicknameText { net.serverName });
-        Send(NamesClashed { net.serverName });
+        m_ownName = platform::LeftChars("0_" + m_ownName, 20);
+        client = platform::LeftChars("1_" + client, 20);
+        Out(SetNicknameText { m_ownName });
+        Send(NamesClashed { m_ownName });
         Log("NickName egyezőség miatt prefix");
     }
-    Log("NickName: " + m_ownAddress + " - " + net.serverName);
-    Log("NickName: " + m_partner->address + " - " + net.clientName);
+    game::AgreeNames(m_state, m_ownName, client);
+    Log("NickName: " + m_ownAddress + " - " + m_ownName);
+    Log("NickName: " + m_partner->address + " - " + client);
     GameSetUp();
 }
 
@@ -170,19 +171,13 @@ void ServerRole::GameSetUp()
     Out(SetEnabled { Control::ColourFlip, true });
     Out(SetEnabled { Control::ContinuationLoad, true });
     Out(SetEnabled { Control::GameStart, true });
-    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
-    m_state.game.history.emplace(rules::NewGameHistory());
-    m_state.game.moveList.clear();
     // Nothing may be moved before Start.
-    game::CloseInput(m_state);
+    game::PrepareNewGame(m_state, net.serverColour == Colour::White);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.continuation = game::ContinuationState::NewGame;
-    net.StartSnapshot = m_state.game.history->First();
-    net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
 }
 
 Actions ServerRole::ColourFlip()
@@ -191,19 +186,13 @@ Actions ServerRole::ColourFlip()
     // A transfer under way decides the game; the colours wait for its end.
     if (!m_loginDone || net.GameStarted || m_transfer)
         return Take();
-    std::swap(net.serverColour, net.clientColour);
-    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
-    m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
-    m_state.game.moveList.clear();
+    game::SwapColours(m_state);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Log("Fordítás, az új szín: " + game::ColourInitial(net.serverColour));
     Send(ColourChange { PartnerColour() });
     DrawOwnPanel(false);
     DrawPartnerPanel(false);
-    net.continuation = game::ContinuationState::NewGame;
-    net.StartSnapshot = m_state.game.history->First();
-    net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
     return Take();
 }
 
@@ -216,21 +205,13 @@ Actions ServerRole::StartClick()
     Send(StartGame {});
     if (net.continuation != game::ContinuationState::NotContinuable) {
         if (net.continuation == game::ContinuationState::NewGame) {
-            if (net.StartSnapshot)
-                m_state.game.history.emplace(*net.StartSnapshot);
-            m_state.board.WhiteAtBottom = net.startSnapshotWhiteAtBottom;
-            m_state.game.moveList.clear();
-            m_state.game.capturedPieceTable = {};
-            m_state.game.PendingCapture = game::TableReplaced;
+            game::RestorePreparedGame(m_state);
             Out(ShowCapturedTables {});
         } else {
-            // The load listed the game already; the list is built afresh.
-            m_state.game.moveList.clear();
-            game::ReplayHistory(m_state, [](const std::string&) {});
-            net.serverClockSeconds
-                = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
-            net.clientClockSeconds
-                = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock));
+            const files::LoadedGameInfo& info = m_state.game.loadedInfo;
+            const int server = TakePartnerClock(files::TextFieldReader(info.serverClock));
+            const int client = TakePartnerClock(files::TextFieldReader(info.clientClock));
+            game::RelistContinuedGame(m_state, server, client);
         }
         Out(RedrawBoard {});
         Out(RenderMoveList {});
@@ -243,7 +224,7 @@ Actions ServerRole::StartClick()
         Out(SetEnabled { Control::GameSave, true });
         Out(SetEnabled { Control::ContinuationLoad, false });
         Out(SetEnabled { Control::GameStart, false });
-        net.GameStarted = true;
+        game::StartGame(m_state);
     }
     Out(SetVisible { Control::GameStart, false });
     return Take();
@@ -398,8 +379,9 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
 {
     game::NetworkState& net = m_state.net;
     Log(address + ": Disconnected - Activ: " + Active(remaining));
+    // A partner who leaves unagreed (or disqualified) leaves no name behind.
     if (!m_loginDone)
-        net.clientName.clear();
+        game::AgreeNames(m_state, net.serverName, std::string());
     m_partner.reset();
     ResetReader();
     Out(StopTimer { Timer::Login });
@@ -415,13 +397,12 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
         Out(SetEnabled { Control::ColourFlip, false });
         Out(SetEnabled { Control::ContinuationLoad, false });
         Out(SetEnabled { Control::GameStart, false });
-        m_state.ExitState = game::ClosingExpected;
+        game::ExpectClosing(m_state);
     } else if (net.GameStarted && !m_reconnectRefused) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
-        game::CloseInput(m_state);
-        m_state.input.ResultCommandAllowed = false;
+        game::CloseTurn(m_state);
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });
     }
@@ -469,7 +450,7 @@ Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int co
 
 Actions ServerRole::MateWatchSwitched(bool on)
 {
-    m_state.net.MateWatch = on;
+    game::SwitchMateWatch(m_state, on);
     const std::string caption = MateWatchStateText(on);
     if (!PartnerPresent()) {
         Log(caption + " - szinkronizáció sikertelen (partner nem elérhető)");

@@ -88,6 +88,8 @@ private:
         int connection = 0;
         std::string address;
         std::int64_t connectTime = 0;
+        // The nickname of his login, until both are agreed.
+        std::string nickname;
         bool loggedIn = false;
         // Closed by the watchdog or Alt+K; its disconnect is still to come.
         bool dropping = false;
@@ -95,6 +97,7 @@ private:
     std::optional<Partner> m_partner;
     bool m_ownLoggedIn = false;
     std::string m_ownAddress;
+    std::string m_ownName;
     // The address Alt+K dropped, and the flags its disconnect and later ones read.
     std::string m_disqualifiedAddress;
     bool m_expectedDisconnect = false;
