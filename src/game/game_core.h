@@ -9,6 +9,7 @@
 #include "game/game_operations.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
+#include "game/network_game.h"
 #include "game/pasted_position.h"
 #include "game/position_export.h"
 #include "game/save_rules.h"
@@ -112,7 +113,7 @@ public:
     // The server's continuation of a saved game.
     void CancelContinuation() { game::CancelContinuation(m_state); }
     // The replayed list gave a result text the cancelled game does not keep.
-    void DropResultText() { m_state.game.ResultText.clear(); }
+    void DropResultText() { game::DropResultText(m_state); }
     void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
     void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
     {

@@ -118,6 +118,15 @@ void TakeTransferredClocks(ModeRunState& state, int clientSeconds)
     state.game.PendingCapture = TableReplaced;
 }
 
+void TakeOwnClock(ModeRunState& state, int clientSeconds)
+{
+    state.net.clientClockSeconds = clientSeconds;
+}
+
+void ClearMoveList(ModeRunState& state) { state.game.moveList.clear(); }
+
+void DropResultText(ModeRunState& state) { state.game.ResultText.clear(); }
+
 void StartGame(ModeRunState& state) { state.net.GameStarted = true; }
 
 void OpenTurn(ModeRunState& state)

@@ -31,6 +31,12 @@ void ResetForNewGame(ModeRunState& state);
 // Client: the game the server transferred, with its players' clocks and colours.
 void TakeTransferredGame(ModeRunState& state, const files::GameFile& file);
 void TakeTransferredClocks(ModeRunState& state, int clientSeconds);
+// Client: the own clock of a continued game, as the file gave it.
+void TakeOwnClock(ModeRunState& state, int clientSeconds);
+// Client: a new connection starts with an empty list.
+void ClearMoveList(ModeRunState& state);
+// A game that cannot go on keeps no result text of its replay.
+void DropResultText(ModeRunState& state);
 // The game runs from now on.
 void StartGame(ModeRunState& state);
 

@@ -4,6 +4,7 @@
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
 #include "game/game_operations.h"
+#include "game/network_game.h"
 #include "net/wire_codec.h"
 #include "platform/codepage1250.h"
 #include "rules/game_history.h"
@@ -30,9 +31,8 @@ Actions ClientRole::OnlineClick(bool ticked, const std::string& serverAddress)
 Actions ClientRole::Connected(
     const std::string& localAddress, bool active, const std::string& nicknameBox)
 {
-    game::NetworkState& net = m_state.net;
-    net.clientName = "NickName";
-    m_state.game.moveList.clear();
+    m_ownName = "NickName";
+    game::ClearMoveList(m_state);
     Out(ClearViews {});
     Log("Kapcsolódva " + m_serverAddress + " - My Ip: " + localAddress);
     Out(SetVisible { Control::ServerAddressCaption, false });
@@ -43,11 +43,11 @@ Actions ClientRole::Connected(
         return Take();
     }
     m_connected = true;
-    net.clientName = Nickname(nicknameBox);
+    m_ownName = Nickname(nicknameBox);
     if (nicknameBox.empty() || nicknameBox.front() == ' ')
-        Out(SetNicknameText { net.clientName });
-    Send(Login { net.clientName });
-    Out(StoreSetting { "KliensNév", net.clientName });
+        Out(SetNicknameText { m_ownName });
+    Send(Login { m_ownName });
+    Out(StoreSetting { "KliensNév", m_ownName });
     Out(StartTimer { Timer::Login, LoginAnswerMs });
     return Take();
 }
@@ -92,10 +92,9 @@ Actions ClientRole::Disconnected()
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
     Out(SetOnlineTick { false });
-    m_state.ExitState = game::ClosingExpected;
+    game::ExpectClosing(m_state);
     // The game is over on this side: no move can reach the server any more.
-    game::CloseInput(m_state);
-    m_state.input.ResultCommandAllowed = false;
+    game::CloseTurn(m_state);
     m_connected = false;
     m_transfer.reset();
     ResetReader();
@@ -146,21 +145,21 @@ void ClientRole::Handle(const Message& message, std::string_view wire)
 
 void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::string_view wire)
 {
-    game::NetworkState& net = m_state.net;
     if (m_loginDone)
         return Ignored(wire);
     Out(StopTimer { Timer::Login });
     m_loginDone = true;
-    net.serverName = platform::LeftChars(Printable(serverNickname), 20);
+    const std::string server = platform::LeftChars(Printable(serverNickname), 20);
     if (clashed) {
-        net.clientName = platform::LeftChars("1_" + net.clientName, 20);
-        Out(SetNicknameText { net.clientName });
-        Log("Felülírt NickName: saját(" + net.clientName + ")");
-        Log("Felülírt NickName: partner(" + net.serverName + ")");
+        m_ownName = platform::LeftChars("1_" + m_ownName, 20);
+        Out(SetNicknameText { m_ownName });
+        Log("Felülírt NickName: saját(" + m_ownName + ")");
+        Log("Felülírt NickName: partner(" + server + ")");
     } else {
-        Log("NickName: saját(" + net.clientName + ")");
-        Log("NickName: partner(" + net.serverName + ")");
+        Log("NickName: saját(" + m_ownName + ")");
+        Log("NickName: partner(" + server + ")");
     }
+    game::AgreeNames(m_state, server, m_ownName);
     Out(SetVisible { Control::NicknameCaption, false });
     Out(SetVisible { Control::NicknameEntry, false });
     Out(ShowChatInput {});
@@ -169,14 +168,9 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
 
 void ClientRole::PrepareAfterLogin()
 {
-    game::NetworkState& net = m_state.net;
-    net.clientColour = Colour::Black;
-    net.serverColour = Colour::White;
-    m_state.board.WhiteAtBottom = false;
-    m_state.game.moveList.clear();
-    m_state.game.history.emplace(rules::NewGameHistory());
+    const game::NetworkState& net = m_state.net;
     // Nothing may be moved before Start.
-    game::CloseInput(m_state);
+    game::PrepareClientGame(m_state);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -190,15 +184,10 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
 {
     if (!Preparing())
         return Ignored(wire);
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     m_transfer.reset();
     const bool white = clientColour == Colour::White;
-    net.clientColour = white ? Colour::White : Colour::Black;
-    net.serverColour = game::Opposite(net.clientColour);
-    m_state.board.WhiteAtBottom = white;
-    m_state.game.moveList.clear();
-    m_state.game.history.emplace(rules::NewGameHistory());
-    m_state.game.ResultText.clear();
+    game::TakeAssignedColour(m_state, white, reset);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -206,11 +195,8 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
         white ? game::FormatClock(0) : net.clockText });
     Out(DrawPlayerPanel { Panel::Right, game::ColourInitial(net.clientColour), net.clientName,
         false, game::FormatClock(0) });
-    net.clientClockSeconds = 0;
     if (reset) {
         Log("Alaptábla visszaállítva, szín: " + game::ColourInitial(net.clientColour));
-        m_state.game.capturedPieceTable = {};
-        m_state.game.PendingCapture = game::TableReplaced;
         Out(ShowCapturedTables {});
     } else {
         Log("Fordítás, az új szín: " + game::ColourInitial(net.clientColour));
@@ -221,27 +207,21 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
 
 void ClientRole::OnStart(std::string_view wire)
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     const bool ready = m_ready == Ready::NewGame || m_ready == Ready::TransferredGame;
     if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
     if (m_ready == Ready::NewGame) {
-        m_state.board.WhiteAtBottom = net.clientColour == Colour::White;
-        m_state.game.history.emplace(rules::NewGameHistory());
-        m_state.game.moveList.clear();
-        m_state.game.capturedPieceTable = {};
-        m_state.game.PendingCapture = game::TableReplaced;
+        game::ResetForNewGame(m_state);
         Out(ShowCapturedTables {});
-        net.clockText = game::FormatClock(0);
-        net.serverClockSeconds = 0;
     } else {
-        net.clientClockSeconds
-            = TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock));
+        game::TakeOwnClock(
+            m_state, TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock)));
         SetPartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
     }
     Out(RedrawBoard {});
     Out(RenderMoveList {});
-    net.GameStarted = true;
+    game::StartGame(m_state);
     const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
     if (whiteToMove != (net.clientColour == Colour::White))
         BeginPartnerTurnAtStart();
@@ -283,15 +263,7 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
         Log("Hibás játszma-átvitel, nincs betöltve: " + files::Describe(file.failure));
         return;
     }
-    game::ModeRunState& s = m_state;
-    s.game.history.emplace(files::HistoryOf(*file));
-    s.game.moveList.clear();
-    s.game.loadedInfo = file->info;
-    files::TakeNamesAndClocks(s.game.gameHeader, file->info);
-    files::TakeCommentRecords(s.game.gameHeader, *file);
-    s.game.capturedPieceTable = file->captured;
-    s.board.WhiteAtBottom = file->info.whiteAtBottom != 1;
-    game::ReplayHistory(s, [](const std::string&) {});
+    game::TakeTransferredGame(m_state, *file);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     ReportTransferredGame(Printable(end.fileName));
@@ -299,7 +271,7 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
 
 void ClientRole::ReportTransferredGame(const std::string& fileName)
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     const files::LoadedGameInfo& info = m_state.game.loadedInfo;
     Log("Visszatöltve: " + fileName);
     m_ready = Ready::TransferredGame;
@@ -313,7 +285,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     if (info.resultCode != 0) {
         players += " NEM FOLYTATHATÓ";
         Out(SetStatusText { NotContinuableText, false });
-        m_state.game.ResultText.clear();
+        game::DropResultText(m_state);
         m_ready = Ready::TransferredEnded;
     }
     Log(players);
@@ -321,25 +293,21 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
                                           : "   ---   Egyeztess SERVER-rel");
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
-    net.clientClockSeconds = TakePartnerClock(clientClock);
-    net.clientColour = m_state.board.WhiteAtBottom ? Colour::White : Colour::Black;
-    net.serverColour = game::Opposite(net.clientColour);
+    game::TakeTransferredClocks(m_state, TakePartnerClock(clientClock));
     Out(DrawPlayerPanel {
         Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false, serverClock });
     Out(DrawPlayerPanel {
         Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, clientClock });
-    m_state.game.PendingCapture = game::TableReplaced;
     Out(ShowCapturedTables {});
 }
 
 void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     if (!net.GameStarted || m_saved || saved.colour != PartnerColour())
         return Ignored(wire);
     m_saved = true;
-    m_state.game.ResultText = "Játszma elmentve";
-    m_state.game.moveList.push_back(m_state.game.ResultText);
+    game::TakeSaveNotice(m_state, Printable(saved.fileName));
     Out(RenderMoveList {});
     const bool drawn = saved.result == rules::ResultCode::DrawWhiteToMove
         || saved.result == rules::ResultCode::DrawBlackToMove;
@@ -347,22 +315,19 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
     Out(SetStatusText { over ? "VÉGE" : "KÉSŐBB FOLYTATHATÓ", false });
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
-    game::CloseInput(m_state);
-    m_state.input.ResultCommandAllowed = false;
     DrawOwnPanel(false);
     if (saved.result == 0) {
         Log("Server elindította a JÁTSZMA MENTÉSÉT");
         Log("GondIdő(server): " + std::to_string(TakePartnerClock(saved.clock)) + "sec");
         Log("GondIdő(kliens): " + std::to_string(net.clientClockSeconds) + "sec");
     }
-    net.SavedFileName = Printable(saved.fileName);
     Log("Játszma elmentve: " + net.SavedFileName);
     ClearLastMoves();
 }
 
 void ClientRole::OnMateWatch(bool on, std::string_view)
 {
-    m_state.net.MateWatch = on;
+    game::SwitchMateWatch(m_state, on);
     Log(MateWatchStateText(on));
     Out(ShowMateWatchState { on });
 }

@@ -60,6 +60,8 @@ private:
     bool m_saved = false;
     std::optional<std::string> m_transfer;
     Ready m_ready = Ready::NotYet;
+    // The own nickname, until the server agrees it.
+    std::string m_ownName;
 };
 
 } // namespace net
