@@ -218,17 +218,17 @@ public:
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
     // Waits while the window keeps handling events.
     void Wait(int milliseconds);
-    // Whether the board takes a move now: no wait, search or transfer is running.
-    bool InputOpen() const { return m_inputClosed == 0; }
-    // Keeps the board closed to moves and commands while it lives (a search, a transfer).
+    // Whether the board takes a move or command now: no wait or search holds it.
+    bool InputOpen() const { return game::InputFree(m_state); }
+    // Holds the board closed to moves and commands while it lives (a search, a wait).
     class InputGuard {
     public:
         explicit InputGuard(TForm1& window)
             : m_window(window)
         {
-            ++m_window.m_inputClosed;
+            m_window.m_core.game.HoldInput();
         }
-        ~InputGuard() { --m_window.m_inputClosed; }
+        ~InputGuard() { m_window.m_core.game.ReleaseInput(); }
         InputGuard(const InputGuard&) = delete;
         InputGuard& operator=(const InputGuard&) = delete;
 
@@ -283,8 +283,6 @@ private:
     std::unique_ptr<BoardView> m_boardView;
     std::unique_ptr<resources::SoundEvents> m_sounds;
     std::unique_ptr<resources::SoundOutput> m_silence;
-    // How many waits, searches and transfers keep the board closed.
-    int m_inputClosed = 0;
     // Where the last piece was pressed: a release there is a click, and the piece stays up.
     QPoint m_pressPixel;
     std::unique_ptr<SolverPanel> m_solver;

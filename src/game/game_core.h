@@ -109,6 +109,13 @@ public:
     std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
     // Nobody moves: before a network game starts.
     void CloseInput() { game::CloseInput(m_state); }
+    // A search or wait holds the board while it keeps the window alive, and lets it go.
+    void HoldInput() { ++m_state.input.Holds; }
+    void ReleaseInput()
+    {
+        if (m_state.input.Holds > 0)
+            --m_state.input.Holds;
+    }
 
     // The server's continuation of a saved game.
     void CancelContinuation() { game::CancelContinuation(m_state); }

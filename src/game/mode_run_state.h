@@ -71,7 +71,11 @@ struct LastMoveRecord {
 };
 
 struct InputState {
+    // Whether the board takes the local player's move (his turn, no search of the solution).
     bool MayMove = true;
+    // The searches and waits under way that keep the window alive: while any runs, the board
+    // takes neither a move nor a command.
+    int Holds = 0;
     bool FirstMovePending = true;
     bool PieceLifted = false;
     // Show the partner's arriving move with an arrow.
@@ -173,5 +177,7 @@ struct ModeRunState {
 // solution run decide when; the windows only read `input.MayMove`.
 inline void OpenInput(ModeRunState& state) { state.input.MayMove = true; }
 inline void CloseInput(ModeRunState& state) { state.input.MayMove = false; }
+// Whether no search or wait holds the board.
+inline bool InputFree(const ModeRunState& state) { return state.input.Holds == 0; }
 
 } // namespace game
