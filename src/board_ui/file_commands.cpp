@@ -86,7 +86,7 @@ void TForm1::AnalyserLoad()
         return;
     }
     m_core.game.TakeLoadedAnalyserFile(*read);
-    setWindowTitle(QString::fromStdString(*path));
+    SetCaption(QString::fromStdString(*path));
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
     if (read->content == files::FileContent::Game) {
@@ -95,7 +95,8 @@ void TForm1::AnalyserLoad()
         m_solver->SetButtonShown(false);
         Button3->show();
         Button11->show();
-        setWindowTitle(QStringLiteral("ELEMZÉS - ") + QString::fromStdString(*path));
+        m_caption.word = QStringLiteral("ELEMZÉS - ");
+        setWindowTitle(m_caption.Text());
     }
     RedrawBoard();
     ReplayMoveList();

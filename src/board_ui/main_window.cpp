@@ -213,6 +213,7 @@ void TForm1::CreateSolverPanel()
     setup.now = [this] { return m_services.now(); };
     setup.replyPause = [this] { return m_services.replyPause; };
     setup.infoWindow = [this] { return m_services.solverInfo; };
+    setup.caption = [this] { return m_caption.Text(); };
     setup.infoLine = Label_info;
     setup.messageLine = Label4;
     setup.backButton = Button11;
@@ -387,7 +388,8 @@ void TForm1::Button4Click()
         EndDemoMode();
         return;
     }
-    if (Button4->isVisible() && m_state.puzzle.ProblemMoveCount > 0) {
+    // Outside demo mode "Exit" is shown only while a puzzle's search runs.
+    if (m_state.puzzle.ProblemMoveCount > 0) {
         if (m_services.endProgram)
             m_services.endProgram();
         else

@@ -114,6 +114,18 @@ struct CoreLinks {
         makeSolution;
 };
 
+// The window's caption as the window keeps it: the work's word ("ELEMZÉS - ", "DEMO - "), then
+// what is worked on (a file's path or the mode's name), marked "*...*" once edited.
+struct WindowCaption {
+    QString word;
+    QString subject;
+    bool edited = false;
+    QString Text() const
+    {
+        return word + (edited ? QStringLiteral("*") + subject + QStringLiteral("*") : subject);
+    }
+};
+
 // Buttons other windows place their speech bubbles and dialogs at.
 enum class Anchor { Save, Continue, Exit };
 
@@ -147,6 +159,8 @@ public:
     // The status line (side to move, "VÉGE") and the message line.
     void SetStatus(const QString& text, bool bold);
     void ShowMessage(const QString& text);
+    // The caption names what is worked on (a file's path, the mode), with no work's word yet.
+    void SetCaption(const QString& subject);
     // Marks the caption as edited ("*caption*") once.
     void MarkCaptionEdited();
 
@@ -290,6 +304,7 @@ private:
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;
     EditorInput* m_editor = nullptr;
+    WindowCaption m_caption;
 
     // Controls.
     platform::ImageControl* Image3;

@@ -104,8 +104,8 @@ void TForm1::ShowAnalysisStart()
     RenderMoveList();
     Image3->hide();
     const bool puzzle = m_state.puzzle.ProblemMoveCount != 0;
-    setWindowTitle((puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - "))
-        + windowTitle());
+    m_caption.word = puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - ");
+    setWindowTitle(m_caption.Text());
     Button3->setVisible(!puzzle);
     m_solver->SetButtonShown(puzzle);
     if (puzzle)
@@ -130,11 +130,16 @@ QRect TForm1::AnchorRect(Anchor anchor) const
     return Button4->geometry();
 }
 
+void TForm1::SetCaption(const QString& subject)
+{
+    m_caption = { QString(), subject, false };
+    setWindowTitle(m_caption.Text());
+}
+
 void TForm1::MarkCaptionEdited()
 {
-    const QString caption = windowTitle();
-    if (!caption.endsWith(QLatin1Char('*')))
-        setWindowTitle(QStringLiteral("*") + caption + QStringLiteral("*"));
+    m_caption.edited = true;
+    setWindowTitle(m_caption.Text());
 }
 
 } // namespace board_ui

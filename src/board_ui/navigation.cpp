@@ -141,7 +141,8 @@ void TForm1::StartDemoMode()
     Button11->setEnabled(false);
     Button3->setEnabled(false);
     DrawCommentBox(files::CommentLineWidth);
-    setWindowTitle(QStringLiteral("DEMO - ") + windowTitle().mid(10));
+    m_caption.word = QStringLiteral("DEMO - ");
+    setWindowTitle(m_caption.Text());
     QFont bold = Label_info->font();
     bold.setBold(true);
     Label_info->setFont(bold);
@@ -195,7 +196,8 @@ void TForm1::EndDemoMode()
     Button11->setEnabled(true);
     Button3->setEnabled(true);
     Demo_img->hide();
-    setWindowTitle(QStringLiteral("ELEMZÉS - ") + windowTitle().mid(7));
+    m_caption.word = QStringLiteral("ELEMZÉS - ");
+    setWindowTitle(m_caption.Text());
     QFont plain = Label_info->font();
     plain.setBold(false);
     Label_info->setFont(plain);

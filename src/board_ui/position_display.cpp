@@ -30,10 +30,16 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
 
     if (mode == game::DisplayMode::AppendMove)
         RenderMoveList();
-    else if (mode == game::DisplayMode::SideLabel || mode == game::DisplayMode::SolutionListing)
-        SetStatus(p.result == 0 ? QString::fromStdString(game::SideToMoveText(p.sideToMove))
-                                : Label3->text(),
-            true);
+    else if (mode == game::DisplayMode::SideLabel || mode == game::DisplayMode::SolutionListing) {
+        if (p.result == 0) {
+            SetStatus(QString::fromStdString(game::SideToMoveText(p.sideToMove)), true);
+        } else {
+            // An ended game keeps the verdict it shows, in bold.
+            QFont font = Label3->font();
+            font.setBold(true);
+            Label3->setFont(font);
+        }
+    }
     RefreshFlagControls();
 }
 

@@ -56,7 +56,7 @@ solver::ElapsedSeconds SolverPanel::SecondsSinceSearchStart() const
 void SolverPanel::SolveProblem()
 {
     platform::Label& info = *m_setup.infoLine;
-    const auto decision = solver::SolutionRun::Press(m_state, info.text().toStdString());
+    const auto decision = solver::SolutionRun::Press(m_state);
     if (!decision)
         return;
     if (*decision == solver::PressDecision::ShowResolveHint) {
@@ -170,7 +170,7 @@ void SolverPanel::ShowInfo()
         return;
     solver::InfoFacts facts;
     facts.searching = !m_state.input.MayMove;
-    facts.fileName = solver::CaptionFileName(m_window.windowTitle().toStdString());
+    facts.fileName = solver::CaptionFileName(m_setup.caption().toStdString());
     facts.current = m_state.game.history->Current();
     facts.moveText = m_state.game.MoveText;
     facts.allocatedBytes = platform::AllocatedBytes();

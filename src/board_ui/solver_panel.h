@@ -33,6 +33,8 @@ struct SolverPanelSetup {
     platform::NowFunction now;
     // The pause before the machine answers a defence.
     std::function<std::chrono::milliseconds()> replyPause;
+    // The window's caption, whose last path part names the puzzle's file.
+    std::function<QString()> caption;
     // The information window; none in windows that do not show it.
     std::function<TForm8*()> infoWindow;
     // The window's controls the panel writes to but does not own: the info line, the

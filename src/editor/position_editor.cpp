@@ -242,7 +242,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         m_main.ShowMessage(QString::fromUtf8(files::HungarianMessage(failure->code).data()));
         return false;
     }
-    m_main.setWindowTitle(QString::fromStdString(*path));
+    m_main.SetCaption(QString::fromStdString(*path));
     FinishSetUp();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "resources/game_mode.h"
 #include "resources/sound_events.h"
 #include "rules/game_history.h"
+#include "rules/legal_moves.h"
 #include "rules/move_buffer.h"
 #include "rules/validation.h"
 
@@ -113,11 +114,24 @@ struct GameState {
     bool MoveWasMade = false;
 };
 
+// The puzzle of an analyser mode run: as it was set, and as its solution run finds it.
 struct PuzzleState {
-    int ProblemMoveCount = 0;
+    int ProblemMoveCount = 0; // N; lowered when the solution finds a shorter mate
     int AttackerSide = 1;
     int ProblemLevel = 0;
     std::string description;
+    // The solution run's findings, fresh at every run.
+    int statedMoveCount = 0; // N as it was set
+    bool analysisRun = false; // the run's copy of AnalysisMode
+    rules::MoveList KeyMoveList {}; // cursor 1 while collecting, -1 when complete
+    int SelectedKey = 0;
+    // The move-list line marked "=" as the selected key's, once the key list is complete.
+    std::optional<std::size_t> keyLine;
+    bool ProvisionalMateLine = false;
+    std::int64_t lastSearchSeconds = 0;
+    std::string statementError; // "HIBÁS KITŰZÉS - Matt d lépésben" once found
+    // The re-solve hint is shown: the next press of "Megoldás" solves again.
+    bool resolveHintShown = false;
 };
 
 // What a pasted FEN gave besides the board; each answers a question "Tovább" would ask.

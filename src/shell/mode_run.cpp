@@ -91,7 +91,7 @@ void SetUpMode(ModeRunContext& ctx)
         break;
     }
     ctx.core.SetFrameInfo(ctx.settings.ReadBoolSetting("Trg_Kinfo"));
-    w.setWindowTitle(MainCaption(ctx, s.GameMode));
+    w.SetCaption(MainCaption(ctx, s.GameMode));
     w.sounds().RefreshSoundOn(s.ModeSoundFlags);
     ctx.soundOutput.CreateBuffers();
     w.ApplyModeLayout(s.GameMode);

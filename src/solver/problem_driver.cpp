@@ -79,11 +79,11 @@ void MarkLastKey(ProblemState& state, game::MoveLines& lines)
 
 } // namespace
 
-PressDecision DecideSolvePress(bool firstMovePending, std::string_view infoLine)
+PressDecision DecideSolvePress(bool firstMovePending, bool resolveHintShown)
 {
     if (firstMovePending)
         return PressDecision::Solve;
-    if (!infoLine.empty() && infoLine.front() != ' ')
+    if (resolveHintShown)
         return PressDecision::ClearInfoAndSolve;
     return PressDecision::ShowResolveHint;
 }

@@ -4,6 +4,7 @@
 // and of the key selection, as data: the move-list lines, the status line, the position to
 // show. The window shows what these report and adds only cursors, buttons and timers.
 
+#include "game/mode_run_state.h"
 #include "game/move_list.h"
 #include "rules/legal_moves.h"
 #include "rules/position.h"
@@ -40,27 +41,14 @@ enum class PressDecision {
     ShowResolveHint, // show the start position and ResolveHint; the next press solves
 };
 
-// Decides a press of "Megoldás" from FirstMovePending and the information line's text.
-PressDecision DecideSolvePress(bool firstMovePending, std::string_view infoLine);
+// Decides a press of "Megoldás" from FirstMovePending and whether the re-solve hint is shown.
+PressDecision DecideSolvePress(bool firstMovePending, bool resolveHintShown);
 
 // Seconds since the search start, as the caller's clock tells them.
 using ElapsedSeconds = std::function<std::int64_t()>;
 
-// The solver's state of one analyser mode run.
-struct ProblemState {
-    int ProblemMoveCount = 0; // N; lowered when a shorter mate is found
-    int statedMoveCount = 0; // N as it was set
-    int AttackerSide = rules::White;
-    bool analysisRun = false; // the run's copy of AnalysisMode
-    int ProblemLevel = 0;
-    rules::MoveList KeyMoveList {}; // cursor 1 while collecting, -1 when complete
-    int SelectedKey = 0;
-    // The move-list line marked "=" as the selected key's, once the key list is complete.
-    std::optional<std::size_t> keyLine;
-    bool ProvisionalMateLine = false;
-    std::int64_t lastSearchSeconds = 0;
-    std::string statementError; // "HIBÁS KITŰZÉS - Matt d lépésben" once found
-};
+// The puzzle as the solver works on it is the mode run's puzzle.
+using ProblemState = game::PuzzleState;
 
 // What one driver step leaves for the window.
 struct DriverReport {

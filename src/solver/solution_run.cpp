@@ -7,12 +7,11 @@ SolutionRun::SolutionRun(const SolverSettings& settings)
 {
 }
 
-std::optional<PressDecision> SolutionRun::Press(
-    const game::ModeRunState& state, std::string_view infoLine)
+std::optional<PressDecision> SolutionRun::Press(const game::ModeRunState& state)
 {
     if (state.input.PieceLifted || !state.input.MayMove || !state.game.history)
         return std::nullopt;
-    return DecideSolvePress(state.input.FirstMovePending, infoLine);
+    return DecideSolvePress(state.input.FirstMovePending, state.puzzle.resolveHintShown);
 }
 
 void SolutionRun::ShowStart(game::ModeRunState& state)
@@ -23,6 +22,7 @@ void SolutionRun::ShowStart(game::ModeRunState& state)
     // The board shows the first position, so the next move must start from it.
     if (state.game.history)
         state.game.history->SetCurrent(0);
+    state.puzzle.resolveHintShown = true;
 }
 
 void SolutionRun::Begin(game::ModeRunState& state)
@@ -32,15 +32,18 @@ void SolutionRun::Begin(game::ModeRunState& state)
     state.input.SolutionRunning = true;
     rules::TruncateHistory(*state.game.history);
     state.game.moveList.clear();
-    m_problem = {};
-    m_problem.ProblemMoveCount = state.puzzle.ProblemMoveCount;
-    m_problem.statedMoveCount = state.puzzle.ProblemMoveCount;
-    m_problem.AttackerSide = state.puzzle.AttackerSide;
-    m_problem.analysisRun = state.board.AnalysisMode;
-    m_problem.ProblemLevel = state.puzzle.ProblemMoveCount;
-    Mirror(state);
+    // The puzzle as it was set; the findings of an earlier run go.
+    const game::PuzzleState set = state.puzzle;
+    game::PuzzleState& problem = state.puzzle;
+    problem = {};
+    problem.description = set.description;
+    problem.ProblemMoveCount = set.ProblemMoveCount;
+    problem.statedMoveCount = set.ProblemMoveCount;
+    problem.AttackerSide = set.AttackerSide;
+    problem.analysisRun = state.board.AnalysisMode;
+    problem.ProblemLevel = set.ProblemMoveCount;
     // The heading stands in the list while the search runs.
-    state.game.moveList.emplace_back(m_problem.analysisRun ? HeadingAnalysis : HeadingOpti);
+    state.game.moveList.emplace_back(problem.analysisRun ? HeadingAnalysis : HeadingOpti);
 }
 
 DriverReport SolutionRun::Solve(game::ModeRunState& state, const ElapsedSeconds& elapsed)
@@ -48,12 +51,11 @@ DriverReport SolutionRun::Solve(game::ModeRunState& state, const ElapsedSeconds&
     rules::GameHistory& history = *state.game.history;
     const rules::PositionNode first = history.First();
     const DriverReport report
-        = SolveProblem(m_solver, first, m_problem, state.game.moveList, elapsed);
-    Mirror(state);
+        = SolveProblem(m_solver, first, state.puzzle, state.game.moveList, elapsed);
     if (report.stopped)
         return report;
     state.ExitState = game::ClosingExpected;
-    if (m_problem.KeyMoveList.count == 0)
+    if (state.puzzle.KeyMoveList.count == 0)
         history.First().result = report.current.result;
     else
         TakeMachineMove(state, report, false);
@@ -63,39 +65,30 @@ DriverReport SolutionRun::Solve(game::ModeRunState& state, const ElapsedSeconds&
 void SolutionRun::ListDefence(game::ModeRunState& state)
 {
     AppendSolutionMove(
-        state.game.moveList, state.game.history->Current(), state.game.MoveText, m_problem);
+        state.game.moveList, state.game.history->Current(), state.game.MoveText, state.puzzle);
 }
 
 DriverReport SolutionRun::AnswerDefence(game::ModeRunState& state, const ElapsedSeconds& elapsed)
 {
     const rules::PositionNode current = state.game.history->Current();
     const DriverReport report
-        = AnswerReply(m_solver, current, m_problem, state.game.moveList, elapsed);
-    Mirror(state);
+        = AnswerReply(m_solver, current, state.puzzle, state.game.moveList, elapsed);
     if (!report.stopped && report.haltMessage.empty())
         TakeMachineMove(state, report, false);
     return report;
 }
 
-bool SolutionRun::KeysComplete() const
+bool SolutionRun::KeysComplete(const game::ModeRunState& state)
 {
-    return m_problem.KeyMoveList.cursor == -1 && m_problem.KeyMoveList.count > 0;
+    return state.puzzle.KeyMoveList.cursor == -1 && state.puzzle.KeyMoveList.count > 0;
 }
 
 DriverReport SolutionRun::SelectKey(game::ModeRunState& state, bool previous)
 {
     const DriverReport report = solver::SelectKey(
-        m_solver, m_problem, state.game.moveList, previous, state.game.history->Current());
-    Mirror(state);
+        m_solver, state.puzzle, state.game.moveList, previous, state.game.history->Current());
     TakeMachineMove(state, report, true);
     return report;
-}
-
-void SolutionRun::Mirror(game::ModeRunState& state) const
-{
-    state.puzzle.ProblemMoveCount = m_problem.ProblemMoveCount;
-    state.puzzle.AttackerSide = m_problem.AttackerSide;
-    state.puzzle.ProblemLevel = m_problem.ProblemLevel;
 }
 
 void SolutionRun::TakeMachineMove(

@@ -1,11 +1,8 @@
 #pragma once
 
 // The problem run of an analyser mode run as the main window drives it: the driver's steps
-// applied to the mode run's state (game history, move list, MoveText, puzzle fields).
-//
-// While a solution runs, the run's ProblemState is the truth about the problem; the
-// ProblemMoveCount, AttackerSide and ProblemLevel of game::PuzzleState mirror it after every
-// step, because the game core reads them there.
+// applied to the mode run's state (game history, move list, MoveText, and the puzzle, which
+// the driver works on where it stands).
 
 #include "game/mode_run_state.h"
 #include "solver/mate_solver.h"
@@ -22,14 +19,12 @@ public:
 
     MateSolver& Solver() { return m_solver; }
     const MateSolver& Solver() const { return m_solver; }
-    const ProblemState& Problem() const { return m_problem; }
 
     // What a press of "Megoldás" does; nothing while a piece is lifted or the user may not act.
-    static std::optional<PressDecision> Press(
-        const game::ModeRunState& state, std::string_view infoLine);
+    static std::optional<PressDecision> Press(const game::ModeRunState& state);
 
-    // The re-solve hint: the list cleared, the first position current again and the shown
-    // solution given up.
+    // The re-solve hint: the list cleared, the first position current again, the shown
+    // solution given up and the hint up until the next press.
     static void ShowStart(game::ModeRunState& state);
 
     // Starts a run: the history cut back to its first position, the list cleared, the
@@ -48,15 +43,13 @@ public:
     DriverReport AnswerDefence(game::ModeRunState& state, const ElapsedSeconds& elapsed);
 
     // Alt+Up/Alt+Down: another key replaces the key on the board.
-    bool KeysComplete() const;
+    static bool KeysComplete(const game::ModeRunState& state);
     DriverReport SelectKey(game::ModeRunState& state, bool previous);
 
 private:
-    void Mirror(game::ModeRunState& state) const;
     void TakeMachineMove(game::ModeRunState& state, const DriverReport& report, bool replace);
 
     MateSolver m_solver;
-    ProblemState m_problem;
 };
 
 } // namespace solver

@@ -17,8 +17,8 @@ public:
     }
 
     MateSolver& Solver() { return m_run.Solver(); }
-    const ProblemState& Problem() const { return m_run.Problem(); }
-    bool KeysComplete() const { return m_run.KeysComplete(); }
+    const ProblemState& Problem() const { return m_state.puzzle; }
+    bool KeysComplete() const { return SolutionRun::KeysComplete(m_state); }
 
     void ShowStart() { SolutionRun::ShowStart(m_state); }
     void Begin();

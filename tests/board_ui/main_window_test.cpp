@@ -212,7 +212,7 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     Drag("e7", "e5");
     Drag("g1", "f3");
     EXPECT_TRUE(Child<QMenu>(main(), "Demo1")->menuAction()->isEnabled());
-    main().setWindowTitle(QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
+    main().SetCaption(QStringLiteral("Zori_Lanx /elemzo"));
     EXPECT_TRUE(main().FormKeyDown(Qt::Key_D, Qt::AltModifier));
     EXPECT_TRUE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("DEMO - Zori_Lanx /elemzo"));

@@ -275,7 +275,7 @@ TEST_F(ModeRunTest, ExitEndsTheProgramOnlyDuringAPuzzleAndDemoEndLeavesDemoMode)
         w.Button4Click();
         EXPECT_TRUE(ended);
         testsupport::ArrangedState(*app).demo.On = true;
-        w.setWindowTitle(QStringLiteral("DEMO - Zori_Lanx /elemzo"));
+        w.SetCaption(QStringLiteral("Zori_Lanx /elemzo"));
     });
     // Closing during demo mode leaves demo mode before the tear-down.
     EXPECT_EQ(Child<QPushButton>(main(), "Button4")->text(), QStringLiteral("Exit"));

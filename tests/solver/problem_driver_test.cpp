@@ -20,7 +20,7 @@ constexpr const char* BlackMates = "8/8/8/8/8/6k1/5p2/7K b - - 0 1"; // f1=Q# an
 
 struct PressCase {
     bool firstMovePending;
-    const char* info;
+    bool resolveHintShown;
     PressDecision decision;
 };
 
@@ -28,15 +28,15 @@ class SolvePress : public testing::TestWithParam<PressCase> { };
 
 TEST_P(SolvePress, FollowsTheReSolveRule)
 {
-    EXPECT_EQ(DecideSolvePress(GetParam().firstMovePending, GetParam().info), GetParam().decision);
+    EXPECT_EQ(DecideSolvePress(GetParam().firstMovePending, GetParam().resolveHintShown),
+        GetParam().decision);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, SolvePress,
-    testing::Values(PressCase { true, "", PressDecision::Solve },
-        PressCase { true, " x", PressDecision::Solve },
-        PressCase { false, "", PressDecision::ShowResolveHint },
-        PressCase { false, " Matt", PressDecision::ShowResolveHint },
-        PressCase { false, "Újrafejtés", PressDecision::ClearInfoAndSolve }));
+    testing::Values(PressCase { true, false, PressDecision::Solve },
+        PressCase { true, true, PressDecision::Solve },
+        PressCase { false, false, PressDecision::ShowResolveHint },
+        PressCase { false, true, PressDecision::ClearInfoAndSolve }));
 
 class Driver : public testing::Test {
 protected:

@@ -74,22 +74,23 @@ TEST_F(Run, BeginCutsTheGameBackAndShowsTheHeading)
     EXPECT_EQ(state.input.SolutionRunning, 1);
     EXPECT_EQ(state.input.FirstMovePending, 0);
     EXPECT_EQ(state.puzzle.ProblemLevel, 2);
-    EXPECT_TRUE(run.Problem().analysisRun);
-    EXPECT_EQ(run.Problem().statedMoveCount, 2);
+    EXPECT_TRUE(state.puzzle.analysisRun);
+    EXPECT_EQ(state.puzzle.statedMoveCount, 2);
 }
 
 TEST_F(Run, PressIsIgnoredWhileTheUserMayNotActAndFollowsTheReSolveRuleOtherwise)
 {
     Puzzle(TwoKeys, 2, false);
-    EXPECT_EQ(SolutionRun::Press(state, ""), PressDecision::Solve);
+    EXPECT_EQ(SolutionRun::Press(state), PressDecision::Solve);
     state.input.FirstMovePending = 0;
-    EXPECT_EQ(SolutionRun::Press(state, ""), PressDecision::ShowResolveHint);
-    EXPECT_EQ(SolutionRun::Press(state, "Újrafejtés"), PressDecision::ClearInfoAndSolve);
+    EXPECT_EQ(SolutionRun::Press(state), PressDecision::ShowResolveHint);
+    SolutionRun::ShowStart(state);
+    EXPECT_EQ(SolutionRun::Press(state), PressDecision::ClearInfoAndSolve);
     state.input.MayMove = 0;
-    EXPECT_FALSE(SolutionRun::Press(state, ""));
+    EXPECT_FALSE(SolutionRun::Press(state));
     state.input.MayMove = 1;
     state.input.PieceLifted = 1;
-    EXPECT_FALSE(SolutionRun::Press(state, ""));
+    EXPECT_FALSE(SolutionRun::Press(state));
 }
 
 TEST_F(Run, TheHintShowsTheStartAndGivesTheShownSolutionUp)
@@ -115,7 +116,7 @@ TEST_F(Run, OptiPlaysTheFirstKeyAndMatesAfterTheDefence)
     EXPECT_EQ(state.ExitState, game::ClosingExpected);
     ASSERT_TRUE(report.status);
     EXPECT_EQ(report.status->text, "        Sötét lép");
-    EXPECT_FALSE(run.KeysComplete());
+    EXPECT_FALSE(SolutionRun::KeysComplete(state));
 
     const DriverReport answer = Defend("a8", "a7");
     EXPECT_EQ(state.game.moveList,
@@ -133,7 +134,7 @@ TEST_F(Run, AnalysisListsBothKeysAndAnotherKeyReplacesThePlayedOne)
     Solve();
     EXPECT_EQ(state.game.moveList, (Lines { "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6 " }));
     EXPECT_EQ(PieceOn("b6"), rules::King);
-    EXPECT_TRUE(run.KeysComplete());
+    EXPECT_TRUE(SolutionRun::KeysComplete(state));
 
     const DriverReport up = run.SelectKey(state, true);
     EXPECT_EQ(state.game.moveList, (Lines { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
@@ -162,7 +163,7 @@ TEST_F(Run, AWrongStatementIsSolvedForTheShorterMate)
             "  1. Kc6-c7 " }));
     EXPECT_EQ(state.puzzle.ProblemMoveCount, 2);
     EXPECT_EQ(state.puzzle.ProblemLevel, 1);
-    EXPECT_EQ(run.Problem().statedMoveCount, 3);
+    EXPECT_EQ(state.puzzle.statedMoveCount, 3);
 }
 
 TEST_F(Run, AnUnsolvableProblemClosesTheFirstPosition)
@@ -172,7 +173,7 @@ TEST_F(Run, AnUnsolvableProblemClosesTheFirstPosition)
     EXPECT_TRUE(report.closed);
     EXPECT_EQ(state.game.history->Size(), 1u);
     EXPECT_EQ(state.game.history->Current().result, rules::ResultCode::ProblemClosed);
-    EXPECT_FALSE(run.KeysComplete());
+    EXPECT_FALSE(SolutionRun::KeysComplete(state));
     // No move is taken from it any more.
     game::PickUp(state, std::pair { 4, 0 });
     EXPECT_NE(game::PutDown(state, std::pair { 4, 1 }).kind, game::MoveReport::Made);
@@ -198,7 +199,7 @@ protected:
         facts.moveText = state.game.MoveText;
         facts.allocatedBytes = 1234;
         facts.secondsSinceSearchStart = 5;
-        return SolverInfo(run.Solver(), run.Problem(), facts);
+        return SolverInfo(run.Solver(), state.puzzle, facts);
     }
 
     // The technical lines after the level or defence lines.
