@@ -248,8 +248,8 @@ bool ConsumeMessageClearing(ModeRunState& state)
     InputState& in = state.input;
     const int result = state.game.history ? state.game.history->Current().result : 0;
     const int n = state.puzzle.ProblemMoveCount;
-    const bool clearMessage
-        = (result != 0 || n > 0) && !(result == 240 && n > 0 && !in.SolutionRunning);
+    const bool clearMessage = (result != 0 || n > 0)
+        && !(result == rules::ResultCode::ProblemClosed && n > 0 && !in.SolutionRunning);
     const bool evaluate = !in.KeepMessageOnce
         || (in.SolutionRunning && state.board.AnalysisMode && state.puzzle.ProblemLevel == 0);
     in.KeepMessageOnce = false;

@@ -58,6 +58,9 @@ ReplayOutcome ReplayMoveList(
     rules::GameHistory& history, MoveLines& lines, const rules::StopProgram& stop);
 
 // Tells whether a result code ends the game by agreement or resignation (bit 1).
-constexpr bool IsAgreedEnd(int resultCode) { return (resultCode & 2) != 0 && resultCode != 240; }
+constexpr bool IsAgreedEnd(int resultCode)
+{
+    return (resultCode & 2) != 0 && resultCode != rules::ResultCode::ProblemClosed;
+}
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "net/reader.h"
 
 #include "net/wire_codec.h"
+#include "rules/position.h"
 
 namespace net {
 
@@ -55,7 +56,11 @@ Length CutMove(std::string_view text)
     if (text.size() < MoveLength)
         return Wait;
     const auto result = DecodeByteLettersStrict(text.substr(2, 2));
-    const bool ends = result && (*result == 4 || *result == 5 || *result == 8 || *result == 9);
+    // A mate or stalemate carries its result text ("MATT", "PATT").
+    using namespace rules::ResultCode;
+    const bool ends = result
+        && (*result == BlackMated || *result == WhiteMated || *result == StalemateBlackToMove
+            || *result == StalemateWhiteToMove);
     if (ends || (text.size() > MoveLength && text[MoveLength] == ' '))
         return Need(text, MoveLength + ResultTextLength);
     return MoveLength;

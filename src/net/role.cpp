@@ -137,7 +137,7 @@ void Role::BeginOwnTurnAtStart()
 {
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
-    Out(RaiseSound { 1 });
+    Out(RaiseSound { resources::RefusalBeep });
     game::OpenTurn(m_state);
     m_ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });

@@ -29,22 +29,23 @@ using SquareCode = std::uint8_t;
 // Piece kinds; the code of a side's piece is side * kind.
 enum PieceKind : int { Empty = 0, Rook = 1, Bishop = 2, Queen = 3, Knight = 4, Pawn = 5, King = 6 };
 
-// Sides as the record stores them.
-constexpr int White = 1;
-constexpr int Black = -1;
+// Sides as the record stores them; a side times a kind is a piece's code.
+enum Side : int { Black = -1, White = 1 };
 
 // The `result` byte of a node. Bit 1 marks an end by agreement.
 namespace ResultCode {
-constexpr std::uint8_t Running = 0;
-constexpr std::uint8_t BlackMated = 4;
-constexpr std::uint8_t WhiteMated = 5;
-constexpr std::uint8_t WhiteResigned = 6;
-constexpr std::uint8_t BlackResigned = 7;
-constexpr std::uint8_t StalemateBlackToMove = 8;
-constexpr std::uint8_t StalemateWhiteToMove = 9;
-constexpr std::uint8_t DrawWhiteToMove = 10;
-constexpr std::uint8_t DrawBlackToMove = 11;
-constexpr std::uint8_t ProblemClosed = 240;
+enum Code : std::uint8_t {
+    Running = 0,
+    BlackMated = 4,
+    WhiteMated = 5,
+    WhiteResigned = 6,
+    BlackResigned = 7,
+    StalemateBlackToMove = 8,
+    StalemateWhiteToMove = 9,
+    DrawWhiteToMove = 10,
+    DrawBlackToMove = 11,
+    ProblemClosed = 240,
+};
 } // namespace ResultCode
 
 // Square codes the rules name often.

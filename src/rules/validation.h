@@ -13,15 +13,17 @@ namespace rules {
 
 // Codes of LegalityCheck (4 is never produced; its text exists for the table).
 namespace LegalityCode {
-constexpr int Acceptable = 0;
-constexpr int KingCount = 1;
-constexpr int TooManyPawns = 2;
-constexpr int TooManyPieces = 3;
-constexpr int SameColouredBishops = 4;
-constexpr int PawnOnEdgeRank = 5;
-constexpr int BothKingsInCheck = 6;
-constexpr int Checkmate = 7;
-constexpr int DoubleStalemate = 8;
+enum Code : int {
+    Acceptable = 0,
+    KingCount = 1,
+    TooManyPawns = 2,
+    TooManyPieces = 3,
+    SameColouredBishops = 4,
+    PawnOnEdgeRank = 5,
+    BothKingsInCheck = 6,
+    Checkmate = 7,
+    DoubleStalemate = 8,
+};
 } // namespace LegalityCode
 
 // Bytes 0-4 kinds and 5-9 counts of the pieces white has lost, 10-14 and 15-19 the same for
