@@ -18,9 +18,7 @@ constexpr std::array CommandTable = {
     Command { "perft", "\"<FEN>\" <depth>", RunPerft },
     Command { "dump", "<file>", RunDump },
     Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
-    Command { "solve",
-        "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file|-> [--jobs J]; [--threads T]",
-        RunSolve },
+    Command { "solve", SolveUsage, RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
     Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
 };

@@ -335,6 +335,35 @@ bool MateSolver::FindMateInOne() { return MateSearch(1); }
 
 bool MateSolver::NextMateInOne() { return NextKeySearch(1); }
 
+void MateSolver::BeginQuestions()
+{
+    m_stopRequested = false;
+    m_positionError.clear();
+    m_searchStart = m_lastReport = std::chrono::steady_clock::now();
+    for (Worker::Ply& p : m_workers.front()->plies)
+        p.killer = {};
+}
+
+bool MateSolver::AttackerMatesWithin(const SearchBoard& b, int k)
+{
+    if (k < 1 || k >= MaxLevels)
+        return false;
+    Worker& worker = *m_workers.front();
+    const bool mates = worker.AttackerWins(b, k, 1);
+    worker.Flush();
+    return mates && !Stopped();
+}
+
+bool MateSolver::DefenderLosesWithin(const SearchBoard& b, int k)
+{
+    if (k < 0 || k >= MaxLevels)
+        return false;
+    Worker& worker = *m_workers.front();
+    const bool loses = worker.DefenderLoses(b, k, 1);
+    worker.Flush();
+    return loses && !Stopped();
+}
+
 // Makes B[n]'s move j the key found: D[n] and A[n] follow it.
 bool MateSolver::AcceptKey(int n, int j)
 {

@@ -102,6 +102,15 @@ public:
     bool FindMateInOne();
     bool NextMateInOne();
 
+    // Single questions about a fast position, as the solution tree asks them: searched on the
+    // calling thread with the shared cache. Each answer is false when the search was stopped
+    // (see Stopped); BeginQuestions clears the stop and the clock first.
+    void BeginQuestions();
+    // Attacker to move: some move forces mate within k moves (1 <= k < MaxLevels).
+    bool AttackerMatesWithin(const SearchBoard& b, int k);
+    // Defender to move: every reply is mated within k attacker moves (k = 0: mated now).
+    bool DefenderLosesWithin(const SearchBoard& b, int k);
+
     // The key at B[n]'s cursor (valid after a successful search).
     rules::PackedMove KeyAt(int n) const;
 
