@@ -36,9 +36,17 @@ void SolverPanel::SetButtonShown(bool shown) { Button5->setVisible(shown); }
 
 solver::SolutionSession& SolverPanel::Solution()
 {
-    if (!m_solution)
-        m_solution = m_setup.makeSolution(m_setup.settings());
+    if (!m_solution) {
+        m_solutionSettings = m_setup.settings();
+        m_solution = m_setup.makeSolution(m_solutionSettings);
+    }
     return *m_solution;
+}
+
+void SolverPanel::ApplyChangedSettings()
+{
+    if (m_solution && m_setup.settings() != m_solutionSettings)
+        m_solution.reset();
 }
 
 bool SolverPanel::MayChooseKey() const
@@ -81,6 +89,7 @@ void SolverPanel::SolveProblem()
 void SolverPanel::RunSolution()
 {
     const WaitCursor hourglass;
+    ApplyChangedSettings();
     solver::SolutionSession& run = Solution();
     m_setup.exitButton->show();
     m_setup.messageLine->clear();
@@ -155,6 +164,7 @@ void SolverPanel::ChooseKey(bool previous)
 std::optional<rules::PackedMove> SolverPanel::WatchMateInN(const rules::PositionNode& node, int n)
 {
     const WaitCursor hourglass;
+    ApplyChangedSettings();
     std::optional<rules::PackedMove> first;
     Searching([&] {
         first = solver::WatchMateInN(Solution().Solver(), node, n);

@@ -77,6 +77,9 @@ public:
 
 private:
     solver::SolutionSession& Solution();
+    // Drops the session when the window's solver settings changed since it was made: a new
+    // solve then runs with them.
+    void ApplyChangedSettings();
     void RunSolution();
     // Runs a solver step with the board closed and the window kept alive by the search.
     solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
@@ -87,6 +90,7 @@ private:
     const game::ModeRunState& m_state;
     SolverPanelSetup m_setup;
     std::unique_ptr<solver::SolutionSession> m_solution;
+    solver::SolverSettings m_solutionSettings; // what m_solution was made with
     QDateTime m_searchStart;
     QPushButton* Button5;
 };

@@ -68,6 +68,8 @@ struct SolverSettings {
     std::uint32_t positionsPerClockCheck = 2048;
     // Threads that share the top level's moves and the cache; 0: one per hardware thread.
     int threads = 0;
+
+    friend bool operator==(const SolverSettings&, const SolverSettings&) = default;
 };
 
 // The thread count a setting asks for (0: the hardware's).

@@ -177,6 +177,23 @@ TEST_F(SolverWindow, AltXShowsTheWaitingStateBesideTheWindow)
     info.hide();
 }
 
+// The window's solver settings are read at each "Megoldás": a change takes effect at once.
+TEST_F(SolverWindow, AChangedSettingTakesEffectAtTheNextSolve)
+{
+    Puzzle(TwoKeys, 2, true);
+    PressSolve();
+    ASSERT_EQ(State().input.SolutionRunning, 1);
+    // A report at every position: the window's events are handled during the next search.
+    main().services().solverSettings
+        = solver::SolverSettings { 10, std::chrono::milliseconds(0), 1 };
+    PressSolve(); // shows the start again
+    bool handled = false;
+    QTimer::singleShot(0, &main(), [&] { handled = true; });
+    PressSolve();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(State().input.SolutionRunning, 1);
+}
+
 // The search pumps the window's events: during it the board is closed, Alt+X shows the
 // level lists and Exit ends the program.
 TEST_F(SolverWindow, DuringTheSearchExitIsShownAndEndsTheProgram)
