@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -101,10 +102,11 @@ struct MateSolver::Worker {
         Move killer {};
     };
 
-    explicit Worker(MateSolver& owner, bool reporter)
+    explicit Worker(MateSolver& owner, bool reporter, bool large)
         : solver(owner)
         , reports(reporter)
     {
+        SizeShortResults(large ? ShortBits : SmallShortBits);
         NewProblem(false);
     }
 
@@ -116,7 +118,7 @@ struct MateSolver::Worker {
         ResetHistory();
         shortSalt = solver.m_generation * 0x9E3779B97F4A7C15ull;
         if (sweep)
-            std::fill(shortResults.get(), shortResults.get() + ShortSlots, ShortResult {});
+            std::fill(shortResults.get(), shortResults.get() + shortMask + 1, ShortResult {});
     }
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
@@ -194,7 +196,7 @@ struct MateSolver::Worker {
     std::optional<bool> Recall(const SearchBoard& b, std::uint64_t question) const
     {
         const std::uint64_t key = b.key ^ shortSalt ^ question;
-        const ShortResult& slot = shortResults[key & (ShortSlots - 1)];
+        const ShortResult& slot = shortResults[key & shortMask];
         if (slot.key != key || (slot.lockAndAnswer | 1) != (b.lock | 1))
             return std::nullopt;
         return (slot.lockAndAnswer & 1) != 0;
@@ -202,11 +204,29 @@ struct MateSolver::Worker {
     void Remember(const SearchBoard& b, std::uint64_t question, bool answer)
     {
         const std::uint64_t key = b.key ^ shortSalt ^ question;
-        shortResults[key & (ShortSlots - 1)]
+        shortResults[key & shortMask]
             = ShortResult { key, (b.lock & ~std::uint64_t { 1 }) | (answer ? 1 : 0) };
     }
-    static constexpr std::size_t ShortSlots = std::size_t { 1 } << 15; // 512 KiB
-    std::unique_ptr<ShortResult[]> shortResults = std::make_unique<ShortResult[]>(ShortSlots);
+    // 2^15 slots, 512 KiB, for a large problem; a small one's few answers fit in 2^11.
+    static constexpr int ShortBits = 15;
+    static constexpr int SmallShortBits = 11;
+    // Zeroed pages from the system, as the cache: a search touches only what it uses.
+    struct FreeShortResults {
+        void operator()(ShortResult* table) const { std::free(table); }
+    };
+    void SizeShortResults(int bits)
+    {
+        const std::size_t slots = std::size_t { 1 } << bits;
+        if (shortResults && shortMask + 1 == slots)
+            return;
+        void* table = std::calloc(slots, sizeof(ShortResult));
+        if (!table)
+            throw std::bad_alloc();
+        shortResults.reset(static_cast<ShortResult*>(table));
+        shortMask = slots - 1;
+    }
+    std::unique_ptr<ShortResult[], FreeShortResults> shortResults;
+    std::size_t shortMask = 0;
     std::uint64_t shortSalt = 0;
 
     MateSolver& solver;
@@ -225,18 +245,45 @@ MateSolver::MateSolver(const SolverSettings& settings)
 {
     if (m_settings.positionsPerClockCheck == 0)
         m_settings.positionsPerClockCheck = 1;
-    if (m_settings.cacheBits > 0) {
-        const int bits = std::min(m_settings.cacheBits, 30);
-        // Zeroed pages straight from the system: no start-up sweep over the whole cache.
-        m_cache.reset(
-            static_cast<CacheEntry*>(std::calloc(std::size_t { 1 } << bits, sizeof(CacheEntry))));
-        if (m_cache)
-            m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
-    }
-    m_workers.push_back(std::make_unique<Worker>(*this, true));
+    AllocateCache(std::min(m_settings.cacheBits, SmallCacheBits));
+    m_workers.push_back(std::make_unique<Worker>(*this, true, false));
 }
 
 MateSolver::~MateSolver() = default;
+
+void MateSolver::AllocateCache(int bits)
+{
+    bits = std::min(bits, 30);
+    m_cache.reset();
+    m_cacheMask = 0;
+    m_cacheBits = 0;
+    if (bits <= 0)
+        return;
+    // Zeroed pages straight from the system: no start-up sweep over the whole cache.
+    m_cache.reset(
+        static_cast<CacheEntry*>(std::calloc(std::size_t { 1 } << bits, sizeof(CacheEntry))));
+    if (m_cache) {
+        m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
+        m_cacheBits = bits;
+    }
+}
+
+// A problem starts with a small cache and a single thread: a small problem is over before the
+// pages of a large cache or the threads' start would pay. What the searches so far visited
+// tells a large one, which then gets the whole cache and every thread.
+void MateSolver::ScaleToProblem(int n)
+{
+    const bool large = PositionCounter() >= m_settings.largeProblemPositions;
+    if (large && !m_large) {
+        m_large = true;
+        if (m_cacheBits < std::min(m_settings.cacheBits, 30))
+            AllocateCache(m_settings.cacheBits);
+        // The small tables' answers go with them; they only saved time.
+        for (const auto& worker : m_workers)
+            worker->SizeShortResults(Worker::ShortBits);
+    }
+    m_parallel = m_threads > 1 && n >= 3 && large;
+}
 
 void MateSolver::SetProgressCallback(ProgressCallback callback)
 {
@@ -287,7 +334,7 @@ void MateSolver::CheckClock()
         RequestStop();
 }
 
-bool MateSolver::StartSearch(int n)
+bool MateSolver::StartSearch(int n, bool fromNext)
 {
     m_stopRequested = false;
     m_positionError.clear();
@@ -303,6 +350,8 @@ bool MateSolver::StartSearch(int n)
     }
     m_root = *root;
     m_searchDepth = n;
+    if (!fromNext)
+        ScaleToProblem(n);
     m_searchStart = m_lastReport = std::chrono::steady_clock::now();
     for (int k = 1; k <= n; ++k)
         m_snapshot[static_cast<std::size_t>(k)] = {};
@@ -315,7 +364,7 @@ bool MateSolver::StartSearch(int n)
 
 bool MateSolver::MateSearch(int n)
 {
-    if (!StartSearch(n))
+    if (!StartSearch(n, false))
         return false;
     SearchLevel& level = Level(n);
     level.attackerMoves.count = rules::LegalMoves(level.attacker, level.attackerMoves);
@@ -326,7 +375,7 @@ bool MateSolver::MateSearch(int n)
 
 bool MateSolver::NextKeySearch(int n)
 {
-    if (!StartSearch(n))
+    if (!StartSearch(n, true))
         return false;
     return SearchTopLevel(n, true);
 }
@@ -337,6 +386,7 @@ bool MateSolver::NextMateInOne() { return NextKeySearch(1); }
 
 void MateSolver::BeginQuestions()
 {
+    ScaleToProblem(0);
     m_stopRequested = false;
     m_positionError.clear();
     m_searchStart = m_lastReport = std::chrono::steady_clock::now();
@@ -393,8 +443,7 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
         m_rootDepth = n;
     }
     int j = std::max(fromNext ? moves.cursor + 1 : 1, 1);
-    // Short searches are not worth the threads' start.
-    if (m_threads > 1 && n >= 3) {
+    if (m_parallel) {
         for (; j <= moves.count; ++j) {
             const std::uint8_t known = m_rootResults[static_cast<std::size_t>(j - 1)];
             if (known == RootKey)
@@ -438,7 +487,7 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
 int MateSolver::SearchTopLevelParallel(int n, int first)
 {
     while (static_cast<int>(m_workers.size()) < m_threads)
-        m_workers.push_back(std::make_unique<Worker>(*this, false));
+        m_workers.push_back(std::make_unique<Worker>(*this, false, true));
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
