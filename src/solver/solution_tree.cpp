@@ -1,6 +1,5 @@
 #include "solver/solution_tree.h"
 
-#include "rules/legal_moves.h"
 #include "rules/notation.h"
 #include "solver/search_board.h"
 
@@ -106,15 +105,27 @@ public:
         return true;
     }
 
+    // The legal moves in the order the program lists moves: the king's first, then piece by
+    // piece from a1, a2, ... h8, each by target square (a promotion to a queen first).
     static std::vector<Move> LegalMovesOf(const SearchBoard& b)
     {
-        // The program's own order, as the keys are listed.
-        rules::MoveList list;
-        const int count = rules::LegalMoves(NodeOfBoard(b), list);
-        std::vector<Move> moves;
-        for (int i = 0; i < count; ++i)
-            moves.push_back(MoveOf(list.moves[i]));
+        Move buffer[MaxMoves];
+        const int count = GenerateLegalMoves(b, ComputeCheckInfo(b), buffer);
+        std::vector<Move> moves(buffer, buffer + count);
+        std::sort(
+            moves.begin(), moves.end(), [&](Move x, Move y) { return Rank(b, x) < Rank(b, y); });
         return moves;
+    }
+
+    static int Rank(const SearchBoard& b, Move m)
+    {
+        static constexpr int PromotionOrder[7] = { 0, 1, 2, 0, 3, 0, 0 };
+        const bool king = m.from == b.kingSquare[b.side];
+        const int from = FileOfIndex(m.from) * 8 + RankOfIndex(m.from);
+        const int to = FileOfIndex(m.to) * 8 + RankOfIndex(m.to);
+        const int promotion
+            = m.kind == rules::MoveKind::Promotion ? PromotionOrder[rules::KindOf(m.piece)] : 0;
+        return ((king ? 0 : 1) << 16) | from << 10 | to << 4 | promotion;
     }
 
     static std::string Text(const SearchBoard& before, Move m)
@@ -143,7 +154,11 @@ private:
     // stopped.
     bool Continuations(const SearchBoard& b, int m, int number, std::vector<TreeMove>& out)
     {
+        const CheckSquares checks = ComputeCheckSquares(b);
         for (const Move a : LegalMovesOf(b)) {
+            // Only a check mates at once.
+            if (m == 1 && !GivesCheck(b, checks, a))
+                continue;
             SearchBoard after;
             MakeMove(b, after, a);
             const bool mates = m_solver.DefenderLosesWithin(after, m - 1);

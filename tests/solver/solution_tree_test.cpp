@@ -218,10 +218,10 @@ TEST(SolutionTree, TextAndJsonForms)
         "    1...Ka8-a7 2.Bh1-a1 #\n"
         "1.Kc6-b6! threat: 2.Bh1-h8 #\n"
         "    1...Ka8-b8 2.Bh1-h8 #\n"
-        "1.Bh1-b1? zugzwang\n"
-        "    but 1...Ka8-a7!\n"
         "1.Bh1-a1+?\n"
         "    but 1...Ka8-b8!\n"
+        "1.Bh1-b1? zugzwang\n"
+        "    but 1...Ka8-a7!\n"
         "1.Bh1-h7? zugzwang\n"
         "    but 1...Ka8-b8!\n"
         "1.Bh1-h8+?\n"
@@ -255,7 +255,7 @@ TEST(SolutionTree, ShortMatesAndDualsAreMarkedInText)
         other, FromFen("1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27"), 2, {});
     std::ostringstream dualText;
     WriteTreeText(duals, dualText);
-    EXPECT_EQ(dualText.str(), "1.Ve8xf8+!\n    1...Kg8-h7 2.Vf8xh8 # 2.Vf8xg7 # 2.Bg1xg7 # dual\n");
+    EXPECT_EQ(dualText.str(), "1.Ve8xf8+!\n    1...Kg8-h7 2.Vf8xg7 # 2.Vf8xh8 # 2.Bg1xg7 # dual\n");
 }
 
 TEST(SolutionTree, TheCapBoundsTheTreeAndSaysWhatWasCut)
