@@ -179,55 +179,26 @@ private:
     SolutionTree& m_tree;
 };
 
-bool AllMateAtOnce(const std::vector<TreeMove>& moves)
-{
-    return std::all_of(moves.begin(), moves.end(), [](const TreeMove& m) { return m.mate; });
-}
-
 std::string LineText(const TreeMove& m)
 {
     return std::to_string(m.number) + "." + SolutionMoveText(m) + (m.shortMate ? " short" : "");
 }
 
-void WriteDefence(const TreeDefence& d, int number, const std::string& indent, std::ostream& out);
-
 void WriteAttacker(
     const TreeMove& m, const std::string& indent, const char* mark, std::ostream& out)
 {
-    out << indent << std::to_string(m.number) << '.' << SolutionMoveText(m) << mark
-        << (m.shortMate ? " short" : "");
-    if (m.zugzwang)
-        out << " zugzwang";
-    if (!m.threat.empty()) {
-        out << " threat:";
-        if (AllMateAtOnce(m.threat)) {
-            for (const TreeMove& t : m.threat)
-                out << ' ' << LineText(t);
-            out << '\n';
-        } else {
-            out << '\n';
-            for (const TreeMove& t : m.threat)
-                WriteAttacker(t, indent + "        ", "", out);
+    out << indent << AttackerLineText(m, mark) << '\n';
+    if (!m.threat.empty() && !AllMateAtOnce(m.threat)) {
+        for (const TreeMove& t : m.threat)
+            WriteAttacker(t, indent + "        ", "", out);
+    }
+    for (const TreeDefence& d : m.defences) {
+        out << indent << "    " << DefenceLineText(d, m.number) << '\n';
+        if (!AllMateAtOnce(d.replies)) {
+            for (const TreeMove& r : d.replies)
+                WriteAttacker(r, indent + "        ", "", out);
         }
-    } else {
-        out << '\n';
     }
-    for (const TreeDefence& d : m.defences)
-        WriteDefence(d, m.number, indent + "    ", out);
-}
-
-void WriteDefence(const TreeDefence& d, int number, const std::string& indent, std::ostream& out)
-{
-    out << indent << number << "..." << d.text;
-    if (AllMateAtOnce(d.replies)) {
-        for (const TreeMove& r : d.replies)
-            out << ' ' << LineText(r);
-        out << (d.dual ? " dual" : "") << '\n';
-        return;
-    }
-    out << (d.dual ? " dual" : "") << '\n';
-    for (const TreeMove& r : d.replies)
-        WriteAttacker(r, indent + "    ", "", out);
 }
 
 void WriteJsonString(const std::string& text, std::ostream& out)
@@ -288,6 +259,37 @@ void WriteJsonMove(const TreeMove& m, std::ostream& out)
 }
 
 } // namespace
+
+bool AllMateAtOnce(const std::vector<TreeMove>& moves)
+{
+    return std::all_of(moves.begin(), moves.end(), [](const TreeMove& m) { return m.mate; });
+}
+
+std::string AttackerLineText(const TreeMove& m, const char* mark)
+{
+    std::string line = std::to_string(m.number) + "." + SolutionMoveText(m) + mark
+        + (m.shortMate ? " short" : "");
+    if (m.zugzwang)
+        line += " zugzwang";
+    if (!m.threat.empty()) {
+        line += " threat:";
+        if (AllMateAtOnce(m.threat)) {
+            for (const TreeMove& t : m.threat)
+                line += " " + LineText(t);
+        }
+    }
+    return line;
+}
+
+std::string DefenceLineText(const TreeDefence& d, int number)
+{
+    std::string line = std::to_string(number) + "..." + d.text;
+    if (AllMateAtOnce(d.replies)) {
+        for (const TreeMove& r : d.replies)
+            line += " " + LineText(r);
+    }
+    return line + (d.dual ? " dual" : "");
+}
 
 void WriteTreeText(const SolutionTree& tree, std::ostream& out)
 {

@@ -71,6 +71,13 @@ SolutionTree BuildSolutionTree(
 // A move's text as a solution writes it: "Vh5-f7 #" for a mate, else the notation.
 std::string SolutionMoveText(const TreeMove& move);
 
+// The lines of the tree's text: an attacker move with its mark ("!" a key, "?" a try), its
+// threat when that mates at once and "zugzwang"; a defence of move `number` with its replies
+// when they mate at once and "dual". Other threats and replies stand on lines of their own.
+bool AllMateAtOnce(const std::vector<TreeMove>& moves);
+std::string AttackerLineText(const TreeMove& move, const char* mark);
+std::string DefenceLineText(const TreeDefence& defence, int number);
+
 // The tree as problemists write it, a move a line, indented by move: "1.Vd1-h5! threat:
 // 2.Vh5xf7 #", "    1...Hg8-f6 2.Vh5xf7 #", duals and short mates marked, each try with
 // "but 1...Bxd1!"; then a line for what the cap cut and one for a stop.

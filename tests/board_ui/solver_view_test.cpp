@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -100,6 +101,39 @@ TEST_F(SolverWindow, AnalysisListsEveryKeyAndAltUpDownChooseAmongThem)
             "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6  Ka8-b8 ", "= 2. Bd1-d8+", " MATT" }));
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
     EXPECT_EQ(PieceOn("d8"), rules::Rook);
+}
+
+// Analysis mode shows the chosen key's whole solution beside the board; a click on a defence
+// plays it and the machine answers as after a drag.
+TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
+{
+    Puzzle(TwoKeys, 2, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QTreeWidget& tree = *window->TreeView1;
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* key = tree.topLevelItem(0);
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-b6! threat: 2.Bd1-d8 #"));
+    EXPECT_TRUE(key->isExpanded());
+    ASSERT_EQ(key->childCount(), 1);
+    EXPECT_EQ(key->child(0)->text(0), QStringLiteral("1...Ka8-b8 2.Bd1-d8 #"));
+
+    AltKey(Qt::Key_Up);
+    key = tree.topLevelItem(0);
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-c7! threat: 2.Bd1-a1 #"));
+    // The key's own line is on the board already: a click on it changes nothing.
+    Q_EMIT tree.itemClicked(key, 0);
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
+    Q_EMIT tree.itemClicked(key->child(0), 0);
+    EXPECT_EQ(Shown(),
+        (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 ", "             Ka8-a7 ",
+            "= 2. Bd1-a1+", " MATT" }));
+    EXPECT_EQ(PieceOn("a1"), rules::Rook);
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
 }
 
 TEST_F(SolverWindow, KeyChoiceNeedsACompleteKeyList)
