@@ -153,5 +153,9 @@ LANX_SOLVE_DEEP_SET(mate5);
 LANX_SOLVE_DEEP_SET(mate6);
 LANX_SOLVE_DEEP_SET(mate7);
 LANX_SOLVE_DEEP_SET(mate8);
+// Crowded mates in 7, the slowest problems known: every thread only.
+BENCHMARK_CAPTURE(SolveSet, deep7_all_threads, std::string("deep7.txt"), 0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

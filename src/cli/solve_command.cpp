@@ -395,6 +395,17 @@ constexpr Option OptionTable[] = {
         [](SolveOptions& o, std::string_view v, std::string& why) {
             return CountValue(v, o.settings.threads, "--threads", why);
         } },
+    { "--cache-bits", true,
+        [](SolveOptions& o, std::string_view v, std::string& why) {
+            // 2^B entries of 24 bytes: 16 (1.5 MiB) to 28 (6 GiB).
+            const int bits = ParseCount(v);
+            if (bits < 16 || bits > 28) {
+                why = "--cache-bits must be a whole number from 16 to 28";
+                return false;
+            }
+            o.settings.cacheBits = bits;
+            return true;
+        } },
     { "--jobs", true,
         [](SolveOptions& o, std::string_view v, std::string& why) {
             return CountValue(v, o.jobs, "--jobs", why);

@@ -127,7 +127,7 @@ struct MateSolver::Worker {
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
     bool TryDefences(const SearchBoard& b, int k, int ply);
-    bool KnownRefutation(const SearchBoard& b, const Move* defences, int n, int k, Ply& p);
+    bool KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p);
     bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -627,8 +627,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 // Tells whether one of the defences leads to a position the cache knows to hold out for `k`
 // more attacker moves; that defence becomes the ply's killer. The slots load together before
 // any is read.
-bool MateSolver::Worker::KnownRefutation(
-    const SearchBoard& b, const Move* defences, int n, int k, Ply& p)
+bool MateSolver::Worker::KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p)
 {
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
@@ -637,10 +636,36 @@ bool MateSolver::Worker::KnownRefutation(
         p.locks[i] = after.lock;
         solver.Prefetch(after.key);
     }
+    // Else the defences are tried by what the cache knows: those that held out longest in
+    // a shorter search first (they often hold out again), those known to lose last.
+    std::uint8_t score[MaxMoves];
+    bool known = false;
     for (int i = 0; i < n; ++i) {
-        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
-            p.killer = defences[i];
-            return true;
+        score[i] = 1;
+        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e)) {
+            const EntryData d = Unpack(e.data);
+            if (d.refuted >= k) {
+                p.killer = defences[i];
+                return true;
+            }
+            if (d.proven && d.proven <= k)
+                score[i] = 0;
+            else if (d.refuted)
+                score[i] = static_cast<std::uint8_t>(1 + d.refuted);
+            known = known || score[i] != 1;
+        }
+    }
+    if (known) {
+        for (int i = 1; i < n; ++i) {
+            const Move m = defences[i];
+            const std::uint8_t sc = score[i];
+            int j = i;
+            for (; j > 0 && score[j - 1] < sc; --j) {
+                defences[j] = defences[j - 1];
+                score[j] = score[j - 1];
+            }
+            defences[j] = m;
+            score[j] = sc;
         }
     }
     return false;
