@@ -159,25 +159,40 @@ void SolverPanel::ShowChosenKeyTree()
     }
 }
 
-void SolverPanel::PlayTreeLine(const std::vector<rules::PackedMove>& line)
+std::optional<rules::PackedMove> SolverPanel::NextDefenceOf(
+    const std::vector<rules::PackedMove>& line) const
 {
     if (line.empty() || !m_state.input.SolutionRunning || !m_state.input.MayMove
-        || !m_state.game.history || !m_setup.playMove)
-        return;
+        || !m_state.game.history)
+        return std::nullopt;
     const rules::GameHistory& history = *m_state.game.history;
     // The moves on the board so far must be the line's; then its next move, the defender's.
     const std::size_t played = history.CurrentIndex();
     if (played >= line.size() || played % 2 == 0 || !SamePosition(history.First(), m_treeStart))
-        return;
+        return std::nullopt;
     rules::PositionNode node = m_treeStart;
     for (std::size_t i = 0; i < played; ++i) {
         rules::PositionNode next {};
         rules::ApplyPackedMove(node, next, line[i]);
         if (!SamePosition(next, history.At(i + 1)))
-            return;
+            return std::nullopt;
         node = next;
     }
-    m_setup.playMove(line[played]);
+    return line[played];
+}
+
+void SolverPanel::PlayTreeLine(const std::vector<rules::PackedMove>& line)
+{
+    // Each defence of the line in turn, for as long as the machine's answers follow it.
+    while (m_setup.playMove) {
+        const std::optional<rules::PackedMove> defence = NextDefenceOf(line);
+        if (!defence)
+            return;
+        const std::size_t before = m_state.game.history->CurrentIndex();
+        m_setup.playMove(*defence);
+        if (!m_state.game.history || m_state.game.history->CurrentIndex() <= before)
+            return;
+    }
 }
 
 void SolverPanel::CloseSolutionTree()

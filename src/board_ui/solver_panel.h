@@ -92,10 +92,12 @@ private:
     void ShowDriverReport(const solver::DriverReport& report);
     solver::ElapsedSeconds SecondsSinceSearchStart() const;
     // The analysis mode's solution tree beside the board: built once the keys are known, shown
-    // for the key chosen; a click on a line plays its next defence when the board is on it.
+    // for the key chosen; a click on a line plays its defences while the board follows it.
     void BuildSolutionTree();
     void ShowChosenKeyTree();
     void PlayTreeLine(const std::vector<rules::PackedMove>& line);
+    std::optional<rules::PackedMove> NextDefenceOf(
+        const std::vector<rules::PackedMove>& line) const;
     void CloseSolutionTree();
 
     QWidget& m_window;

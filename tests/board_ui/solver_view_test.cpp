@@ -136,6 +136,34 @@ TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
     window->hide();
 }
 
+// A click on a deeper line plays its defences one after the other while the machine's
+// answers follow it.
+TEST_F(SolverWindow, AClickOnADeepLinePlaysItToTheMate)
+{
+    Puzzle("k7/8/8/3K4/8/8/8/7R w - - 0 1", 3, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->TreeView1;
+    const QList<QTreeWidgetItem*> found = tree.findItems(
+        QStringLiteral("2...Ka7-a6 3.Bh8-a8 #"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    // Folded below the first move.
+    EXPECT_FALSE(found[0]->parent()->isExpanded());
+    // A threat's line needs a pass: a click on it plays nothing.
+    const QList<QTreeWidgetItem*> threat = tree.findItems(
+        QStringLiteral("2...Ka8-b8 3.Bh1-h8 #"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(threat.size(), 1);
+    Q_EMIT tree.itemClicked(threat[0], 0);
+    EXPECT_EQ(PieceOn("a8"), -rules::King);
+    Q_EMIT tree.itemClicked(found[0], 0);
+    EXPECT_EQ(PieceOn("a6"), -rules::King);
+    EXPECT_EQ(PieceOn("a8"), rules::Rook);
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
+}
+
 TEST_F(SolverWindow, KeyChoiceNeedsACompleteKeyList)
 {
     Puzzle(TwoKeys, 2, false);
