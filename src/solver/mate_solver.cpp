@@ -136,8 +136,10 @@ struct MateSolver::Worker {
     {
         if (++pending >= solver.m_settings.positionsPerClockCheck) {
             Flush();
-            if (reports)
+            if (reports) {
+                solver.GrowWhenLarge();
                 solver.CheckClock();
+            }
         }
     }
 
@@ -274,15 +276,28 @@ void MateSolver::AllocateCache(int bits)
 void MateSolver::ScaleToProblem(int n)
 {
     const bool large = PositionCounter() >= m_settings.largeProblemPositions;
-    if (large && !m_large) {
-        m_large = true;
-        if (m_cacheBits < std::min(m_settings.cacheBits, 30))
-            AllocateCache(m_settings.cacheBits);
-        // The small tables' answers go with them; they only saved time.
-        for (const auto& worker : m_workers)
-            worker->SizeShortResults(Worker::ShortBits);
-    }
+    if (large && !m_large)
+        Grow();
     m_parallel = m_threads > 1 && n >= 3 && large;
+}
+
+void MateSolver::Grow()
+{
+    m_large = true;
+    if (m_cacheBits < std::min(m_settings.cacheBits, 30))
+        AllocateCache(m_settings.cacheBits);
+    // The small tables' answers go with them; they only saved time.
+    for (const auto& worker : m_workers)
+        worker->SizeShortResults(Worker::ShortBits);
+}
+
+// A search that proves large while it runs gets the whole cache at once. It runs on this
+// thread alone (a parallel search is large from its start), so the tables may change under it.
+void MateSolver::GrowWhenLarge()
+{
+    if (!m_large && !m_parallel
+        && PositionCounter() >= 16 * std::max<std::uint64_t>(m_settings.largeProblemPositions, 1))
+        Grow();
 }
 
 void MateSolver::SetProgressCallback(ProgressCallback callback)

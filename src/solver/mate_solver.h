@@ -159,6 +159,8 @@ private:
     bool StartSearch(int n, bool fromNext);
     void AllocateCache(int bits);
     void ScaleToProblem(int n);
+    void Grow();
+    void GrowWhenLarge();
     bool SearchTopLevel(int n, bool fromNext);
     int SearchTopLevelParallel(int n, int first);
     bool AcceptKey(int n, int j);
