@@ -100,6 +100,7 @@ void SolverPanel::RunSolution()
 {
     const WaitCursor hourglass;
     ApplyChangedSettings();
+    CloseSolutionTree();
     solver::SolutionSession& run = Solution();
     m_setup.exitButton->show();
     m_setup.messageLine->clear();
@@ -122,15 +123,17 @@ void SolverPanel::BuildSolutionTree()
     m_treeStart = m_state.game.history->First();
     // A solver of its own: the run's levels stay as its answers need them.
     solver::MateSolver search(m_setup.settings());
-    search.SetProgressCallback([this](const solver::SearchProgress&) {
+    // The board waits for the tree: a deep problem's is cut short and shown as far as found.
+    const auto deadline = std::chrono::steady_clock::now() + TreeTimeLimit;
+    search.SetProgressCallback([this, deadline](const solver::SearchProgress&) {
         platform::ProcessMessages();
-        return m_window.isVisible();
+        return m_window.isVisible() && std::chrono::steady_clock::now() < deadline;
     });
     solver::SolutionTree tree;
     m_setup.withInputClosed([&] {
         tree = solver::BuildSolutionTree(search, m_treeStart, m_state.puzzle.ProblemMoveCount, {});
     });
-    if (tree.stopped || tree.keys.empty())
+    if (tree.keys.empty() || !m_window.isVisible())
         return;
     m_tree = std::move(tree);
     if (!m_treeWindow) {
@@ -154,6 +157,9 @@ void SolverPanel::ShowChosenKeyTree()
         std::string note;
         if (m_tree->cut > 0)
             note = "cut: " + std::to_string(m_tree->cut) + " defences and continuations left out";
+        if (m_tree->stopped)
+            note = "stopped: the tree holds what was found in "
+                + std::to_string(TreeTimeLimit.count()) + " seconds";
         m_treeWindow->ShowTree(m_window, key, note);
         return;
     }

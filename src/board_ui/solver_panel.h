@@ -94,6 +94,7 @@ private:
     // The analysis mode's solution tree beside the board: built once the keys are known, shown
     // for the key chosen; a click on a line plays its defences while the board follows it.
     void BuildSolutionTree();
+    static constexpr std::chrono::seconds TreeTimeLimit { 10 };
     void ShowChosenKeyTree();
     void PlayTreeLine(const std::vector<rules::PackedMove>& line);
     std::optional<rules::PackedMove> NextDefenceOf(
