@@ -5,6 +5,7 @@
 #include "solver/solution_tree.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -202,6 +203,45 @@ TEST(SolutionTree, EveryLineMatchesABruteForceSearch)
     CheckTree("k7/8/8/3K4/8/8/8/7R w - - 0 1", 3);
     CheckTree("k7/p7/8/1K6/8/8/8/7R w - - 0 1", 3);
     CheckTree("k7/8/8/1K6/8/8/8/7R w - - 0 1", 3);
+}
+
+// With more refutations allowed, the tries are the first moves that at most that many
+// defences refute, the fewest first, each with all of its refutations.
+TEST(SolutionTree, TriesUpToSeveralRefutationsFewestFirst)
+{
+    const char* fen = "1br3k1/3q1p2/p4K2/P7/P1P1P3/8/2r5/8 b - - 0 55";
+    const rules::PositionNode start = FromFen(fen);
+    MateSolver solver;
+    TreeOptions options;
+    options.tries = true;
+    options.maxRefutations = 3;
+    const SolutionTree tree = BuildSolutionTree(solver, start, 2, options);
+    ASSERT_EQ(tree.length, 2);
+    std::map<std::string, std::set<std::string>> expected;
+    for (const rules::PackedMove m : Moves(start)) {
+        const rules::PositionNode after = After(start, m);
+        if (Loses(after, 1))
+            continue;
+        std::set<std::string> refuting;
+        for (const rules::PackedMove d : Moves(after)) {
+            if (!MatesIn(After(after, d), 1))
+                refuting.insert(FromToText(d));
+        }
+        if (!refuting.empty() && refuting.size() <= 3)
+            expected[FromToText(m)] = refuting;
+    }
+    std::map<std::string, std::set<std::string>> listed;
+    std::size_t previous = 0;
+    for (const TreeTry& t : tree.tries) {
+        std::set<std::string> refutations;
+        for (const rules::PackedMove r : t.refutations)
+            refutations.insert(FromToText(r));
+        listed[FromToText(t.move.move)] = refutations;
+        EXPECT_GE(t.refutations.size(), previous);
+        previous = t.refutations.size();
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_GT(expected.size(), 1u); // the case shows something
 }
 
 TEST(SolutionTree, TextAndJsonForms)
