@@ -149,7 +149,14 @@ struct MateSolver::Worker {
         pending = 0;
     }
 
-    bool StopRequested() const { return solver.m_stopRequested.load(std::memory_order_relaxed); }
+    // A stop of the whole search, or of the open move whose defence this worker searches once
+    // another defence refuted it: what a stopped search found is never kept.
+    bool StopRequested() const
+    {
+        return solver.m_stopRequested.load(std::memory_order_relaxed)
+            || (abandon && abandon->load(std::memory_order_relaxed));
+    }
+    const std::atomic<bool>* abandon = nullptr;
 
     LevelSnapshot& Snap(int k)
     {
@@ -615,11 +622,13 @@ void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
         Snap(k + 1).defenderCursor = i + 1;
         MakeMove(open.after, after, defence);
         Visit();
+        abandon = &open.refuted;
         if (!AttackerWins(after, k, 2) && !StopRequested()) {
             open.refuted.store(true);
             plies[1].killer = defence;
             Refuted(open.after.side, defence, k);
         }
+        abandon = nullptr;
         open.busy.fetch_sub(1);
     }
 }
