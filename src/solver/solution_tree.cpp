@@ -112,9 +112,20 @@ public:
         Move buffer[MaxMoves];
         const int count = GenerateLegalMoves(b, ComputeCheckInfo(b), buffer);
         std::vector<Move> moves(buffer, buffer + count);
-        std::sort(
-            moves.begin(), moves.end(), [&](Move x, Move y) { return Rank(b, x) < Rank(b, y); });
+        InListOrder(b, moves);
         return moves;
+    }
+
+    static void InListOrder(const SearchBoard& b, std::vector<Move>& moves)
+    {
+        std::vector<std::pair<int, Move>> ranked;
+        ranked.reserve(moves.size());
+        for (const Move m : moves)
+            ranked.emplace_back(Rank(b, m), m);
+        std::sort(ranked.begin(), ranked.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            moves[i] = ranked[i].second;
     }
 
     static int Rank(const SearchBoard& b, Move m)
@@ -154,17 +165,25 @@ private:
     // stopped.
     bool Continuations(const SearchBoard& b, int m, int number, std::vector<TreeMove>& out)
     {
-        const CheckSquares checks = ComputeCheckSquares(b);
-        for (const Move a : LegalMovesOf(b)) {
-            // Only a check mates at once.
-            if (m == 1 && !GivesCheck(b, checks, a))
-                continue;
+        // Searched in the generator's order (only checks for a mate at once), listed in the
+        // program's.
+        Move buffer[MaxMoves];
+        const CheckInfo info = ComputeCheckInfo(b);
+        const int count = m == 1 ? GenerateChecks(b, info, ComputeCheckSquares(b), buffer)
+                                 : GenerateLegalMoves(b, info, buffer);
+        std::vector<Move> winning;
+        for (int i = 0; i < count; ++i) {
             SearchBoard after;
-            MakeMove(b, after, a);
+            MakeMove(b, after, buffer[i]);
             const bool mates = m_solver.DefenderLosesWithin(after, m - 1);
             if (m_solver.Stopped())
                 return false;
-            if (!mates || !Room())
+            if (mates)
+                winning.push_back(buffer[i]);
+        }
+        InListOrder(b, winning);
+        for (const Move a : winning) {
+            if (!Room())
                 continue;
             out.emplace_back();
             Attacker(b, a, m, number, out.back());

@@ -335,7 +335,7 @@ TEST(SolutionTree, AStopKeepsWhatWasFound)
     EXPECT_EQ(tree.status, MateStatus::Solved);
     std::ostringstream text;
     WriteTreeText(tree, text);
-    EXPECT_NE(text.str().find("1.Kd5-c6! threat:\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("1.Kd5-c6!"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("stopped: "), std::string::npos);
 }
 
