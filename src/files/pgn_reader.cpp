@@ -6,6 +6,7 @@
 #include "files/regular_file.h"
 #include "platform/codepage1250.h"
 #include "platform/quoted_text.h"
+#include "rules/attacks.h"
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
 #include "rules/make_move.h"
@@ -66,7 +67,7 @@ public:
             return ReadBraceComment(token);
         case ';':
             token.kind = TokenKind::Comment;
-            token.text = Until('\n');
+            token.text = UntilLineEnd();
             return token;
         case '(':
         case ')':
@@ -79,16 +80,23 @@ public:
                 ++m_pos;
             token.kind = TokenKind::Nag;
             return token;
-        default:
+        default: {
             token.kind = TokenKind::Word;
-            while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && !IsDelimiter(m_text[m_pos]))
+            // A word holding a control byte (a terminal sequence, NULs) runs to the next blank,
+            // so that what follows the byte is named with it, not read as a tag or comment.
+            bool control = false;
+            while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])
+                && (control || !IsDelimiter(m_text[m_pos]))) {
+                control = control || IsControl(m_text[m_pos]);
                 token.text += m_text[m_pos++];
+            }
             if (token.text.empty()) {
                 // A stray '}' or ']' outside a comment or tag.
                 token.kind = TokenKind::Bad;
                 token.text = std::string("unexpected '") + m_text[m_pos++] + "'";
             }
             return token;
+        }
         }
     }
 
@@ -102,17 +110,38 @@ private:
     {
         return std::string_view("[]{}();$").find(c) != std::string_view::npos;
     }
+    static bool IsControl(char c)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && !IsSpace(c)) || byte == 0x7F;
+    }
+    static bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+    // Whether the byte at `at` ends a line: CR, LF and CR LF each end one.
+    bool EndsLine(std::size_t at) const
+    {
+        return m_text[at] == '\r' || (m_text[at] == '\n' && (at == 0 || m_text[at - 1] != '\r'));
+    }
+
+    // The line ends in [from, to).
+    std::size_t LineEndsIn(std::size_t from, std::size_t to) const
+    {
+        std::size_t count = 0;
+        for (std::size_t at = from; at < to; ++at)
+            count += EndsLine(at) ? 1 : 0;
+        return count;
+    }
 
     // Skips white space and escape lines (a '%' in the first column).
     void SkipSpaceAndEscapes()
     {
         while (m_pos < m_text.size()) {
             const char c = m_text[m_pos];
-            const bool lineStart = m_pos == m_textStart || m_text[m_pos - 1] == '\n';
+            const bool lineStart = m_pos == m_textStart || IsLineEnd(m_text[m_pos - 1]);
             if (c == '%' && lineStart) {
-                Until('\n');
+                UntilLineEnd();
             } else if (IsSpace(c)) {
-                if (c == '\n')
+                if (EndsLine(m_pos))
                     ++m_line;
                 ++m_pos;
             } else {
@@ -121,11 +150,12 @@ private:
         }
     }
 
-    // The text after the current byte up to (not including) `end` or the end of the text.
-    std::string Until(char end)
+    // The text after the current byte up to (not including) the next line end or the end of
+    // the text.
+    std::string UntilLineEnd()
     {
         const std::size_t start = m_pos + 1;
-        const std::size_t stop = std::min(m_text.find(end, start), m_text.size());
+        const std::size_t stop = std::min(m_text.find_first_of("\r\n", start), m_text.size());
         m_pos = stop;
         return std::string(m_text.substr(start, stop - start));
     }
@@ -141,7 +171,7 @@ private:
         }
         token.kind = TokenKind::Comment;
         token.text = std::string(m_text.substr(m_pos + 1, close - m_pos - 1));
-        m_line += static_cast<std::size_t>(std::count(token.text.begin(), token.text.end(), '\n'));
+        m_line += LineEndsIn(m_pos + 1, close);
         m_pos = close + 1;
         return token;
     }
@@ -163,7 +193,7 @@ private:
         skipBlanks();
         bool ok = !token.text.empty() && at < m_text.size() && m_text[at] == '"';
         for (++at; ok && at < m_text.size() && m_text[at] != '"'; ++at) {
-            if (m_text[at] == '\n') {
+            if (IsLineEnd(m_text[at])) {
                 ok = false;
                 break;
             }
@@ -191,7 +221,7 @@ private:
 
     void SkipLine()
     {
-        const std::size_t end = m_text.find('\n', m_pos);
+        const std::size_t end = m_text.find_first_of("\r\n", m_pos);
         m_pos = end == std::string_view::npos ? m_text.size() : end;
     }
 
@@ -440,9 +470,12 @@ std::vector<std::string> GameCommentLines(const PgnGame& game, std::vector<std::
     std::vector<std::string> source;
     std::string_view rest = Trimmed(game.comment);
     while (!rest.empty() && source.size() <= CommentLineCount) {
-        const std::size_t end = rest.find('\n');
+        // CR, LF and CR LF each end a line.
+        const std::size_t end = rest.find_first_of("\r\n");
         source.emplace_back(Trimmed(rest.substr(0, end)));
-        rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
+        if (end == std::string_view::npos)
+            break;
+        rest = rest.substr(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
     }
     const std::size_t room = CommentLineCount - lines.size();
     std::vector<std::string> wrapped;
@@ -499,13 +532,22 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
         return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
     for (const std::string& note : parsed.notes)
         notes.push_back("[FEN]: " + note);
+    // A game may start where it has already ended: the side to move mated or stalemated (also
+    // when the other side would be stalemated too) is a finished game the file keeps.
     const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
-    if (report.code != rules::LegalityCode::Acceptable)
+    if (report.code != rules::LegalityCode::Acceptable && report.code != rules::LegalityCode::Checkmate
+        && report.code != rules::LegalityCode::DoubleStalemate)
         return Result::Fail(FileError::BadPgn,
             "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)));
-    if (report.forced && report.forcedSide != parsed.node->sideToMove)
-        return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
-    return Result::Ok(*parsed.node);
+    rules::PositionNode other = *parsed.node;
+    other.sideToMove = static_cast<std::int8_t>(-other.sideToMove);
+    if (rules::IsInCheck(other))
+        return Result::Fail(FileError::BadPgn,
+            "[FEN]: the position is not legal: the side not to move is in check");
+    rules::PositionNode start = *parsed.node;
+    std::string moveText;
+    rules::ApplyVerdict(rules::JudgePosition(start), start, moveText);
+    return Result::Ok(start);
 }
 
 // "14." or "14..." before a move, from the position it is played in.
