@@ -37,9 +37,22 @@ enum class TokenKind { End, Tag, Word, Comment, Open, Close, Nag, Bad };
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text; // word, comment, tag name, or what is wrong
-    std::string value; // tag value
+    std::string value; // tag value, or what is wrong in Hungarian
     std::size_t line = 0;
 };
+
+// Why a game is refused: in English for the command line, in Hungarian for the window.
+struct Reason {
+    std::string english;
+    std::string hungarian;
+};
+
+// "line 12: " before a reason, in both languages.
+Reason AtLine(std::size_t line, std::string_view english, std::string_view hungarian)
+{
+    return { "line " + std::to_string(line) + ": " + std::string(english),
+        std::to_string(line) + ". sor: " + std::string(hungarian) };
+}
 
 // Cuts PGN text into tokens; every token takes at least one byte, so it always ends.
 class Lexer {
@@ -93,7 +106,8 @@ public:
             if (token.text.empty()) {
                 // A stray '}' or ']' outside a comment or tag.
                 token.kind = TokenKind::Bad;
-                token.text = std::string("unexpected '") + m_text[m_pos++] + "'";
+                token.text = std::string("unexpected '") + m_text[m_pos] + "'";
+                token.value = std::string("váratlan '") + m_text[m_pos++] + "'";
             }
             return token;
         }
@@ -166,6 +180,7 @@ private:
         if (close == std::string_view::npos) {
             token.kind = TokenKind::Bad;
             token.text = "a comment is not closed";
+            token.value = "lezáratlan megjegyzés";
             m_pos = m_text.size();
             return token;
         }
@@ -210,7 +225,7 @@ private:
         if (!ok) {
             token.kind = TokenKind::Bad;
             token.text = "a tag is malformed";
-            token.value.clear();
+            token.value = "hibás címke";
             SkipLine();
             return token;
         }
@@ -284,10 +299,10 @@ public:
 
     // The next game, or nothing at the end of the text. `problem` tells what is wrong
     // with the game returned (empty when nothing is).
-    std::optional<PgnGame> Next(std::string& problem)
+    std::optional<PgnGame> Next(Reason& problem)
     {
         PgnGame game;
-        problem.clear();
+        problem = {};
         bool started = false;
         bool inMoves = false;
         int depth = 0;
@@ -302,8 +317,8 @@ public:
                 break;
             }
             if (token.kind == TokenKind::Bad) {
-                if (problem.empty())
-                    problem = "line " + std::to_string(token.line) + ": " + token.text;
+                if (problem.english.empty())
+                    problem = AtLine(token.line, token.text, token.value);
                 started = true;
                 continue;
             }
@@ -316,8 +331,9 @@ public:
             if (token.kind == TokenKind::Tag) {
                 if (game.tags.size() < MaxTags)
                     game.tags.push_back({ std::move(token.text), std::move(token.value) });
-                else if (problem.empty())
-                    problem = "more than " + std::to_string(MaxTags) + " tags";
+                else if (problem.english.empty())
+                    problem = { "more than " + std::to_string(MaxTags) + " tags",
+                        "több mint " + std::to_string(MaxTags) + " címke" };
                 continue;
             }
             inMoves = true;
@@ -338,8 +354,8 @@ public:
         }
         if (!started)
             return std::nullopt;
-        if (depth > 0 && problem.empty())
-            problem = "a variation of the game is not closed";
+        if (depth > 0 && problem.english.empty())
+            problem = { "a variation of the game is not closed", "lezáratlan változat" };
         return game;
     }
 
@@ -358,9 +374,10 @@ private:
     std::optional<Token> m_pending;
 };
 
-ImportResult Refuse(std::string reason)
+ImportResult Refuse(Reason reason)
 {
-    return ImportResult::Fail(FileError::BadPgn, std::move(reason));
+    return ImportResult::Fail(
+        FileError::BadPgn, std::move(reason.english), std::move(reason.hungarian));
 }
 
 // Adds a note unless the same note is there already.
@@ -523,13 +540,14 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
     const std::string_view fen = TagValue(game, "FEN");
     if (fen.empty()) {
         if (TagValue(game, "SetUp") == "1")
-            return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag");
+            return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag",
+                "[SetUp \"1\"], de nincs [FEN] címke");
         return Result::Ok(rules::InitialPosition());
     }
     const rules::FenResult parsed
         = rules::NodeFromFen(fen, rules::FenForm::Complete, rules::FenCastling::DropImpossible);
     if (!parsed.node)
-        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
+        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error, "[FEN]: hibás állásleírás");
     for (const std::string& note : parsed.notes)
         notes.push_back("[FEN]: " + note);
     // A game may start where it has already ended: the side to move mated or stalemated (also
@@ -538,12 +556,14 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
     if (report.code != rules::LegalityCode::Acceptable && report.code != rules::LegalityCode::Checkmate
         && report.code != rules::LegalityCode::DoubleStalemate)
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)));
+            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)),
+            "[FEN]: szabálytalan állás: " + std::string(rules::PositionErrorText(report.code)));
     rules::PositionNode other = *parsed.node;
     other.sideToMove = static_cast<std::int8_t>(-other.sideToMove);
     if (rules::IsInCheck(other))
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal: the side not to move is in check");
+            "[FEN]: the position is not legal: the side not to move is in check",
+            "[FEN]: szabálytalan állás: a nem lépő fél sakkban áll");
     rules::PositionNode start = *parsed.node;
     std::string moveText;
     rules::ApplyVerdict(rules::JudgePosition(start), start, moveText);
@@ -567,7 +587,7 @@ int CapturedBy(const rules::PositionNode& node, rules::PackedMove move)
 }
 
 // Plays the moves of a game as the program plays a user's move, counting captures.
-std::optional<std::string> PlayMoves(
+std::optional<Reason> PlayMoves(
     const PgnGame& game, rules::GameHistory& history, rules::CapturedPieceTable& captured)
 {
     const rules::PositionNode& start = history.First();
@@ -575,19 +595,25 @@ std::optional<std::string> PlayMoves(
         1, start.sideToMove == rules::White ? start.moveNumber + 1 : int { start.moveNumber });
     for (const PgnMove& written : game.moves) {
         const rules::PositionNode node = history.Current();
-        const std::string where = "line " + std::to_string(written.line) + ": move "
-            + MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
+        const std::string move = MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
+        const auto refuse = [&](std::string_view english, std::string_view hungarian) {
+            return AtLine(written.line, "move " + move + std::string(english),
+                move + std::string(hungarian));
+        };
         if (history.Size() >= MaxPositions)
-            return where + ": the game is too long for a game file";
+            return refuse(": the game is too long for a game file",
+                ": a játszma túl hosszú egy játszmafile-hoz");
         const rules::SanMatch match = rules::MatchSan(node, written.san);
         if (match.count == 0)
-            return where + (match.wellFormed ? " matches no legal move" : " is not a move");
+            return match.wellFormed ? refuse(" matches no legal move", ": nincs ilyen szabályos lépés")
+                                    : refuse(" is not a move", ": nem lépés");
         if (match.count > 1)
-            return where + " matches " + std::to_string(match.count) + " legal moves";
+            return refuse(" matches " + std::to_string(match.count) + " legal moves",
+                ": többértelmű, " + std::to_string(match.count) + " szabályos lépés illik rá");
         const rules::MoveOutcome made = rules::MakeMove(
             history, match.move.from, match.move.to, rules::KindOf(match.move.piece));
         if (made.result != rules::MoveResult::Made || made.linked == nullptr)
-            return where + " cannot be played: the game has ended";
+            return refuse(" cannot be played: the game has ended", ": a játszma már véget ért");
         std::string text = made.text;
         rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
         rules::AddCapturedPiece(captured, CapturedBy(node, match.move));
@@ -651,7 +677,8 @@ ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
     import.bytes = BuildAnalysedGameFile(fields, history);
     Expected<AnalyserFile> read = QuickReadAnalyserFile(import.bytes);
     if (!read)
-        return Refuse("the game gives no file the program loads: " + Describe(read.failure));
+        return Refuse({ "the game gives no file the program loads: " + Describe(read.failure),
+            "a játszmából nem lesz betölthető file" });
     import.analysed = std::move(*read);
     import.notes = std::move(notes);
     return ImportResult::Ok(std::move(import));
@@ -673,21 +700,27 @@ std::string_view TagValue(const PgnGame& game, std::string_view name)
 Expected<PgnGame> ReadPgnGame(std::string_view text, int number)
 {
     if (number < 1)
-        return GameResult::Fail(FileError::BadPgn, "games are counted from 1");
+        return GameResult::Fail(
+            FileError::BadPgn, "games are counted from 1", "a játszmák 1-től számozódnak");
     GameSplitter splitter(text);
-    std::string problem;
+    Reason problem;
     for (int seen = 1;; ++seen) {
         std::optional<PgnGame> game = splitter.Next(problem);
+        if (!game && seen == 1)
+            return GameResult::Fail(
+                FileError::BadPgn, "the text holds no PGN game", "a fileban nincs PGN játszma");
         if (!game)
             return GameResult::Fail(FileError::BadPgn,
-                seen == 1 ? std::string("the text holds no PGN game")
-                          : "the text holds " + std::to_string(seen - 1) + " games, not "
-                        + std::to_string(number));
+                "the text holds " + std::to_string(seen - 1) + " games, not "
+                    + std::to_string(number),
+                "a fileban " + std::to_string(seen - 1) + " játszma van, nem "
+                    + std::to_string(number));
         if (seen < number)
             continue;
-        if (!problem.empty())
-            return GameResult::Fail(
-                FileError::BadPgn, "game " + std::to_string(number) + ": " + problem);
+        if (!problem.english.empty())
+            return GameResult::Fail(FileError::BadPgn,
+                "game " + std::to_string(number) + ": " + problem.english,
+                std::to_string(number) + ". játszma: " + problem.hungarian);
         return GameResult::Ok(std::move(*game));
     }
 }
@@ -699,8 +732,10 @@ Expected<PgnImport> ImportPgnGame(std::string_view text, int number)
     if (!game)
         return ImportResult::Fail(std::move(game.failure));
     if (!IsStandardVariant(TagValue(*game, "Variant")))
-        return Refuse("the variant " + platform::QuotedInput(TagValue(*game, "Variant"))
-            + " is not standard chess");
+        return Refuse({ "the variant " + platform::QuotedInput(TagValue(*game, "Variant"))
+                + " is not standard chess",
+            "a(z) " + platform::QuotedInput(TagValue(*game, "Variant"))
+                + " változat nem hagyományos sakk" });
     std::vector<std::string> notes;
     Expected<rules::PositionNode> start = StartOf(*game, notes);
     if (!start)

@@ -459,6 +459,32 @@ TEST_P(PgnRefusal, NamesWhatIsWrong)
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.failure.code, files::FileError::BadPgn);
     EXPECT_EQ(imported.failure.reason, c.reason);
+    // The window shows the reason in Hungarian.
+    EXPECT_FALSE(imported.failure.hungarian.empty());
+    EXPECT_NE(imported.failure.hungarian, imported.failure.reason);
+}
+
+TEST(PgnRefusal, TheWindowsReasonIsHungarian)
+{
+    const struct {
+        std::string pgn;
+        const char* message;
+    } cases[] = {
+        { "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nf6\n3. Nf5 *",
+            "Hibás PGN játszma: 5. sor: 3. \"Nf5\": nincs ilyen szabályos lépés" },
+        { "1. Nc3 a6 2. Nf3 a5 3. Nd4 a4 4. Nb5 *",
+            "Hibás PGN játszma: 1. sor: 4. \"Nb5\": többértelmű, 2 szabályos lépés illik rá" },
+        { "1. e4 -- *", "Hibás PGN játszma: 1. sor: 1... \"--\": nem lépés" },
+        { "[Event \"x]\n1. e4 *", "Hibás PGN játszma: 1. játszma: 1. sor: hibás címke" },
+        { "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *",
+            "Hibás PGN játszma: [FEN]: szabálytalan állás: Sok a gyalog" },
+        { "", "Hibás PGN játszma: a fileban nincs PGN játszma" },
+    };
+    for (const auto& c : cases) {
+        const auto imported = files::ImportPgnGame(c.pgn);
+        ASSERT_FALSE(imported) << c.pgn;
+        EXPECT_EQ(files::LoadRefusalMessage(imported.failure), c.message);
+    }
 }
 
 const RefusalCase RefusalCases[] = {
