@@ -22,7 +22,8 @@ constexpr std::array CommandTable = {
         "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file|-> [--jobs J]; [--threads T]",
         RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
-    Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
+    Command { "import", "<game.pgn> <out.Lanx> [--game K] | <game.pgn> --all <folder> [--force]",
+        RunImport },
 };
 
 // Writes the one-line usage of every command.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 namespace files {
@@ -725,29 +726,52 @@ Expected<PgnGame> ReadPgnGame(std::string_view text, int number)
     }
 }
 
+void ForEachPgnGame(
+    std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each)
+{
+    GameSplitter splitter(text);
+    Reason problem;
+    for (int number = 1;; ++number) {
+        std::optional<PgnGame> game = splitter.Next(problem);
+        if (!game)
+            return;
+        if (!problem.english.empty())
+            each(number,
+                GameResult::Fail(FileError::BadPgn, std::move(problem.english),
+                    std::move(problem.hungarian)));
+        else
+            each(number, GameResult::Ok(std::move(*game)));
+    }
+}
+
 // Game `number` of a PGN text as an analysed game.
 Expected<PgnImport> ImportPgnGame(std::string_view text, int number)
 {
     Expected<PgnGame> game = ReadPgnGame(text, number);
     if (!game)
         return ImportResult::Fail(std::move(game.failure));
-    if (!IsStandardVariant(TagValue(*game, "Variant")))
-        return Refuse({ "the variant " + platform::QuotedInput(TagValue(*game, "Variant"))
+    return ImportGame(*game);
+}
+
+Expected<PgnImport> ImportGame(const PgnGame& game)
+{
+    if (!IsStandardVariant(TagValue(game, "Variant")))
+        return Refuse({ "the variant " + platform::QuotedInput(TagValue(game, "Variant"))
                 + " is not standard chess",
-            "a(z) " + platform::QuotedInput(TagValue(*game, "Variant"))
+            "a(z) " + platform::QuotedInput(TagValue(game, "Variant"))
                 + " változat nem hagyományos sakk" });
     std::vector<std::string> notes;
-    Expected<rules::PositionNode> start = StartOf(*game, notes);
+    Expected<rules::PositionNode> start = StartOf(game, notes);
     if (!start)
         return ImportResult::Fail(std::move(start.failure));
     rules::GameHistory history(*start);
     rules::CapturedPieceTable captured = rules::LegalityCheck(*start).captured;
-    if (auto problem = PlayMoves(*game, history, captured))
+    if (auto problem = PlayMoves(game, history, captured))
         return Refuse(*problem);
-    const std::string_view result = game->termination.empty() ? TagValue(*game, "Result")
-                                                              : std::string_view(game->termination);
+    const std::string_view result = game.termination.empty() ? TagValue(game, "Result")
+                                                              : std::string_view(game.termination);
     TakeResult(result, history.Last(), notes);
-    return BuildImport(*game, history, captured, std::move(notes));
+    return BuildImport(game, history, captured, std::move(notes));
 }
 
 // The same for a PGN file.
