@@ -70,6 +70,7 @@ CollectionTotals ImportPgnCollection(std::string_view text, const std::filesyste
     WriteOptions options;
     options.syncNewFile = false;
     options.sweepTemporaries = false;
+    options.replace = overwrite;
     ForEachPgnGame(text, [&](int number, Expected<PgnGame> game) {
         ++totals.games;
         CollectedGame done;

@@ -193,6 +193,27 @@ std::optional<std::filesystem::path> WritePlace(const std::filesystem::path& tar
     return std::nullopt;
 }
 
+// Gives the written temporary file the target's name unless that name exists by now: a hard
+// link fails on an existing name where a rename would replace it. Where the file system has
+// no hard links, the rename follows a last look.
+std::optional<FileFailure> PutInPlace(
+    const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(temp, target, error);
+    if (error && error != std::errc::file_exists
+        && !std::filesystem::exists(std::filesystem::symlink_status(target)))
+        std::filesystem::rename(temp, target, error);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (error == std::errc::file_exists)
+        return Failed(platform::QuotedInput(target.string()) + " exists; not replaced");
+    if (error)
+        return Failed("cannot write " + platform::QuotedInput(target.string()) + ": "
+            + error.message());
+    return std::nullopt;
+}
+
 } // namespace
 
 // Writes the bytes through a temporary file and a rename.
@@ -222,6 +243,8 @@ std::optional<FileFailure> WriteFileSafely(
     const auto existing = std::filesystem::symlink_status(target, error);
     if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing))
         return Failed(platform::QuotedInput(target.string()) + " is not a regular file");
+    if (!options.replace && std::filesystem::exists(existing))
+        return Failed(platform::QuotedInput(target.string()) + " exists; not replaced");
     // An older file at the target is kept safe whatever the options say.
     const bool sync = options.syncNewFile || std::filesystem::exists(existing);
     if (options.sweepTemporaries)
@@ -240,6 +263,12 @@ std::optional<FileFailure> WriteFileSafely(
     const auto status = std::filesystem::status(target, error);
     if (!error && std::filesystem::exists(status))
         std::filesystem::permissions(temp, status.permissions(), error);
+    if (!options.replace) {
+        auto failure = PutInPlace(temp, target);
+        if (!failure && sync)
+            SyncFolder(target);
+        return failure;
+    }
     std::filesystem::rename(temp, target, error);
     if (error) {
         std::error_code ignored;

@@ -30,6 +30,9 @@ struct WriteOptions {
     // Temporary files of the target left by a killed writer are looked for. A writer of
     // many files sweeps the folder once with RemoveStaleTemporariesIn instead.
     bool sweepTemporaries = true;
+    // An existing file at the target may be replaced. Without it the write fails when the
+    // target exists, also when it appears while the file is written.
+    bool replace = true;
 };
 
 std::optional<FileFailure> WriteFileSafely(

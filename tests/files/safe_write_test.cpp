@@ -203,6 +203,17 @@ TEST_F(SafeWrite, WritingWithoutSyncingANewFileGivesTheSameFiles)
     ASSERT_FALSE(files::WriteFileSafely(target, "second", options));
     EXPECT_EQ(*files::LoadFileBytes(target), "second");
     EXPECT_EQ(Entries(), std::vector<std::string> { "Saved.Lanx" });
+    // Told not to replace, the write keeps what is there and leaves nothing behind.
+    options.replace = false;
+    const auto kept = files::WriteFileSafely(target, "third", options);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->code, files::FileError::WriteFailed);
+    EXPECT_EQ(*files::LoadFileBytes(target), "second");
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / "New.Lanx", "new", options));
+    EXPECT_EQ(*files::LoadFileBytes(m_dir / "New.Lanx"), "new");
+    std::vector<std::string> found = Entries();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string> { "New.Lanx", "Saved.Lanx" }));
 }
 
 } // namespace
