@@ -20,7 +20,8 @@ constexpr std::array CommandTable = {
     Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
     Command { "solve", SolveUsage, RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
-    Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
+    Command { "import", "<game.pgn> <out.Lanx> [--game K] | <game.pgn> --all <folder> [--force]",
+        RunImport },
 };
 
 // Writes the one-line usage of every command.
