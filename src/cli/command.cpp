@@ -18,11 +18,10 @@ constexpr std::array CommandTable = {
     Command { "perft", "\"<FEN>\" <depth>", RunPerft },
     Command { "dump", "<file>", RunDump },
     Command { "puzzle", "\"<FEN>\" <N> \"<description>\" <out.rejt>", RunPuzzle },
-    Command { "solve",
-        "\"<FEN>\" <N> [--all] | <file.rejt> [--all] | --batch <file|-> [--jobs J]; [--threads T]",
-        RunSolve },
+    Command { "solve", SolveUsage, RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
-    Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
+    Command { "import", "<game.pgn> <out.Lanx> [--game K] | <game.pgn> --all <folder> [--force]",
+        RunImport },
 };
 
 // Writes the one-line usage of every command.

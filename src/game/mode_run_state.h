@@ -122,6 +122,8 @@ struct PuzzleState {
     std::string description;
     // The solution run's findings, fresh at every run.
     int statedMoveCount = 0; // N as it was set
+    // The start position's move number: black's first attacking move keeps it.
+    int startMoveNumber = 1;
     bool analysisRun = false; // the run's copy of AnalysisMode
     rules::MoveList KeyMoveList {}; // cursor 1 while collecting, -1 when complete
     int SelectedKey = 0;
