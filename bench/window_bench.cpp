@@ -86,7 +86,7 @@ std::unique_ptr<shell::Application> AnalyserWith(const ProgramDirectory& dir, co
     main.show();
     main.findChild<QPushButton*>(QStringLiteral("Button6"))->click(); // "Betöltés"
     main.findChild<QPushButton*>(QStringLiteral("Button7"))->click(); // "Tovább"
-    if (!main.FormKeyDown(Qt::Key_A, Qt::AltModifier) || !app->state().board.AnalysisMode)
+    if (!main.RunKeyCommand(Qt::Key_A, Qt::AltModifier) || !app->state().board.AnalysisMode)
         throw std::runtime_error("the puzzle did not load into analysis: " + p.fen);
     return app;
 }

@@ -35,8 +35,8 @@ void TForm1::ShowCapturedTables()
     bool localWhite = false;
     if (!m_core.game.TakePendingCapture(localWhite))
         return;
-    DrawCapturedHalf(Del_Tab_Bal, localWhite ? 1 : 0);
-    DrawCapturedHalf(Del_Tab_Jobb, localWhite ? 0 : 1);
+    DrawCapturedHalf(leftCapturedTable, localWhite ? 1 : 0);
+    DrawCapturedHalf(rightCapturedTable, localWhite ? 0 : 1);
 }
 
 } // namespace board_ui

@@ -23,7 +23,7 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-void TForm1::Button3Click()
+void TForm1::OnSaveClicked()
 {
     if (m_state.GameMode == resources::GameMode::Server)
         m_networkPlay->SaveGame();
@@ -31,7 +31,7 @@ void TForm1::Button3Click()
         AnalyserSave();
 }
 
-void TForm1::Button6Click()
+void TForm1::OnLoadClicked()
 {
     if (m_state.GameMode == resources::GameMode::Server)
         m_networkPlay->LoadContinuation();
@@ -61,7 +61,7 @@ void TForm1::AnalyserSave()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        Label4->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
     if (m_services.launcherStatus)
@@ -78,11 +78,11 @@ void TForm1::AnalyserLoad()
     if (!path)
         return;
     // Every attempt starts clean: an old message would seem to speak of this file.
-    Label4->clear();
+    messageLine->clear();
     auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
         // The label wraps or shrinks a long reason within its room.
-        Label4->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
+        messageLine->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
     m_core.game.TakeLoadedAnalyserFile(*read);
@@ -90,11 +90,12 @@ void TForm1::AnalyserLoad()
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RenderMoveList();
     if (read->content == files::FileContent::Game) {
-        for (QWidget* hidden : std::initializer_list<QWidget*> { Image3, Button6, Button7 })
+        for (QWidget* hidden :
+            std::initializer_list<QWidget*> { editorOverlay, loadButton, continueButton })
             hidden->hide();
         m_solver->SetButtonShown(false);
-        Button3->show();
-        Button11->show();
+        saveButton->show();
+        takeBackButton->show();
         m_caption.word = QStringLiteral("ELEMZÉS - ");
         setWindowTitle(m_caption.Text());
     }
@@ -102,13 +103,13 @@ void TForm1::AnalyserLoad()
     ReplayMoveList();
 }
 
-void TForm1::PozcimentseAltS1Click()
+void TForm1::SaveShownPosition()
 {
     if (!m_state.demo.On || !m_state.game.history)
         return;
     const game::ExportCheck check = m_core.game.CheckShownPositionForExport();
     if (!check.selectable) {
-        Label4->setText(QStringLiteral("Nem szelektálható állás"));
+        messageLine->setText(QStringLiteral("Nem szelektálható állás"));
         return;
     }
     const QRect anchor = AnchorRect(Anchor::Exit);
@@ -122,10 +123,10 @@ void TForm1::PozcimentseAltS1Click()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        Label4->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
-    Label_info->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
+    infoLine->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
 }
 
 } // namespace board_ui

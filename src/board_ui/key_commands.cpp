@@ -25,7 +25,7 @@ bool TForm1::AnalysingGame() const
         && m_state.puzzle.ProblemMoveCount == 0;
 }
 
-bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     using W = const TForm1&;
     static constexpr KeyCommand Commands[] = {
@@ -66,7 +66,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
                     w.RenderMoveList();
             } },
         { Qt::Key_S, [](W w) { return w.m_state.demo.On; },
-            [](TForm1& w) { w.PozcimentseAltS1Click(); } },
+            [](TForm1& w) { w.SaveShownPosition(); } },
         { Qt::Key_K, [](W w) { return w.m_networkPlay->IsServer(); },
             [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
     };

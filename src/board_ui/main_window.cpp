@@ -99,27 +99,27 @@ void TForm1::done(int result)
 void TForm1::CreateControls()
 {
     static constexpr ImagePlace Images[] = {
-        { &TForm1::Demo_img, "Demo_img", 80, 490, 321, 97 },
-        { &TForm1::Del_Tab_Bal, "Del_Tab_Bal", 16, 490, 42, 125 },
-        { &TForm1::Del_Tab_Jobb, "Del_Tab_Jobb", 424, 490, 42, 125 },
-        { &TForm1::Beall_Img, "Beall_Img", 482, 612, 20, 20 },
+        { &TForm1::commentBox, ControlNames::commentBox, 80, 490, 321, 97 },
+        { &TForm1::leftCapturedTable, ControlNames::leftCapturedTable, 16, 490, 42, 125 },
+        { &TForm1::rightCapturedTable, ControlNames::rightCapturedTable, 424, 490, 42, 125 },
+        { &TForm1::settingsIcon, ControlNames::settingsIcon, 482, 612, 20, 20 },
         // The editor overlay lies over the board and the palette below it.
-        { &TForm1::Image3, "Image3", 16, 16, 450, 580 },
+        { &TForm1::editorOverlay, ControlNames::editorOverlay, 16, 16, 450, 580 },
     };
     static constexpr ButtonPlace Buttons[] = {
-        { &TForm1::Button11, "Button11", u"Visszalépés", 80, 595 },
-        { &TForm1::Button1, "Button1", u"Fordítás V/S", 165, 595 },
-        { &TForm1::Button3, "Button3", u"Mentés", 384, 595 },
-        { &TForm1::Button6, "Button6", u"Betöltés", 303, 522 },
-        { &TForm1::Button7, "Button7", u"Tovább", 384, 522 },
-        { &TForm1::Button9, "Button9", u"Help", 577, 608 },
-        { &TForm1::Button4, "Button4", u"Exit", 577, 636 },
+        { &TForm1::takeBackButton, ControlNames::takeBackButton, u"Visszalépés", 80, 595 },
+        { &TForm1::flipButton, ControlNames::flipButton, u"Fordítás V/S", 165, 595 },
+        { &TForm1::saveButton, ControlNames::saveButton, u"Mentés", 384, 595 },
+        { &TForm1::loadButton, ControlNames::loadButton, u"Betöltés", 303, 522 },
+        { &TForm1::continueButton, ControlNames::continueButton, u"Tovább", 384, 522 },
+        { &TForm1::helpButton, ControlNames::helpButton, u"Help", 577, 608 },
+        { &TForm1::exitButton, ControlNames::exitButton, u"Exit", 577, 636 },
     };
     static constexpr LabelPlace Labels[] = {
-        { &TForm1::Label3, "Label3", u"", 482, 472, 170 },
-        { &TForm1::Label4, "Label4", u"", 330, 472, 150 },
-        { &TForm1::Beall_Label, "Beall_Label", u"Beállítások", 506, 614, 70 },
-        { &TForm1::Label_info, "Label_info", u"", 80, 649, 400 },
+        { &TForm1::statusLine, ControlNames::statusLine, u"", 482, 472, 170 },
+        { &TForm1::messageLine, ControlNames::messageLine, u"", 330, 472, 150 },
+        { &TForm1::settingsCaption, ControlNames::settingsCaption, u"Beállítások", 506, 614, 70 },
+        { &TForm1::infoLine, ControlNames::infoLine, u"", 80, 649, 400 },
     };
 
     // The board first: the other pictures lie over its margins.
@@ -140,25 +140,25 @@ void TForm1::CreateControls()
             this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
-    TimerLepjel = new QTimer(this);
-    TimerLepjel->setObjectName(QStringLiteral("TimerLepjel"));
-    TimerLepjel->setInterval(100);
-    TimerLepjel->setSingleShot(true);
+    moveArrowTimer = new QTimer(this);
+    moveArrowTimer->setObjectName(QString::fromLatin1(ControlNames::moveArrowTimer));
+    moveArrowTimer->setInterval(100);
+    moveArrowTimer->setSingleShot(true);
     CreateNetworkPlay();
     m_moveList = std::make_unique<MoveList>(*this);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
-    Label4->SetRoom(674 - 330 - 4, 2);
-    Label3->SetRoom(674 - 482 - 4, 1);
-    Label_info->SetRoom(674 - 80 - 4, 1);
+    messageLine->SetRoom(674 - 330 - 4, 2);
+    statusLine->SetRoom(674 - 482 - 4, 1);
+    infoLine->SetRoom(674 - 80 - 4, 1);
     CreateSolverPanel();
 
-    QFont bold = Label4->font();
+    QFont bold = messageLine->font();
     bold.setBold(true);
-    Label4->setFont(bold);
-    for (QWidget* hidden : std::initializer_list<QWidget*> { Demo_img, Button4 })
+    messageLine->setFont(bold);
+    for (QWidget* hidden : std::initializer_list<QWidget*> { commentBox, exitButton })
         hidden->hide();
     // Pictures lie under the window's buttons and fields.
-    Image3->raise();
+    editorOverlay->raise();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)
             || qobject_cast<QPlainTextEdit*>(control))
@@ -183,12 +183,12 @@ void TForm1::CreateNetworkPlay()
         return m_solver->WatchMateInN(node, n);
     };
     setup.stop = [this](const std::string& message) { Stop(message); };
-    setup.flipButton = Button1;
-    setup.saveButton = Button3;
-    setup.loadButton = Button6;
-    setup.mateWatchItem = Matt3;
-    setup.infoLine = Label_info;
-    setup.moveArrowTimer = TimerLepjel;
+    setup.flipButton = flipButton;
+    setup.saveButton = saveButton;
+    setup.loadButton = loadButton;
+    setup.mateWatchItem = mateWatchItem;
+    setup.infoLine = infoLine;
+    setup.moveArrowTimer = moveArrowTimer;
     setup.players = m_players.get();
     NetworkViews& views = setup.views;
     views.redrawBoard = [this] { RedrawBoard(); };
@@ -214,10 +214,10 @@ void TForm1::CreateSolverPanel()
     setup.replyPause = [this] { return m_services.replyPause; };
     setup.infoWindow = [this] { return m_services.solverInfo; };
     setup.caption = [this] { return m_caption.Text(); };
-    setup.infoLine = Label_info;
-    setup.messageLine = Label4;
-    setup.backButton = Button11;
-    setup.exitButton = Button4;
+    setup.infoLine = infoLine;
+    setup.messageLine = messageLine;
+    setup.backButton = takeBackButton;
+    setup.exitButton = exitButton;
     setup.renderMoveList = [this] { RenderMoveList(); };
     setup.redrawBoard = [this] { RedrawBoard(); };
     setup.showCurrent
@@ -247,7 +247,7 @@ void TForm1::CreateSolverPanel()
 
 void TForm1::DrawGearIcon()
 {
-    auto& gear = Beall_Img->canvas();
+    auto& gear = settingsIcon->canvas();
     gear.penColor = colors::DkShadow3D;
     gear.brushColor = colors::BtnFace;
     gear.Rectangle(0, 0, 20, 20);
@@ -258,65 +258,73 @@ void TForm1::DrawGearIcon()
 
 void TForm1::CreateMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    KInfo = PopupMenu1->addAction(KinfoCaption(true));
-    KInfo->setObjectName(QStringLiteral("KInfo"));
-    Matt3 = PopupMenu1->addAction(MateWatchMenuText(false));
-    Matt3->setObjectName(QStringLiteral("Matt3"));
-    Demo1 = PopupMenu1->addMenu(QStringLiteral("Demo funkciók ..."));
-    Demo1->setObjectName(QStringLiteral("Demo1"));
-    DemomdAltD1 = Demo1->addAction(QStringLiteral("Demo mód           Alt+D"));
-    LpselreAltDown1 = Demo1->addAction(QStringLiteral("Lépés előre         Alt+Down"));
-    LpshtraAltUp1 = Demo1->addAction(QStringLiteral("Lépés hátra        Alt+Up"));
-    PozcimentseAltS1 = Demo1->addAction(QStringLiteral("Pozíció mentése  Alt+S"));
-    FejlcmdostsAltF1 = PopupMenu1->addAction(QStringLiteral("Fejléc módosítás Alt+F"));
-    FejlcmdostsAltF1->setVisible(false);
+    settingsMenu = new QMenu(this);
+    settingsMenu->setObjectName(QString::fromLatin1(ControlNames::settingsMenu));
+    frameInfoItem = settingsMenu->addAction(KinfoCaption(true));
+    frameInfoItem->setObjectName(QString::fromLatin1(ControlNames::frameInfoItem));
+    mateWatchItem = settingsMenu->addAction(MateWatchMenuText(false));
+    mateWatchItem->setObjectName(QString::fromLatin1(ControlNames::mateWatchItem));
+    demoMenu = settingsMenu->addMenu(QStringLiteral("Demo funkciók ..."));
+    demoMenu->setObjectName(QString::fromLatin1(ControlNames::demoMenu));
+    demoModeItem = demoMenu->addAction(QStringLiteral("Demo mód           Alt+D"));
+    stepForwardItem = demoMenu->addAction(QStringLiteral("Lépés előre         Alt+Down"));
+    stepBackItem = demoMenu->addAction(QStringLiteral("Lépés hátra        Alt+Up"));
+    savePositionItem = demoMenu->addAction(QStringLiteral("Pozíció mentése  Alt+S"));
+    headerEditItem = settingsMenu->addAction(QStringLiteral("Fejléc módosítás Alt+F"));
+    headerEditItem->setVisible(false);
+    const std::pair<QAction*, const char*> named[] = { { demoModeItem, ControlNames::demoModeItem },
+        { stepForwardItem, ControlNames::stepForwardItem },
+        { stepBackItem, ControlNames::stepBackItem },
+        { savePositionItem, ControlNames::savePositionItem },
+        { headerEditItem, ControlNames::headerEditItem } };
+    for (const auto& [item, name] : named)
+        item->setObjectName(QString::fromLatin1(name));
 }
 
 void TForm1::ConnectHandlers()
 {
     m_boardView->SetMouseHandlers(
-        [this](Qt::MouseButton b, int x, int y) { Image1MouseDown(b, x, y); },
-        [this](Qt::MouseButton b, int x, int y) { Image1MouseUp(b, x, y); });
-    Image3->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
+        [this](Qt::MouseButton b, int x, int y) { OnBoardPressed(b, x, y); },
+        [this](Qt::MouseButton b, int x, int y) { OnBoardReleased(b, x, y); });
+    editorOverlay->onMouseDown = [this](Qt::MouseButton b, int x, int y) {
         if (b == Qt::LeftButton && m_editor)
             m_editor->OnPalettePressed(x, y);
     };
-    Image3->onMouseUp = [this](Qt::MouseButton b, int x, int y) {
+    editorOverlay->onMouseUp = [this](Qt::MouseButton b, int x, int y) {
         if (b == Qt::LeftButton && m_editor)
             m_editor->OnPaletteReleased(x, y);
     };
-    m_moveList->onPress = [this](Qt::MouseButton button) { Memo1MouseDown(button); };
-    m_moveList->onRelease = [this](Qt::MouseButton button) { Memo1MouseUp(button); };
+    m_moveList->onPress = [this](Qt::MouseButton button) { OnMoveListPressed(button); };
+    m_moveList->onRelease = [this](Qt::MouseButton button) { OnMoveListReleased(button); };
     // The window sees every key before its controls do.
     m_moveList->ForwardKeysTo(this);
     m_networkPlay->ForwardKeysTo(this);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] {
+    connect(flipButton, &QPushButton::clicked, this, [this] { OnFlipClicked(); });
+    connect(takeBackButton, &QPushButton::clicked, this, [this] { OnTakeBackClicked(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { OnSaveClicked(); });
+    connect(loadButton, &QPushButton::clicked, this, [this] { OnLoadClicked(); });
+    connect(continueButton, &QPushButton::clicked, this, [this] {
         if (m_editor)
             m_editor->OnContinueClicked();
     });
-    connect(TimerLepjel, &QTimer::timeout, this, [this] { TimerLepjelTimer(); });
-    connect(DemomdAltD1, &QAction::triggered, this, [this] {
+    connect(moveArrowTimer, &QTimer::timeout, this, [this] { OnMoveArrowTimeout(); });
+    connect(demoModeItem, &QAction::triggered, this, [this] {
         if (AnalysingGame())
             StartDemoMode();
     });
-    connect(LpselreAltDown1, &QAction::triggered, this, [this] { DemoStepForward(); });
-    connect(LpshtraAltUp1, &QAction::triggered, this, [this] { DemoStepBack(); });
-    connect(PozcimentseAltS1, &QAction::triggered, this, [this] { PozcimentseAltS1Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(KInfo, &QAction::triggered, this, [this] { KinfoClick(); });
+    connect(stepForwardItem, &QAction::triggered, this, [this] { DemoStepForward(); });
+    connect(stepBackItem, &QAction::triggered, this, [this] { DemoStepBack(); });
+    connect(savePositionItem, &QAction::triggered, this, [this] { SaveShownPosition(); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { OnExitClicked(); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { OnHelpClicked(); });
+    connect(frameInfoItem, &QAction::triggered, this, [this] { OnFrameInfoToggled(); });
     auto showMenu = [this](Qt::MouseButton, int x, int y) {
         RefreshFlagControls();
-        PopupMenu1->popup(Beall_Img->mapToGlobal(QPoint(x, y)));
+        settingsMenu->popup(settingsIcon->mapToGlobal(QPoint(x, y)));
     };
-    Beall_Img->onMouseDown = showMenu;
-    connect(Matt3, &QAction::triggered, this, [this] { m_networkPlay->OnMateWatchToggled(); });
+    settingsIcon->onMouseDown = showMenu;
+    connect(
+        mateWatchItem, &QAction::triggered, this, [this] { m_networkPlay->OnMateWatchToggled(); });
 }
 
 void TForm1::ResetSounds()
@@ -328,11 +336,11 @@ void TForm1::ResetSounds()
 void TForm1::RefreshFlagControls()
 {
     const bool demo = m_state.demo.On;
-    KInfo->setText(KinfoCaption(m_state.frameInfo));
-    Demo1->menuAction()->setEnabled(m_state.game.MoveWasMade);
-    for (QAction* item : { LpselreAltDown1, LpshtraAltUp1, PozcimentseAltS1 })
+    frameInfoItem->setText(KinfoCaption(m_state.frameInfo));
+    demoMenu->menuAction()->setEnabled(m_state.game.MoveWasMade);
+    for (QAction* item : { stepForwardItem, stepBackItem, savePositionItem })
         item->setEnabled(demo);
-    Button4->setText(demo ? QStringLiteral("Demo-End") : QStringLiteral("Exit"));
+    exitButton->setText(demo ? QStringLiteral("Demo-End") : QStringLiteral("Exit"));
 }
 
 void TForm1::RedrawBoard()
@@ -352,7 +360,7 @@ void TForm1::RedrawBoard()
 
 void TForm1::DrawPalette()
 {
-    auto& c = Image3->canvas();
+    auto& c = editorOverlay->canvas();
     for (int i = 1; i <= 12; ++i) {
         const int left = i <= 6 ? (i - 1) * 39 + 2 : (i - 7) * 39 + 2;
         const int top = i <= 6 ? 480 : 519;
@@ -372,7 +380,7 @@ void TForm1::DrawPalette()
 
 void TForm1::FramePaletteCell(const QRect& r)
 {
-    auto& c = Image3->canvas();
+    auto& c = editorOverlay->canvas();
     c.penColor = colors::Red;
     c.MoveTo(r.left(), r.top());
     c.LineTo(r.left() + 36, r.top());
@@ -383,7 +391,7 @@ void TForm1::FramePaletteCell(const QRect& r)
 
 void TForm1::DrawCapturedTables()
 {
-    for (platform::ImageControl* table : { Del_Tab_Bal, Del_Tab_Jobb }) {
+    for (platform::ImageControl* table : { leftCapturedTable, rightCapturedTable }) {
         table->SetTransparent(false);
         auto& c = table->canvas();
         c.penColor = colors::BtnShadow;
@@ -392,7 +400,7 @@ void TForm1::DrawCapturedTables()
     }
 }
 
-void TForm1::Button4Click()
+void TForm1::OnExitClicked()
 {
     if (m_state.GameMode != resources::GameMode::Analyser)
         return;
@@ -409,7 +417,7 @@ void TForm1::Button4Click()
     }
 }
 
-void TForm1::Button9Click()
+void TForm1::OnHelpClicked()
 {
     resources::HelpWindow* help = m_services.help;
     if (!help)
@@ -431,7 +439,7 @@ void TForm1::Button9Click()
     help->raise();
 }
 
-void TForm1::KinfoClick()
+void TForm1::OnFrameInfoToggled()
 {
     m_core.game.ToggleFrameInfo();
     if (m_services.settings)
@@ -482,7 +490,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Escape must not close the main window; every key goes to the window's own handler.
-    FormKeyDown(event->key(), event->modifiers());
+    RunKeyCommand(event->key(), event->modifiers());
     event->accept();
 }
 
@@ -490,7 +498,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched != this) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (FormKeyDown(key->key(), key->modifiers()))
+        if (RunKeyCommand(key->key(), key->modifiers()))
             return true;
     }
     return platform::Form::eventFilter(watched, event);

@@ -126,6 +126,37 @@ struct WindowCaption {
     }
 };
 
+// The object names of the window's own controls, written here once: the help, the tests and
+// the form's coordinates know the controls by them; the members say what each one does.
+struct ControlNames {
+    static constexpr const char* editorOverlay = "Image3";
+    static constexpr const char* leftCapturedTable = "Del_Tab_Bal";
+    static constexpr const char* rightCapturedTable = "Del_Tab_Jobb";
+    static constexpr const char* commentBox = "Demo_img";
+    static constexpr const char* settingsIcon = "Beall_Img";
+    static constexpr const char* statusLine = "Label3";
+    static constexpr const char* messageLine = "Label4";
+    static constexpr const char* infoLine = "Label_info";
+    static constexpr const char* settingsCaption = "Beall_Label";
+    static constexpr const char* flipButton = "Button1";
+    static constexpr const char* saveButton = "Button3";
+    static constexpr const char* exitButton = "Button4";
+    static constexpr const char* loadButton = "Button6";
+    static constexpr const char* continueButton = "Button7";
+    static constexpr const char* helpButton = "Button9";
+    static constexpr const char* takeBackButton = "Button11";
+    static constexpr const char* settingsMenu = "PopupMenu1";
+    static constexpr const char* frameInfoItem = "KInfo";
+    static constexpr const char* mateWatchItem = "Matt3";
+    static constexpr const char* demoMenu = "Demo1";
+    static constexpr const char* demoModeItem = "DemomdAltD1";
+    static constexpr const char* stepForwardItem = "LpselreAltDown1";
+    static constexpr const char* stepBackItem = "LpshtraAltUp1";
+    static constexpr const char* savePositionItem = "PozcimentseAltS1";
+    static constexpr const char* headerEditItem = "FejlcmdostsAltF1";
+    static constexpr const char* moveArrowTimer = "TimerLepjel";
+};
+
 // Buttons other windows place their speech bubbles and dialogs at.
 enum class Anchor { Save, Continue, Exit };
 
@@ -174,14 +205,14 @@ public:
     // The comment box under the board with the header's comment lines (read `lineWidth` wide).
     void DrawCommentBox(std::size_t lineWidth);
 
-    void Button4Click();
-    void Button9Click();
-    void KinfoClick();
+    void OnExitClicked();
+    void OnHelpClicked();
+    void OnFrameInfoToggled();
     void EndDemoMode();
 
     // Move input on the board.
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
-    void Image1MouseUp(Qt::MouseButton button, int x, int y);
+    void OnBoardPressed(Qt::MouseButton button, int x, int y);
+    void OnBoardReleased(Qt::MouseButton button, int x, int y);
     // Asks for the promotion piece.
     game::PromotionChoice PickPromotion(rules::SquareCode from, rules::SquareCode to);
 
@@ -194,11 +225,11 @@ public:
     void RenderMoveList();
 
     // Navigation.
-    void Button11Click();
-    void Button1Click();
-    void Memo1MouseDown(Qt::MouseButton button);
-    void Memo1MouseUp(Qt::MouseButton button);
-    void TimerLepjelTimer();
+    void OnTakeBackClicked();
+    void OnFlipClicked();
+    void OnMoveListPressed(Qt::MouseButton button);
+    void OnMoveListReleased(Qt::MouseButton button);
+    void OnMoveArrowTimeout();
     bool DemoModeOn() const;
     void StartDemoMode();
     void DemoStepForward();
@@ -206,7 +237,7 @@ public:
     void StepDemo(game::DemoDirection direction);
 
     // Keyboard commands; true when the key was a command that fired.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
     // Alt+End: resign or declare a draw for the side to move.
     void ResignOrDraw();
     // Alt+A and the top-left icon.
@@ -251,10 +282,10 @@ public:
     };
 
     // File commands.
-    void Button3Click();
+    void OnSaveClicked();
     // Alt+S in demo mode: the shown position as a start-position file of its own.
-    void PozcimentseAltS1Click();
-    void Button6Click();
+    void SaveShownPosition();
+    void OnLoadClicked();
 
     // Ends the mode run's window; the solver's information window goes with it.
     void done(int result) override;
@@ -307,32 +338,32 @@ private:
     WindowCaption m_caption;
 
     // Controls.
-    platform::ImageControl* Image3;
-    platform::ImageControl* Del_Tab_Bal;
-    platform::ImageControl* Del_Tab_Jobb;
-    platform::ImageControl* Demo_img;
-    platform::ImageControl* Beall_Img;
-    platform::Label* Label3;
-    platform::Label* Label4;
-    platform::Label* Label_info;
-    platform::Label* Beall_Label;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button6;
-    QPushButton* Button7;
-    QPushButton* Button9;
-    QPushButton* Button11;
-    QMenu* PopupMenu1;
-    QAction* KInfo;
-    QAction* Matt3;
-    QMenu* Demo1;
-    QAction* DemomdAltD1;
-    QAction* LpselreAltDown1;
-    QAction* LpshtraAltUp1;
-    QAction* PozcimentseAltS1;
-    QAction* FejlcmdostsAltF1;
-    QTimer* TimerLepjel;
+    platform::ImageControl* editorOverlay;
+    platform::ImageControl* leftCapturedTable;
+    platform::ImageControl* rightCapturedTable;
+    platform::ImageControl* commentBox;
+    platform::ImageControl* settingsIcon;
+    platform::Label* statusLine;
+    platform::Label* messageLine;
+    platform::Label* infoLine;
+    platform::Label* settingsCaption;
+    QPushButton* flipButton;
+    QPushButton* saveButton;
+    QPushButton* exitButton;
+    QPushButton* loadButton;
+    QPushButton* continueButton;
+    QPushButton* helpButton;
+    QPushButton* takeBackButton;
+    QMenu* settingsMenu;
+    QAction* frameInfoItem;
+    QAction* mateWatchItem;
+    QMenu* demoMenu;
+    QAction* demoModeItem;
+    QAction* stepForwardItem;
+    QAction* stepBackItem;
+    QAction* savePositionItem;
+    QAction* headerEditItem;
+    QTimer* moveArrowTimer;
 };
 
 // Caption of the frame-info menu item for the flag.

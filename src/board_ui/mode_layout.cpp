@@ -22,26 +22,28 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
 void TForm1::ResetControls()
 {
     m_players->ForgetClockExtent();
-    QFont plain = Label_info->font();
+    QFont plain = infoLine->font();
     plain.setBold(false);
-    Label_info->setFont(plain);
-    for (platform::Label* label : { Label_info, Label3, Label4 })
+    infoLine->setFont(plain);
+    for (platform::Label* label : { infoLine, statusLine, messageLine })
         label->clear();
-    SetShown(
-        { Button1, Button3, Button6, Button7, Button11, Image3, Del_Tab_Bal, Del_Tab_Jobb }, true);
+    SetShown({ flipButton, saveButton, loadButton, continueButton, takeBackButton, editorOverlay,
+                 leftCapturedTable, rightCapturedTable },
+        true);
     m_networkPlay->ResetControls();
     m_players->SetShown(true);
     m_solver->SetButtonShown(true);
-    SetShown({ Button4, Demo_img }, false);
-    for (QWidget* on : std::initializer_list<QWidget*> { Button1, Button3, Button6, Button11 })
+    SetShown({ exitButton, commentBox }, false);
+    for (QWidget* on :
+        std::initializer_list<QWidget*> { flipButton, saveButton, loadButton, takeBackButton })
         on->setEnabled(true);
-    Button6->move(303, 522);
-    Button6->setText(QStringLiteral("Betöltés"));
+    loadButton->move(303, 522);
+    loadButton->setText(QStringLiteral("Betöltés"));
     // The server moves "Mentés"; put it back so no mode inherits another's layout.
-    Button3->move(384, 595);
-    Image3->SetTransparent(false);
-    TimerLepjel->stop();
-    FejlcmdostsAltF1->setEnabled(false);
+    saveButton->move(384, 595);
+    editorOverlay->SetTransparent(false);
+    moveArrowTimer->stop();
+    headerEditItem->setEnabled(false);
     if (m_services.yesNoPopup)
         m_services.yesNoPopup->ResetTail();
 }
@@ -54,15 +56,15 @@ void TForm1::ApplyModeLayout(resources::GameMode mode)
         m_players->SetShown(false);
         break;
     case resources::GameMode::Server:
-        Button3->setEnabled(false);
-        Button3->move(333, 595);
-        Button1->setEnabled(false);
-        Button6->setEnabled(false);
-        Button6->move(249, 595);
-        Button6->setText(QStringLiteral("Visszatöltés"));
+        saveButton->setEnabled(false);
+        saveButton->move(333, 595);
+        flipButton->setEnabled(false);
+        loadButton->setEnabled(false);
+        loadButton->move(249, 595);
+        loadButton->setText(QStringLiteral("Visszatöltés"));
         break;
     case resources::GameMode::Client:
-        SetShown({ Button1, Button3, Button6 }, false);
+        SetShown({ flipButton, saveButton, loadButton }, false);
         break;
     case resources::GameMode::None:
         break;
@@ -76,42 +78,42 @@ void TForm1::ShowEditorStart()
 {
     RedrawBoard();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-    Image3->SetTransparent(true);
-    auto& overlay = Image3->canvas();
+    editorOverlay->SetTransparent(true);
+    auto& overlay = editorOverlay->canvas();
     overlay.penColor = colors::White;
     overlay.brushColor = colors::White;
     overlay.Rectangle(0, 0, 450, 580);
-    SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, false);
+    SetShown({ leftCapturedTable, rightCapturedTable }, false);
     DrawPalette();
-    SetShown({ Button3, Button11 }, false);
+    SetShown({ saveButton, takeBackButton }, false);
     m_solver->SetButtonShown(false);
-    Label3->clear();
+    statusLine->clear();
 }
 
 void TForm1::ShowNetworkStart()
 {
     m_networkPlay->ClearLog();
     RedrawBoard();
-    Label3->clear();
-    SetShown({ Button11, Button7, Image3 }, false);
+    statusLine->clear();
+    SetShown({ takeBackButton, continueButton, editorOverlay }, false);
     m_solver->SetButtonShown(false);
-    SetShown({ Del_Tab_Bal, Del_Tab_Jobb }, true);
+    SetShown({ leftCapturedTable, rightCapturedTable }, true);
     DrawCapturedTables();
 }
 
 void TForm1::ShowAnalysisStart()
 {
     RenderMoveList();
-    Image3->hide();
+    editorOverlay->hide();
     const bool puzzle = m_state.puzzle.ProblemMoveCount != 0;
     m_caption.word = puzzle ? QStringLiteral("REJTVÉNYFEJTÉS - ") : QStringLiteral("ELEMZÉS - ");
     setWindowTitle(m_caption.Text());
-    Button3->setVisible(!puzzle);
+    saveButton->setVisible(!puzzle);
     m_solver->SetButtonShown(puzzle);
     if (puzzle)
         DrawCommentBox(files::CommentLineWidth - 1);
-    SetShown({ Button6, Button7 }, false);
-    Button11->show();
+    SetShown({ loadButton, continueButton }, false);
+    takeBackButton->show();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
     RedrawBoard();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
@@ -121,13 +123,13 @@ QRect TForm1::AnchorRect(Anchor anchor) const
 {
     switch (anchor) {
     case Anchor::Save:
-        return Button3->geometry();
+        return saveButton->geometry();
     case Anchor::Continue:
-        return Button7->geometry();
+        return continueButton->geometry();
     case Anchor::Exit:
         break;
     }
-    return Button4->geometry();
+    return exitButton->geometry();
 }
 
 void TForm1::SetCaption(const QString& subject)

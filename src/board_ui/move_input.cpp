@@ -53,13 +53,13 @@ void TForm1::DrawPickUpFrame(int file, int rank, const std::vector<rules::Square
         file, rank, m_state.board.WhiteAtBottom, m_state.board.MoveHintsOn, targets);
 }
 
-void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
+void TForm1::OnBoardPressed(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !InputOpen())
         return;
-    if (TimerLepjel->isActive() && m_state.GameMode != resources::GameMode::Analyser
+    if (moveArrowTimer->isActive() && m_state.GameMode != resources::GameMode::Analyser
         && m_state.game.history) {
-        TimerLepjel->stop();
+        moveArrowTimer->stop();
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
         return;
     }
@@ -73,7 +73,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
     const game::PickUpReport report
         = m_core.game.PickUp(PixelToSquare(x, y, m_state.board.WhiteAtBottom));
     if (report.clearMessage)
-        Label4->clear();
+        messageLine->clear();
     if (report.kind == game::PickUpReport::Refused)
         m_sounds->RaiseSoundEvent(resources::RefusalBeep);
     else if (report.kind == game::PickUpReport::Lifted)
@@ -83,7 +83,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, int x, int y)
 void TForm1::Refuse(rules::SquareCode from)
 {
     m_sounds->RaiseSoundEvent(resources::RefusalBeep);
-    Label4->setText(QStringLiteral("      ") + QString::fromStdString(rules::SquareName(from))
+    messageLine->setText(QStringLiteral("      ") + QString::fromStdString(rules::SquareName(from))
         + QStringLiteral("-ről érvénytelen"));
     RedrawBoard();
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
@@ -101,7 +101,7 @@ game::PromotionChoice TForm1::PickPromotion(rules::SquareCode from, rules::Squar
         *this, m_services.images, white, cell.column, cell.row == 0);
 }
 
-void TForm1::Image1MouseUp(Qt::MouseButton button, int x, int y)
+void TForm1::OnBoardReleased(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !InputOpen() || QPoint(x, y) == m_pressPixel)
         return;
@@ -139,7 +139,7 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
     if (resources::IsNetworkMode(m_state.GameMode))
         m_networkPlay->OwnMoveMade();
     if (report.puzzleFailed)
-        Label4->setText(QStringLiteral("Próbálkozás sikertelen"));
+        messageLine->setText(QStringLiteral("Próbálkozás sikertelen"));
 }
 
 } // namespace board_ui

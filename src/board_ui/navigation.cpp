@@ -11,7 +11,7 @@ namespace board_ui {
 
 namespace colors = platform::colors;
 
-void TForm1::Button11Click()
+void TForm1::OnTakeBackClicked()
 {
     if (!InputOpen())
         return;
@@ -19,7 +19,7 @@ void TForm1::Button11Click()
         = m_core.game.TakeBack([this](const std::string& m) { Stop(m); });
     if (report == game::TakeBackReport::Ignored)
         return;
-    Label4->clear();
+    messageLine->clear();
     RenderMoveList();
     if (report == game::TakeBackReport::NoEarlierPosition) {
         SetStatus(QString::fromStdString(
@@ -31,7 +31,7 @@ void TForm1::Button11Click()
     ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
 }
 
-void TForm1::Button1Click()
+void TForm1::OnFlipClicked()
 {
     // Before the start the server's flip exchanges the players' colours.
     if (m_networkPlay->FlipColours())
@@ -74,38 +74,38 @@ void TForm1::ShowLastMove(const game::LastMoveRecord& r)
     DrawMoveArrow(r.from, r.to);
 }
 
-void TForm1::Memo1MouseDown(Qt::MouseButton button)
+void TForm1::OnMoveListPressed(Qt::MouseButton button)
 {
     if (m_state.demo.On)
         return;
-    TimerLepjel->stop();
+    moveArrowTimer->stop();
     if (button != Qt::LeftButton)
         return;
     if (const game::LastMoveRecord* shown = game::LastMoveToShow(m_state))
         ShowLastMove(*shown);
 }
 
-void TForm1::Memo1MouseUp(Qt::MouseButton)
+void TForm1::OnMoveListReleased(Qt::MouseButton)
 {
     if (m_state.demo.On || !game::LastMoveToShow(m_state))
         return;
     ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-    TimerLepjel->stop();
+    moveArrowTimer->stop();
 }
 
-void TForm1::TimerLepjelTimer()
+void TForm1::OnMoveArrowTimeout()
 {
     if (m_state.game.history)
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
-    TimerLepjel->stop();
+    moveArrowTimer->stop();
 }
 
 bool TForm1::DemoModeOn() const { return m_state.demo.On; }
 
 void TForm1::DrawCommentBox(std::size_t lineWidth)
 {
-    Demo_img->show();
-    auto& c = Demo_img->canvas();
+    commentBox->show();
+    auto& c = commentBox->canvas();
     c.brushColor = colors::BtnFace;
     c.penColor = colors::BtnShadow;
     c.Rectangle(0, 0, 321, 97);
@@ -137,15 +137,15 @@ void TForm1::StartDemoMode()
     const game::DemoStart start = m_core.game.StartDemo([this](const std::string& m) { Stop(m); });
     if (!start.started)
         return;
-    Button4->show();
-    Button11->setEnabled(false);
-    Button3->setEnabled(false);
+    exitButton->show();
+    takeBackButton->setEnabled(false);
+    saveButton->setEnabled(false);
     DrawCommentBox(files::CommentLineWidth);
     m_caption.word = QStringLiteral("DEMO - ");
     setWindowTitle(m_caption.Text());
-    QFont bold = Label_info->font();
+    QFont bold = infoLine->font();
     bold.setBold(true);
-    Label_info->setFont(bold);
+    infoLine->setFont(bold);
     m_sounds->SetSoundOn(0);
     RenderMoveList();
     ShowPosition(game::DisplayMode::SideLabel, m_state.game.history->Current());
@@ -161,8 +161,8 @@ void TForm1::ShowDemoNode(std::size_t index)
     RedrawBoard();
     ShowPosition(game::DisplayMode::SideLabel, game::ShownNode(m_state));
     if (noMove) {
-        Label3->clear();
-        Label_info->setText(QStringLiteral(" Nincs lépés"));
+        statusLine->clear();
+        infoLine->setText(QStringLiteral(" Nincs lépés"));
     }
     RenderMoveList();
 }
@@ -177,13 +177,13 @@ void TForm1::StepDemo(game::DemoDirection direction)
     case game::DemoStep::Ignored:
         return;
     case game::DemoStep::AtEnd:
-        Label_info->setText(QStringLiteral(" Nincs továbblépés"));
+        infoLine->setText(QStringLiteral(" Nincs továbblépés"));
         return;
     case game::DemoStep::AtStart:
-        Label_info->setText(QStringLiteral(" Nincs visszalépés"));
+        infoLine->setText(QStringLiteral(" Nincs visszalépés"));
         return;
     case game::DemoStep::Shown:
-        Label_info->clear();
+        infoLine->clear();
         ShowDemoNode(m_state.demo.DemoNode);
         return;
     }
@@ -192,16 +192,16 @@ void TForm1::StepDemo(game::DemoDirection direction)
 void TForm1::EndDemoMode()
 {
     m_core.game.EndDemo();
-    Button4->hide();
-    Button11->setEnabled(true);
-    Button3->setEnabled(true);
-    Demo_img->hide();
+    exitButton->hide();
+    takeBackButton->setEnabled(true);
+    saveButton->setEnabled(true);
+    commentBox->hide();
     m_caption.word = QStringLiteral("ELEMZÉS - ");
     setWindowTitle(m_caption.Text());
-    QFont plain = Label_info->font();
+    QFont plain = infoLine->font();
     plain.setBold(false);
-    Label_info->setFont(plain);
-    Label_info->clear();
+    infoLine->setFont(plain);
+    infoLine->clear();
     RedrawBoard();
     if (m_state.game.history)
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());

@@ -11,22 +11,22 @@ void TForm1::RenderMoveList() { m_moveList->Show(m_state.game.moveList); }
 
 void TForm1::SetStatus(const QString& text, bool bold)
 {
-    QFont font = Label3->font();
+    QFont font = statusLine->font();
     font.setBold(bold);
-    Label3->setFont(font);
-    Label3->setText(text);
+    statusLine->setFont(font);
+    statusLine->setText(text);
 }
 
-void TForm1::ShowMessage(const QString& text) { Label4->setText(text); }
+void TForm1::ShowMessage(const QString& text) { messageLine->setText(text); }
 
 void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
 {
     boardView().DrawPosition(p, m_state.board.WhiteAtBottom);
     if (std::all_of(std::begin(p.board), std::end(p.board), [](auto piece) { return piece == 0; }))
-        Label3->clear();
+        statusLine->clear();
 
     if (m_core.game.ConsumeMessageClearing())
-        Label4->clear();
+        messageLine->clear();
 
     if (mode == game::DisplayMode::AppendMove)
         RenderMoveList();
@@ -35,9 +35,9 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
             SetStatus(QString::fromStdString(game::SideToMoveText(p.sideToMove)), true);
         } else {
             // An ended game keeps the verdict it shows, in bold.
-            QFont font = Label3->font();
+            QFont font = statusLine->font();
             font.setBold(true);
-            Label3->setFont(font);
+            statusLine->setFont(font);
         }
     }
     RefreshFlagControls();

@@ -55,7 +55,7 @@ TEST_F(FileCommands, SavedGameLoadsBackIntoGameAnalysis)
     Drag("e7", "e5");
     answer = "partie.Lanx";
     AnswerBubble(false); // a game played from the start offers a comment too
-    main().Button3Click();
+    main().OnSaveClicked();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(saves[0]);
     EXPECT_EQ(app->launcher().Label1->text(), QStringLiteral("partie.Lanx  ELMENTVE"));
@@ -65,7 +65,7 @@ TEST_F(FileCommands, SavedGameLoadsBackIntoGameAnalysis)
     // A fresh analyser run loads it.
     SetUp();
     answer = "partie.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     EXPECT_EQ(app->state().game.history->Size(), 3u);
     EXPECT_EQ(app->state().game.history->CurrentIndex(), 2u);
@@ -83,10 +83,10 @@ TEST_F(FileCommands, LoadedGameOffersACommentWhenSavedAgain)
     Drag("d2", "d4");
     answer = "a.Lanx";
     AnswerBubble(false);
-    main().Button3Click();
+    main().OnSaveClicked();
     SetUp();
     answer = "a.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     Drag("d7", "d5");
     int headerDialogs = 0;
     main().services().gameHeaderDialog = [&headerDialogs](files::GameHeader& header) {
@@ -95,7 +95,7 @@ TEST_F(FileCommands, LoadedGameOffersACommentWhenSavedAgain)
     };
     AnswerBubble(true);
     answer = "b.Lanx";
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(headerDialogs, 1);
     const auto loaded = files::ReadGameFile(dir.File("b.Lanx"));
     ASSERT_TRUE(loaded);
@@ -110,8 +110,8 @@ TEST_F(FileCommands, CancelledDialogsChangeNothing)
     Analyse(Start);
     Drag("e2", "e4");
     AnswerBubble(false);
-    main().Button3Click();
-    main().Button6Click();
+    main().OnSaveClicked();
+    main().OnLoadClicked();
     EXPECT_EQ(app->state().game.history->Size(), 2u);
     EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
     EXPECT_EQ(dialogs.size(), 2u);
@@ -124,29 +124,29 @@ TEST_F(FileCommands, DamagedFileIsNamedAndTheGameStays)
     Drag("e2", "e4");
     answer = "good.Lanx";
     AnswerBubble(false);
-    main().Button3Click();
+    main().OnSaveClicked();
     SetUp();
     Analyse(Start);
     Drag("c2", "c4");
     const std::string good = dir.Read("good.Lanx");
     dir.Write("cut.Lanx", good.substr(0, good.size() - 10));
     answer = "cut.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Csonka file"));
     EXPECT_EQ(PieceOn("c4"), 5);
     EXPECT_EQ(app->state().game.history->Size(), 2u);
     // Another program's file is passed over, and the user learns that nothing was loaded.
     dir.Write("other.Lanx", std::string(88, 'x'));
     answer = "other.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(
         Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem Lanx file, nincs betöltve"));
     EXPECT_EQ(PieceOn("c4"), 5);
     // A successful load after a refused one takes the refusal's message away.
     answer = "cut.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     answer = "good.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_TRUE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(PieceOn("e4"), 5);
 }
@@ -157,16 +157,16 @@ TEST_F(FileCommands, EveryLoadAttemptReplacesTheLastMessage)
     auto* label = Child<QLabel>(main(), "Label4");
     dir.Write("empty.Lanx", "");
     answer = "empty.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(label->text(), QStringLiteral("Üres file"));
     dir.Write("notes.txt", "plain text, no game\n");
     answer = "notes.txt";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(label->text(), QStringLiteral("Nem Lanx file, nincs betöltve"));
     // A bad PGN names its line and move in Hungarian, cut to the window.
     dir.Write("bad.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxc6 dxc6 5. Bxe5 *\n");
     answer = "bad.pgn";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Hibás PGN játszma: 3. sor: ")))
         << label->text().toStdString();
     EXPECT_LE(label->x() + label->width(), main().width());
@@ -178,7 +178,7 @@ TEST_F(FileCommands, EveryLoadAttemptReplacesTheLastMessage)
     // A good load takes the message and its tooltip away.
     dir.Write("good.pgn", "1. d4 *\n");
     answer = "good.pgn";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_TRUE(label->text().isEmpty());
     EXPECT_TRUE(label->toolTip().isEmpty());
     EXPECT_EQ(label->x(), 330);
@@ -193,7 +193,7 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     const auto table = app->state().game.capturedPieceTable;
     answer = "sel.Lanx";
     AnswerBubble(false);
-    EXPECT_TRUE(main().FormKeyDown(Qt::Key_S, Qt::AltModifier));
+    EXPECT_TRUE(main().RunKeyCommand(Qt::Key_S, Qt::AltModifier));
     EXPECT_EQ(dir.Read("sel.Lanx").size(), 176u);
     EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral("sel.Lanx elmentve"));
     EXPECT_EQ(app->state().game.capturedPieceTable, table);
@@ -203,7 +203,7 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     Drag("d8", "h4"); // mate
     main().StartDemoMode();
     answer = "mate.Lanx";
-    main().PozcimentseAltS1Click();
+    main().SaveShownPosition();
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem szelektálható állás"));
     EXPECT_FALSE(dir.Exists("mate.Lanx"));
 }
@@ -212,7 +212,7 @@ TEST_F(FileCommands, APgnGameLoadsIntoAnalysisAndABadOneIsNamed)
 {
     dir.Write("game.pgn", "[White \"Anna\"]\n[Black \"Béla\"]\n\n1. e4 e5 2. Nf3 {jó} Nc6 *\n");
     answer = "game.pgn";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(app->state().WorkPhase, game::Analysis);
     EXPECT_EQ(app->state().game.history->Size(), 5u);
     EXPECT_EQ(PieceOn("f3"), 4);
@@ -221,7 +221,7 @@ TEST_F(FileCommands, APgnGameLoadsIntoAnalysisAndABadOneIsNamed)
 
     dir.Write("bad.pgn", "1. e4 e5 2. Ke3 *\n");
     answer = "bad.pgn";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_FALSE(Child<QLabel>(main(), "Label4")->text().isEmpty());
     EXPECT_EQ(app->state().game.history->Size(), 5u);
 }
@@ -233,7 +233,7 @@ TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)
     std::filesystem::create_directory(dir.File("taken.Lanx"));
     answer = "taken.Lanx";
     AnswerBubble(false);
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Mentési hiba"));
     EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
     EXPECT_EQ(app->state().game.history->Size(), 2u);
@@ -243,11 +243,11 @@ TEST_F(FileCommands, StartPositionFileLoadsIntoTheEditor)
 {
     Analyse("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
     answer = "poz.Lanx";
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(dir.Read("poz.Lanx").size(), 176u);
     SetUp();
     answer = "poz.Lanx";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(app->state().WorkPhase, game::PositionEditing);
     EXPECT_EQ(app->state().game.history->Size(), 1u);
     EXPECT_EQ(PieceOn("e2"), 5);
@@ -333,7 +333,7 @@ TEST_F(ServerSave, RunningGameIsSavedAsContinuableAndTheClientIsTold)
     ASSERT_NO_FATAL_FAILURE(ConnectPartner());
     testsupport::ArrangedState(*app).net.serverClockSeconds = 75;
     answer = "net.Lanx";
-    main().Button3Click();
+    main().OnSaveClicked();
     const auto sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(
@@ -355,12 +355,12 @@ TEST_F(ServerSave, CancelledSaveOfAResignedGameLeavesItSaveable)
 {
     testsupport::ArrangedState(*app).game.history->Current().result
         = rules::ResultCode::WhiteResigned;
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(app->state().ExitState, game::ServerMaySave);
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("VÉGE - SERVER elmentheti a játszmát"));
     testsupport::ArrangedState(*app).ExitState = game::ClosingExpected;
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("Várakozás a Jobb felső X-re"));
 }
@@ -378,7 +378,7 @@ TEST_F(ServerSave, DeclaredDrawIsStoredAsContinuableAndMustBeSaved)
             return std::nullopt;
         return dir.File("draw.Lanx");
     };
-    main().Button3Click();
+    main().OnSaveClicked();
     EXPECT_EQ(offered, 3);
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")
                   ->Lines()
@@ -397,7 +397,7 @@ TEST_F(ServerSave, CancelledContinuationLoadGivesTheClientHisColourBack)
     // The server plays black on the board the dropped load returns to.
     testsupport::ArrangedState(*app).board.WhiteAtBottom = 0;
     testsupport::ArrangedState(*app).net.startSnapshotWhiteAtBottom = false;
-    main().Button6Click();
+    main().OnLoadClicked();
     const auto sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], net::Message(net::ColourReset { net::Colour::White }));
@@ -409,7 +409,7 @@ TEST_F(ServerSave, ContinuationLoadRejectsAFileOfAnotherKind)
 {
     dir.Write("x.rejt", std::string("\xF2", 1) + std::string(175, '\0'));
     answer = "x.rejt";
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(Child<platform::Memo>(main(), "Log")->Lines().last(),
         QStringLiteral("A visszatöltött file nem .Lanx"));
     EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NewGame);
@@ -421,11 +421,11 @@ TEST_F(ServerSave, ContinuationLoadOfAResignedGameCannotBeContinued)
         = rules::ResultCode::WhiteResigned;
     answer = "old.Lanx";
     testsupport::ArrangedState(*app).ExitState = game::ServerMaySave;
-    main().Button3Click();
+    main().OnSaveClicked();
     ASSERT_TRUE(dir.Exists("old.Lanx"));
     testsupport::ArrangedState(*app).game.history.emplace(rules::NewGameHistory());
     // Without a partner there is nobody to send it to; the load settles at once.
-    main().Button6Click();
+    main().OnLoadClicked();
     EXPECT_EQ(app->state().net.continuation, game::ContinuationState::NotContinuable);
     EXPECT_FALSE(Child<QPushButton>(main(), "Start")->isEnabled());
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("A JÁTSZMA NEM FOLYTATHATÓ"));

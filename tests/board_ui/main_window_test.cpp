@@ -40,12 +40,12 @@ TEST_F(AnalyserBoard, AClickKeepsThePieceUpAndAReleaseElsewhereOnItsSquarePutsIt
 {
     Analyse(Start);
     const QPoint e2 = Centre("e2");
-    main().Image1MouseDown(Qt::LeftButton, e2.x(), e2.y());
-    main().Image1MouseUp(Qt::LeftButton, e2.x(), e2.y());
+    main().OnBoardPressed(Qt::LeftButton, e2.x(), e2.y());
+    main().OnBoardReleased(Qt::LeftButton, e2.x(), e2.y());
     EXPECT_EQ(app->state().input.PieceLifted, 1) << "a click lifts for the second click";
     // The second press while the piece is up keeps the first press point.
-    main().Image1MouseDown(Qt::LeftButton, e2.x() + 3, e2.y());
-    main().Image1MouseUp(Qt::LeftButton, e2.x() + 3, e2.y());
+    main().OnBoardPressed(Qt::LeftButton, e2.x() + 3, e2.y());
+    main().OnBoardReleased(Qt::LeftButton, e2.x() + 3, e2.y());
     EXPECT_EQ(app->state().input.PieceLifted, 0);
     EXPECT_EQ(PieceOn("e2"), 5);
     EXPECT_TRUE(Lines().isEmpty());
@@ -63,7 +63,7 @@ TEST_F(AnalyserBoard, IllegalMoveIsRefusedWithItsSquareAndTheMessageSurvivesOneR
     EXPECT_EQ(app->state().input.PieceLifted, 0);
     // Picking the opponent's piece is refused silently and leaves nothing lifted.
     const QPoint e7 = Centre("e7");
-    main().Image1MouseDown(Qt::LeftButton, e7.x(), e7.y());
+    main().OnBoardPressed(Qt::LeftButton, e7.x(), e7.y());
     EXPECT_EQ(app->state().input.PieceLifted, 0);
 }
 
@@ -71,25 +71,25 @@ TEST_F(AnalyserBoard, ReleasingOutsideThePlayingAreaKeepsThePieceLifted)
 {
     Analyse(Start);
     const QPoint e2 = Centre("e2");
-    main().Image1MouseDown(Qt::LeftButton, e2.x(), e2.y());
-    main().Image1MouseUp(Qt::LeftButton, 440, 200);
+    main().OnBoardPressed(Qt::LeftButton, e2.x(), e2.y());
+    main().OnBoardReleased(Qt::LeftButton, 440, 200);
     EXPECT_EQ(app->state().input.PieceLifted, 1);
     // While lifted, the hints icon does not toggle.
-    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    main().OnBoardPressed(Qt::LeftButton, 10, 440);
     EXPECT_EQ(app->state().board.MoveHintsOn, 0);
     const QPoint e4 = Centre("e4");
-    main().Image1MouseUp(Qt::LeftButton, e4.x(), e4.y());
+    main().OnBoardReleased(Qt::LeftButton, e4.x(), e4.y());
     EXPECT_EQ(PieceOn("e4"), 5);
-    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    main().OnBoardPressed(Qt::LeftButton, 10, 440);
     EXPECT_EQ(app->state().board.MoveHintsOn, 1);
 }
 
 TEST_F(AnalyserBoard, HintsMarkTheLegalTargetsOfAPickedPiece)
 {
     Analyse(Start);
-    main().Image1MouseDown(Qt::LeftButton, 10, 440);
+    main().OnBoardPressed(Qt::LeftButton, 10, 440);
     const QPoint g1 = Centre("g1");
-    main().Image1MouseDown(Qt::LeftButton, g1.x(), g1.y());
+    main().OnBoardPressed(Qt::LeftButton, g1.x(), g1.y());
     EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb());
     EXPECT_EQ(BoardPixel(Centre("h3")), colors::Teal.rgb());
     EXPECT_NE(BoardPixel(Centre("e2")), colors::Teal.rgb());
@@ -139,12 +139,12 @@ TEST_F(AnalyserBoard, TakeBackKeepsWhitesHalfThenEmptiesTheList)
     Analyse(Start);
     Drag("e2", "e4");
     Drag("e7", "e5");
-    main().Button11Click();
+    main().OnTakeBackClicked();
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("  1. e2-e4  ") });
     EXPECT_EQ(app->state().game.history->Size(), 2u);
-    main().Button11Click();
+    main().OnTakeBackClicked();
     EXPECT_TRUE(Lines().isEmpty());
-    main().Button11Click();
+    main().OnTakeBackClicked();
     EXPECT_EQ(Lines(), QStringList { QStringLiteral("Nincs BACKpoz") });
     EXPECT_EQ(PieceOn("e2"), 5);
 }
@@ -157,7 +157,7 @@ TEST_F(AnalyserBoard, TakingBackAMateReopensTheGame)
         Drag(from, to);
     EXPECT_EQ(Lines().last(), QStringLiteral(" MATT"));
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
-    main().Button11Click();
+    main().OnTakeBackClicked();
     EXPECT_EQ(Lines().last(), QStringLiteral("  2. g2-g4  "));
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("        Sötét lép"));
 }
@@ -165,7 +165,7 @@ TEST_F(AnalyserBoard, TakingBackAMateReopensTheGame)
 TEST_F(AnalyserBoard, FlipShowsBlackAtTheBottom)
 {
     Analyse(Start);
-    main().Button1Click();
+    main().OnFlipClicked();
     EXPECT_EQ(app->state().board.WhiteAtBottom, 0);
     // h8 is now the dark bottom-left square; its corner pixel keeps the square colour.
     EXPECT_EQ(BoardPixel(QPoint(26, 424)), colors::BtnShadow.rgb());
@@ -180,18 +180,18 @@ TEST_F(AnalyserBoard, ResignAndDrawThroughTheDialog)
     Analyse("4k3/8/8/8/8/8/8/4K2r w - - 0 1"); // white in check
     auto* dialog = main().services().scoreDialog;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
-    EXPECT_TRUE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier));
+    EXPECT_TRUE(main().RunKeyCommand(Qt::Key_End, Qt::AltModifier));
     EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Csak a Feladás választható"));
     EXPECT_EQ(app->state().game.history->Current().result, 0);
 
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
-    main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 6);
     EXPECT_EQ(Lines().last(), QStringLiteral(" Világos feladta"));
     EXPECT_EQ(Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
     EXPECT_FALSE(Child<QLabel>(main(), "Label3")->font().bold());
     // A finished game takes no further result; other modifiers do nothing.
-    EXPECT_FALSE(main().FormKeyDown(Qt::Key_End, Qt::AltModifier | Qt::ControlModifier));
+    EXPECT_FALSE(main().RunKeyCommand(Qt::Key_End, Qt::AltModifier | Qt::ControlModifier));
 }
 
 TEST_F(AnalyserBoard, DrawWithBlackToMove)
@@ -199,7 +199,7 @@ TEST_F(AnalyserBoard, DrawWithBlackToMove)
     Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
     auto* dialog = main().services().scoreDialog;
     QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
-    main().FormKeyDown(Qt::Key_End, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 11);
     EXPECT_EQ(app->state().game.ResultText, " Döntetlen");
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("        Sötét lép"));
@@ -213,21 +213,21 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     Drag("g1", "f3");
     EXPECT_TRUE(Child<QMenu>(main(), "Demo1")->menuAction()->isEnabled());
     main().SetCaption(QStringLiteral("Zori_Lanx /elemzo"));
-    EXPECT_TRUE(main().FormKeyDown(Qt::Key_D, Qt::AltModifier));
+    EXPECT_TRUE(main().RunKeyCommand(Qt::Key_D, Qt::AltModifier));
     EXPECT_TRUE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("DEMO - Zori_Lanx /elemzo"));
     EXPECT_EQ(app->state().input.MayMove, 0);
     EXPECT_EQ(Lines().size(), 4);
     EXPECT_EQ(Lines()[3].left(1), QStringLiteral(">"));
-    main().FormKeyDown(Qt::Key_Down, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral(" Nincs továbblépés"));
-    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
-    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
-    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_Up, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_Up, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(app->state().demo.DemoNode, 0u);
-    main().FormKeyDown(Qt::Key_Up, Qt::AltModifier);
+    main().RunKeyCommand(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral(" Nincs visszalépés"));
-    main().Button4Click();
+    main().OnExitClicked();
     EXPECT_FALSE(main().DemoModeOn());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
     EXPECT_EQ(Lines(),
@@ -240,10 +240,10 @@ TEST_F(AnalyserBoard, PressingTheListShowsTheLastMoveAgain)
 {
     Analyse(Start);
     Drag("g1", "f3");
-    main().Memo1MouseDown(Qt::LeftButton);
+    main().OnMoveListPressed(Qt::LeftButton);
     EXPECT_NE(BoardPixel(Centre("g1")), colors::Cream.rgb()); // the knight is back on g1
     EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb()); // under the arrow's tip
-    main().Memo1MouseUp(Qt::LeftButton);
+    main().OnMoveListReleased(Qt::LeftButton);
     EXPECT_EQ(BoardPixel(Centre("g1") + QPoint(-20, -20)), colors::BtnShadow.rgb());
     EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
 }
@@ -268,7 +268,7 @@ TEST_F(AnalyserBoard, SoundIconSwitchesOnlyTheCurrentMode)
 {
     Analyse(Start);
     EXPECT_EQ(main().sounds().SoundOn(), 0);
-    main().Image1MouseDown(Qt::LeftButton, 440, 440);
+    main().OnBoardPressed(Qt::LeftButton, 440, 440);
     EXPECT_EQ(main().sounds().SoundOn(), 1);
     EXPECT_EQ(app->state().ModeSoundFlags.analyser, 1);
     EXPECT_EQ(app->state().ModeSoundFlags.server, 1);
@@ -566,7 +566,8 @@ TEST_F(AnalyserBoard, APuzzleTitleInCapitalsKeepsItsAccentsOnEveryLine)
 {
     auto& s = testsupport::ArrangedState(*app);
     s.puzzle.ProblemMoveCount = 2;
-    QString title = QStringLiteral("VILÁGOS INDÍT ÉS KÉT LÉPÉSBEN MATTOT AD, ÁLLÍTÓLAG ÍGY ÉRI EL ");
+    QString title
+        = QStringLiteral("VILÁGOS INDÍT ÉS KÉT LÉPÉSBEN MATTOT AD, ÁLLÍTÓLAG ÍGY ÉRI EL ");
     while (title.size() < 79)
         title += QStringLiteral("É");
     title += QStringLiteral("…");

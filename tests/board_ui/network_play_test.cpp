@@ -69,8 +69,8 @@ struct Program {
         const int wab = state().board.WhiteAtBottom;
         const QPoint a = Centre(from, wab);
         const QPoint b = Centre(to, wab);
-        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
-        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+        main().OnBoardPressed(Qt::LeftButton, a.x(), a.y());
+        main().OnBoardReleased(Qt::LeftButton, b.x(), b.y());
     }
 };
 
@@ -168,7 +168,7 @@ TEST_F(NetworkPlay, TheSaveNoticeReachesTheClientBeforeTheServerCloses)
     server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
         return std::optional<std::string>(server.dir.File("mentett.Lanx"));
     };
-    server.main().Button3Click();
+    server.main().OnSaveClicked();
     // The window closes at once, without handling another event.
     server.Close();
     ASSERT_TRUE(Until([this] { return client.Logged(QStringLiteral("Kapcsolat megszünt")); }));
@@ -220,7 +220,7 @@ TEST_F(NetworkPlay, AStartDuringATransferIsNotTaken)
     ASSERT_TRUE(Until([this] { return server.main().network().LoggedIn(); }));
     auto* start = Child<QPushButton>(server.main(), "Start");
     // The load returns at once; the transfer waits for the partner's acknowledgements.
-    server.main().Button6Click();
+    server.main().OnLoadClicked();
     EXPECT_FALSE(start->isEnabled());
     start->click();
     server.main().network().OnStartClicked();
@@ -297,7 +297,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_TRUE(Until([this] {
         return server.main().network().LoggedIn() && client.main().network().LoggedIn();
     }));
-    server.main().Button6Click();
+    server.main().OnLoadClicked();
     ASSERT_TRUE(Until([this] {
         return client.state().game.history && client.state().game.history->Size() == 3;
     }));
@@ -311,7 +311,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     // White (the server) is to move and resigns.
     auto* score = server.main().services().scoreDialog;
     QTimer::singleShot(0, score, [score] { score->Button1Click(); });
-    EXPECT_TRUE(server.main().FormKeyDown(Qt::Key_End, Qt::AltModifier));
+    EXPECT_TRUE(server.main().RunKeyCommand(Qt::Key_End, Qt::AltModifier));
     ASSERT_TRUE(Until([this] { return client.state().game.history->Current().result != 0; }));
     EXPECT_EQ(client.state().game.history->Current().result, rules::ResultCode::WhiteResigned);
 }

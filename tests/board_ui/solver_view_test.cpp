@@ -43,7 +43,7 @@ protected:
     }
 
     void PressSolve() { Child<QPushButton>(main(), "Button5")->click(); }
-    bool AltKey(int key) { return main().FormKeyDown(key, Qt::AltModifier); }
+    bool AltKey(int key) { return main().RunKeyCommand(key, Qt::AltModifier); }
 
     QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
     bool StatusBold() { return Child<QLabel>(main(), "Label3")->font().bold(); }

@@ -226,19 +226,19 @@ TEST_F(ModeRunTest, HelpIsReadOncePerModeRun)
     auto ctx = Context();
     shell::ResetForMode(ctx, GameMode::Analyser);
     shell::SetUpMode(ctx);
-    main().Button9Click();
+    main().OnHelpClicked();
     EXPECT_TRUE(app->pack().SectionLoaded(resources::AnalyserHelpSection));
     const QString text = app->helpWindow().Text();
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(app->helpWindow().windowTitle(), QStringLiteral("Zori_Lanx_elemző.exe   -  HELP"));
     app->helpWindow().ClearText();
-    main().Button9Click(); // already loaded in this run: not read again
+    main().OnHelpClicked(); // already loaded in this run: not read again
     EXPECT_TRUE(app->helpWindow().Text().isEmpty());
     shell::TearDownMode(ctx);
     shell::ResetForMode(ctx, GameMode::Client);
     EXPECT_FALSE(app->pack().SectionLoaded(resources::AnalyserHelpSection));
     shell::SetUpMode(ctx);
-    main().Button9Click();
+    main().OnHelpClicked();
     EXPECT_NE(app->helpWindow().Text(), text);
     EXPECT_EQ(app->helpWindow().windowTitle(), QStringLiteral("Zori_Lanx_kliens.exe   -  HELP"));
     app->helpWindow().hide();
@@ -250,7 +250,7 @@ TEST_F(ModeRunTest, FrameInfoMenuItemSwitchesTheSetting)
     RunAndClose(GameMode::Analyser, [](TForm1& w) {
         EXPECT_EQ(
             Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          BEkapcsolva"));
-        w.KinfoClick();
+        w.OnFrameInfoToggled();
         EXPECT_EQ(
             Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
     });
@@ -258,7 +258,7 @@ TEST_F(ModeRunTest, FrameInfoMenuItemSwitchesTheSetting)
     RunAndClose(GameMode::Server, [](TForm1& w) {
         EXPECT_EQ(
             Child<QAction>(w, "KInfo")->text(), QStringLiteral("&Keret-Info          KIkapcsolva"));
-        w.KinfoClick();
+        w.OnFrameInfoToggled();
     });
     EXPECT_EQ(dir.Read("Zori_Lanx.ini"), "Trg_Kinfo:=True;\r\n");
 }
@@ -269,10 +269,10 @@ TEST_F(ModeRunTest, ExitEndsTheProgramOnlyDuringAPuzzleAndDemoEndLeavesDemoMode)
     main().services().endProgram = [&ended] { ended = true; };
     RunAndClose(GameMode::Analyser, [this, &ended](TForm1& w) {
         Child<QPushButton>(w, "Button4")->show();
-        w.Button4Click();
+        w.OnExitClicked();
         EXPECT_FALSE(ended);
         testsupport::ArrangedState(*app).puzzle.ProblemMoveCount = 2;
-        w.Button4Click();
+        w.OnExitClicked();
         EXPECT_TRUE(ended);
         testsupport::ArrangedState(*app).demo.On = true;
         w.SetCaption(QStringLiteral("Zori_Lanx /elemzo"));

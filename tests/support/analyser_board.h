@@ -55,18 +55,18 @@ protected:
     {
         const QPoint a = Centre(from, app->state().board.WhiteAtBottom);
         const QPoint b = Centre(to, app->state().board.WhiteAtBottom);
-        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
-        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+        main().OnBoardPressed(Qt::LeftButton, a.x(), a.y());
+        main().OnBoardReleased(Qt::LeftButton, b.x(), b.y());
     }
 
     void TwoClicks(const char* from, const char* to)
     {
         const QPoint a = Centre(from, app->state().board.WhiteAtBottom);
         const QPoint b = Centre(to, app->state().board.WhiteAtBottom);
-        main().Image1MouseDown(Qt::LeftButton, a.x(), a.y());
-        main().Image1MouseUp(Qt::LeftButton, a.x(), a.y());
-        main().Image1MouseDown(Qt::LeftButton, b.x(), b.y());
-        main().Image1MouseUp(Qt::LeftButton, b.x(), b.y());
+        main().OnBoardPressed(Qt::LeftButton, a.x(), a.y());
+        main().OnBoardReleased(Qt::LeftButton, a.x(), a.y());
+        main().OnBoardPressed(Qt::LeftButton, b.x(), b.y());
+        main().OnBoardReleased(Qt::LeftButton, b.x(), b.y());
     }
 
     int PieceOn(const char* square) const
