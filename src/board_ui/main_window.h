@@ -301,9 +301,8 @@ private:
     void DrawGearIcon();
     // Shows the menu items, captions and buttons that follow the state's flags.
     void RefreshFlagControls();
-    bool AnalysisIconClick(int x, int y);
-    bool SoundIconClick(int x, int y);
-    bool HintsIconClick(int x, int y);
+    // A press on a corner switch of the board; true when it was one.
+    bool CornerIconClick(int x, int y);
     void DrawPickUpFrame(int file, int rank, const std::vector<rules::SquareCode>& targets);
     void ShowMadeMove(const game::MoveReport& report);
     void Refuse(rules::SquareCode from);

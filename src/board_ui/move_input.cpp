@@ -6,45 +6,51 @@
 
 namespace board_ui {
 
-bool TForm1::AnalysisIconClick(int x, int y)
-{
-    if (x < 1 || x > 24 || y < 1 || y > 24)
-        return false;
-    if (m_state.GameMode != resources::GameMode::Analyser || m_state.WorkPhase != game::Analysis
-        || m_state.puzzle.ProblemMoveCount <= 0)
-        return false;
-    if (!m_state.input.PieceLifted)
-        ToggleAnalysisMode();
-    return true;
-}
-
 void TForm1::ToggleAnalysisMode()
 {
     m_core.game.ToggleAnalysisMode();
     m_boardView->ShowAnalysisIcon(m_state.board.AnalysisMode);
 }
 
-bool TForm1::SoundIconClick(int x, int y)
+bool TForm1::CornerIconClick(int x, int y)
 {
-    if (x < 426 || x > 449 || y < 426 || y > 449)
-        return false;
-    if (m_state.input.PieceLifted)
+    // The board's three switches in their corners: analysis (top left, puzzles only), sound
+    // (bottom right) and move hints (bottom left). A lifted piece keeps them as they are.
+    struct Corner {
+        int left, top;
+        bool (*offered)(const TForm1&);
+        void (*toggle)(TForm1&);
+    };
+    static constexpr Corner Corners[] = {
+        { 1, 1,
+            [](const TForm1& w) {
+                return w.m_state.GameMode == resources::GameMode::Analyser
+                    && w.m_state.WorkPhase == game::Analysis
+                    && w.m_state.puzzle.ProblemMoveCount > 0;
+            },
+            [](TForm1& w) { w.ToggleAnalysisMode(); } },
+        { 426, 426, [](const TForm1&) { return true; },
+            [](TForm1& w) {
+                w.m_core.game.ToggleSound();
+                w.m_sounds->RefreshSoundOn(w.m_state.ModeSoundFlags);
+                w.m_boardView->ShowSoundIcon(w.m_sounds->SoundOn() != 0);
+            } },
+        { 1, 426, [](const TForm1&) { return true; },
+            [](TForm1& w) {
+                w.m_core.game.ToggleMoveHints();
+                w.m_boardView->ShowHintsIcon(w.m_state.board.MoveHintsOn);
+            } },
+    };
+    for (const Corner& corner : Corners) {
+        const bool inside
+            = x >= corner.left && x <= corner.left + 23 && y >= corner.top && y <= corner.top + 23;
+        if (!inside || !corner.offered(*this))
+            continue;
+        if (!m_state.input.PieceLifted)
+            corner.toggle(*this);
         return true;
-    m_core.game.ToggleSound();
-    m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
-    m_boardView->ShowSoundIcon(m_sounds->SoundOn() != 0);
-    return true;
-}
-
-bool TForm1::HintsIconClick(int x, int y)
-{
-    if (x < 1 || x > 24 || y < 426 || y > 449)
-        return false;
-    if (m_state.input.PieceLifted)
-        return true;
-    m_core.game.ToggleMoveHints();
-    m_boardView->ShowHintsIcon(m_state.board.MoveHintsOn);
-    return true;
+    }
+    return false;
 }
 
 void TForm1::DrawPickUpFrame(int file, int rank, const std::vector<rules::SquareCode>& targets)
@@ -63,7 +69,7 @@ void TForm1::OnBoardPressed(Qt::MouseButton button, int x, int y)
         ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
         return;
     }
-    if (AnalysisIconClick(x, y) || SoundIconClick(x, y) || HintsIconClick(x, y))
+    if (CornerIconClick(x, y))
         return;
     if (!m_state.input.MayMove || !m_state.game.history)
         return;
