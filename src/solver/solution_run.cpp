@@ -1,5 +1,7 @@
 #include "solver/solution_run.h"
 
+#include "game/puzzle_run.h"
+
 namespace solver {
 
 SolutionRun::SolutionRun(const SolverSettings& settings)
@@ -14,51 +16,25 @@ std::optional<PressDecision> SolutionRun::Press(const game::ModeRunState& state)
     return DecideSolvePress(state.input.FirstMovePending, state.puzzle.resolveHintShown);
 }
 
-void SolutionRun::ShowStart(game::ModeRunState& state)
-{
-    // The shown solution is given up: moves made now are attempts again, not defences.
-    state.input.SolutionRunning = false;
-    state.game.moveList.clear();
-    // The board shows the first position, so the next move must start from it.
-    if (state.game.history)
-        state.game.history->SetCurrent(0);
-    state.puzzle.resolveHintShown = true;
-}
+void SolutionRun::ShowStart(game::ModeRunState& state) { game::ShowPuzzleStart(state); }
 
 void SolutionRun::Begin(game::ModeRunState& state)
 {
-    state.input.FirstMovePending = false;
-    state.input.ownLastMove.kind = game::LastMoveKind::None;
-    state.input.SolutionRunning = true;
-    rules::TruncateHistory(*state.game.history);
-    state.game.moveList.clear();
-    // The puzzle as it was set; the findings of an earlier run go.
-    const game::PuzzleState set = state.puzzle;
-    game::PuzzleState& problem = state.puzzle;
-    problem = {};
-    problem.description = set.description;
-    problem.ProblemMoveCount = set.ProblemMoveCount;
-    problem.statedMoveCount = set.ProblemMoveCount;
-    problem.AttackerSide = set.AttackerSide;
-    problem.analysisRun = state.board.AnalysisMode;
-    problem.ProblemLevel = set.ProblemMoveCount;
-    // The heading stands in the list while the search runs.
-    state.game.moveList.emplace_back(problem.analysisRun ? HeadingAnalysis : HeadingOpti);
+    game::BeginSolution(
+        state, std::string(state.board.AnalysisMode ? HeadingAnalysis : HeadingOpti));
 }
 
 DriverReport SolutionRun::Solve(game::ModeRunState& state, const ElapsedSeconds& elapsed)
 {
-    rules::GameHistory& history = *state.game.history;
-    const rules::PositionNode first = history.First();
+    const rules::PositionNode first = state.game.history->First();
     const DriverReport report
         = SolveProblem(m_solver, first, state.puzzle, state.game.moveList, elapsed);
     if (report.stopped)
         return report;
-    state.ExitState = game::ClosingExpected;
-    if (state.puzzle.KeyMoveList.count == 0)
-        history.First().result = report.current.result;
-    else
-        TakeMachineMove(state, report, false);
+    const bool keyless = state.puzzle.KeyMoveList.count == 0;
+    game::EndSolutionSearch(state, keyless, report.current.result);
+    if (!keyless)
+        game::TakeMachineMove(state, report.current, report.moveText, false);
     return report;
 }
 
@@ -74,7 +50,7 @@ DriverReport SolutionRun::AnswerDefence(game::ModeRunState& state, const Elapsed
     const DriverReport report
         = AnswerReply(m_solver, current, state.puzzle, state.game.moveList, elapsed);
     if (!report.stopped && report.haltMessage.empty())
-        TakeMachineMove(state, report, false);
+        game::TakeMachineMove(state, report.current, report.moveText, false);
     return report;
 }
 
@@ -87,21 +63,8 @@ DriverReport SolutionRun::SelectKey(game::ModeRunState& state, bool previous)
 {
     const DriverReport report = solver::SelectKey(
         m_solver, state.puzzle, state.game.moveList, previous, state.game.history->Current());
-    TakeMachineMove(state, report, true);
+    game::TakeMachineMove(state, report.current, report.moveText, true);
     return report;
-}
-
-void SolutionRun::TakeMachineMove(
-    game::ModeRunState& state, const DriverReport& report, bool replace)
-{
-    rules::GameHistory& history = *state.game.history;
-    // Another key takes the place of the one it replaces, after the same position.
-    if (replace && !history.StepPrev())
-        return;
-    history.AppendAfterCurrent(report.current);
-    history.StepNext();
-    if (!report.moveText.empty())
-        state.game.MoveText = report.moveText;
 }
 
 } // namespace solver

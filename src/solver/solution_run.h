@@ -47,8 +47,6 @@ public:
     DriverReport SelectKey(game::ModeRunState& state, bool previous);
 
 private:
-    void TakeMachineMove(game::ModeRunState& state, const DriverReport& report, bool replace);
-
     MateSolver m_solver;
 };
 
