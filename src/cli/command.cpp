@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "cli/annotate_command.h"
 #include "cli/file_commands.h"
 #include "cli/perft_command.h"
 #include "cli/pgn_commands.h"
@@ -23,6 +24,8 @@ constexpr std::array CommandTable = {
         RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
     Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
+    Command { "annotate", "<game.pgn|game.Lanx> [--game K] [--depth D | --movetime MS] [--engine PATH]",
+        RunAnnotate },
 };
 
 // Writes the one-line usage of every command.

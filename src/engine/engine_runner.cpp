@@ -59,7 +59,9 @@ std::optional<EngineProblem> EngineRunner::Start(const std::string& path, std::c
     Send(m_dialogue.Begin());
     const auto problem = ReadUntil(Clock::now() + timeout,
         [](const UciDialogue::Reply& reply) { return reply.becameReady; });
-    if (problem == EngineProblem::NoAnswer || problem == EngineProblem::Garbage)
+    // A program that ends, stays silent or babbles instead of answering is no UCI engine.
+    if (problem == EngineProblem::NoAnswer || problem == EngineProblem::Garbage
+        || problem == EngineProblem::Crashed)
         return EngineProblem::NotUci;
     return problem;
 }

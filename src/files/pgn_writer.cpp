@@ -69,20 +69,6 @@ std::vector<std::string> CommentLines(const GameFile& file)
     return lines;
 }
 
-// The legal move a stored move stands for.
-std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
-{
-    rules::MoveList list;
-    const int count = rules::LegalMoves(node, list);
-    for (int i = 0; i < count; ++i) {
-        const rules::PackedMove move = list.moves[i];
-        if (move.from == node.nextFrom && move.to == node.nextTo
-            && rules::KindOf(move.piece) == node.nextPiece)
-            return move;
-    }
-    return std::nullopt;
-}
-
 // Collects tokens into lines no longer than LineWidth.
 class LineFiller {
 public:
@@ -102,8 +88,10 @@ private:
 };
 
 // The moves in SAN with their numbers, then the result.
-std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result)
+std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result,
+    const std::vector<MoveAnnotation>& annotations)
 {
+    bool afterComment = false;
     LineFiller filler;
     const rules::PositionNode& first = positions.front();
     bool white = first.sideToMove == rules::White;
@@ -118,8 +106,17 @@ std::string MoveText(const std::vector<rules::PositionNode>& positions, std::str
         std::string token = rules::SanOfMove(node, *move);
         if (white)
             token = std::to_string(number) + ". " + token;
-        else if (i == 0)
+        else if (i == 0 || afterComment)
             token = std::to_string(number) + "... " + token;
+        afterComment = false;
+        if (i < annotations.size()) {
+            token += annotations[i].glyph;
+            if (!annotations[i].comment.empty()) {
+                filler.Add(token);
+                token = "{ " + CommentSafe(annotations[i].comment) + " }";
+                afterComment = true;
+            }
+        }
         filler.Add(token);
         if (!white)
             ++number;
@@ -130,6 +127,20 @@ std::string MoveText(const std::vector<rules::PositionNode>& positions, std::str
 }
 
 } // namespace
+
+// The legal move a stored move stands for.
+std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
+{
+    rules::MoveList list;
+    const int count = rules::LegalMoves(node, list);
+    for (int i = 0; i < count; ++i) {
+        const rules::PackedMove move = list.moves[i];
+        if (move.from == node.nextFrom && move.to == node.nextTo
+            && rules::KindOf(move.piece) == node.nextPiece)
+            return move;
+    }
+    return std::nullopt;
+}
 
 // The PGN result of a result code.
 std::string_view PgnResult(std::uint8_t resultCode)
@@ -152,7 +163,10 @@ std::string_view PgnResult(std::uint8_t resultCode)
 }
 
 // The PGN of a file.
-std::string PgnFromGameFile(const GameFile& file)
+std::string PgnFromGameFile(const GameFile& file) { return PgnFromGameFile(file, {}); }
+
+// The PGN of a file with annotated moves.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations)
 {
     if (file.positions.empty())
         return {};
@@ -174,7 +188,7 @@ std::string PgnFromGameFile(const GameFile& file)
             text += (i == 0 ? "" : "\n") + lines[i];
         text += "}\n";
     }
-    return text + MoveText(file.positions, result) + "\n";
+    return text + MoveText(file.positions, result, annotations) + "\n";
 }
 
 } // namespace files
