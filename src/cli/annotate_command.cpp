@@ -2,9 +2,11 @@
 
 #include "cli/command.h"
 #include "engine/engine_runner.h"
+#include "engine/engine_settings.h"
 #include "engine/evaluation.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
+#include "platform/program_folders.h"
 #include "platform/quoted_text.h"
 #include "rules/verdict.h"
 
@@ -155,9 +157,15 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
             << files::Describe(game.failure) << '\n';
         return Failed;
     }
+    // The engine the analyser was given, unless the command line names one.
+    const platform::ProgramFolders folders = platform::DecideFolders(platform::SystemFolderSources());
+    engine::EngineSettings settings = engine::LoadEngineSettings(folders.settings + engine::EngineSettingsFileName);
+    if (!parsed->enginePath.empty())
+        settings.path = parsed->enginePath;
+    settings.options.lines = 1;
     const char* searchPath = std::getenv("PATH");
-    const std::string path = engine::LocateEngine(parsed->enginePath, searchPath ? searchPath : "");
-    const std::string named = platform::QuotedInput(parsed->enginePath.empty() ? "stockfish" : parsed->enginePath);
+    const std::string path = engine::LocateEngine(settings.path, searchPath ? searchPath : "");
+    const std::string named = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     if (path.empty()) {
         err << "lanx-tool annotate: " << engine::ProblemText(engine::EngineProblem::NotFound, named) << '\n';
         return Failed;
@@ -174,7 +182,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
         moves.push_back(*move);
     }
 
-    engine::EngineRunner runner;
+    engine::EngineRunner runner(settings.options);
     if (const auto problem = runner.Start(path)) {
         err << "lanx-tool annotate: " << engine::ProblemText(*problem, named) << '\n';
         return Failed;

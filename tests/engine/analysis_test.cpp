@@ -1,4 +1,5 @@
 #include "engine/analysis.h"
+#include "engine/engine_settings.h"
 #include "engine/uci_dialogue.h"
 #include "test_squares.h"
 
@@ -114,6 +115,28 @@ TEST_F(Dialogue, ReportsIllegalBestMovesAndEndlessGarbage)
         reply = dialogue.Take("~~~ nonsense " + std::to_string(i));
     EXPECT_EQ(reply.fault, UciDialogue::Fault::Garbage);
     EXPECT_EQ(dialogue.CurrentPhase(), UciDialogue::Phase::Failed);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(EngineSettingsFile, ReadsWhatItWritesAndFallsBackOnBadValues)
+{
+    const EngineSettings chosen { "/opt/engines/my engine", EngineOptions { 4, 256, 3 } };
+    EXPECT_EQ(ParseEngineSettings(EngineSettingsText(chosen)), chosen);
+    const EngineSettings bad = ParseEngineSettings(
+        "threads=0\nhash=lots\nlines=7\r\nnonsense\n# path=/x\nunknown=1\n path = /usr/games/stockfish \n");
+    EXPECT_EQ(bad.path, "/usr/games/stockfish");
+    EXPECT_EQ(bad.options.threads, EngineSettings {}.options.threads);
+    EXPECT_EQ(bad.options.hashMb, EngineSettings {}.options.hashMb);
+    EXPECT_EQ(bad.options.lines, EngineSettings {}.options.lines);
+    EXPECT_EQ(LoadEngineSettings("/nonexistent/folder/settings"), EngineSettings {});
+    // A path that would break the file's lines is not written.
+    EXPECT_EQ(ParseEngineSettings(EngineSettingsText({ "/a\nthreads=9", {} })).options.threads,
+        EngineSettings {}.options.threads);
 }
 
 } // namespace
