@@ -4,6 +4,7 @@
 #include "engine/uci_move.h"
 #include "rules/apply_move.h"
 #include "rules/fen.h"
+#include "rules/legal_moves.h"
 #include "rules/notation.h"
 
 #include <algorithm>
@@ -70,6 +71,11 @@ std::optional<rules::PackedMove> Analysis::BestMove() const
     if (m_lines.empty() || !m_lines[0])
         return std::nullopt;
     return m_lines[0]->moves.front();
+}
+
+bool MayAnalyse(const rules::PositionNode& node)
+{
+    return rules::NodeFromFen(rules::FenFromNode(node)).node.has_value() && rules::HasLegalMove(node);
 }
 
 std::vector<rules::PackedMove> LegalPrefix(

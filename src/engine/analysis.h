@@ -53,6 +53,11 @@ private:
     std::vector<std::optional<AnalysisLine>> m_lines;
 };
 
+// Tells whether a position may go to an engine: one that our FEN reader takes back (one king
+// each, no pawn on an edge rank, the side not to move not in check) and whose side to move has
+// a move. Engines are not built for other positions and may crash on them.
+bool MayAnalyse(const rules::PositionNode& node);
+
 // The legal prefix of a line of engine moves from a position.
 std::vector<rules::PackedMove> LegalPrefix(
     const rules::PositionNode& root, const std::vector<std::string>& moves);

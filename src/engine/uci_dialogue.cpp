@@ -134,6 +134,8 @@ std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
     m_analysis = Analysis(root, m_options.lines);
     const rules::FenCounters counters { halfMoveClock, rules::FullMoveOf(start) };
     std::vector<std::string> lines = Stop();
+    if (!MayAnalyse(start) || !MayAnalyse(root))
+        return lines;
     m_pending = std::vector<std::string> {
         PositionCommand(rules::FenFromNode(start, counters), texts), GoCommand(limit) };
     if (m_phase != Phase::Ready)

@@ -53,7 +53,8 @@ public:
     // Reads one line of the engine.
     Reply Take(std::string_view line);
     // Starts analysing the position reached from `start` by `moves` (legal moves, in order);
-    // before the engine is ready the search waits and starts with the ready answer.
+    // before the engine is ready the search waits and starts with the ready answer. A position
+    // an engine must not see (MayAnalyse) only stops the running search.
     std::vector<std::string> Analyse(const rules::PositionNode& start,
         const std::vector<rules::PackedMove>& moves, SearchLimit limit, long halfMoveClock = 0);
     // Stops the running search; its info lines are not read any more.

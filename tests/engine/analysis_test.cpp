@@ -141,3 +141,25 @@ TEST(EngineSettingsFile, ReadsWhatItWritesAndFallsBackOnBadValues)
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Analysis, PositionsAnEngineMustNotSeeAreNeverSent)
+{
+    EXPECT_TRUE(MayAnalyse(rules::InitialPosition()));
+    EXPECT_FALSE(MayAnalyse(rules::EmptyAnalyserPosition())); // no kings
+    EXPECT_FALSE(MayAnalyse(Fen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"))); // mated
+    UciDialogue dialogue;
+    dialogue.Begin();
+    dialogue.Take("uciok");
+    dialogue.Take("readyok");
+    EXPECT_EQ(dialogue.Analyse(rules::InitialPosition(), {}, {}).size(), 2u);
+    // The search stops; the empty board is not sent.
+    EXPECT_EQ(dialogue.Analyse(rules::EmptyAnalyserPosition(), {}, {}),
+        (std::vector<std::string> { "stop" }));
+    EXPECT_FALSE(dialogue.Searching());
+}
+
+} // namespace
+} // namespace engine
