@@ -6,6 +6,7 @@
 // pop-up menu the parts share. Every control keeps the name the program's forms give it.
 
 #include "board_ui/board_view.h"
+#include "board_ui/engine_panel.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_panel.h"
 #include "board_ui/player_panels.h"
@@ -133,6 +134,7 @@ public:
 
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
+    EnginePanel& enginePanel() { return *m_engine; }
     resources::SoundEvents& sounds() { return *m_sounds; }
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
@@ -343,6 +345,11 @@ private:
     bool MayChooseKey() const { return m_solver->MayChooseKey(); }
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
+    // The engine's part, and its switch (Alt+E, analyser only).
+    void CreateEnginePanel();
+    bool MayUseEngine() const;
+    void ToggleEngine();
+    void ShowToEngine(const rules::PositionNode& position);
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -401,6 +408,7 @@ private:
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
+    std::unique_ptr<EnginePanel> m_engine;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPanel> m_network;
