@@ -77,6 +77,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_S, &TForm1::DemoModeOn, &TForm1::PozcimentseAltS1Click },
         { Qt::Key_K, &TForm1::IsServer, &TForm1::DisqualifyPartner },
         { Qt::Key_E, &TForm1::MayUseEngine, &TForm1::ToggleEngine },
+        { Qt::Key_G, &TForm1::MayReviewGame, &TForm1::ReviewGame },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;

@@ -93,7 +93,7 @@ void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
-    m_engine->SwitchOff();
+    EndEngineParts();
     platform::Form::done(result);
 }
 

@@ -7,6 +7,7 @@
 
 #include "board_ui/board_view.h"
 #include "board_ui/engine_panel.h"
+#include "board_ui/game_graph.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_panel.h"
 #include "board_ui/player_panels.h"
@@ -135,6 +136,7 @@ public:
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
     EnginePanel& enginePanel() { return *m_engine; }
+    GameGraph& gameGraph() { return *m_graph; }
     resources::SoundEvents& sounds() { return *m_sounds; }
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
@@ -350,6 +352,12 @@ private:
     bool MayUseEngine() const;
     void ToggleEngine();
     void ShowToEngine(const rules::PositionNode& position);
+    // The game's graph (Alt+G, a loaded game in the analyser) and the position a click on it
+    // or on a marked move shows.
+    bool MayReviewGame() const;
+    void ReviewGame();
+    void ShowGamePosition(std::size_t index);
+    void EndEngineParts();
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -409,6 +417,7 @@ private:
     int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
     std::unique_ptr<EnginePanel> m_engine;
+    std::unique_ptr<GameGraph> m_graph;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPanel> m_network;

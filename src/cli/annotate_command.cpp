@@ -4,11 +4,11 @@
 #include "engine/engine_runner.h"
 #include "engine/engine_settings.h"
 #include "engine/evaluation.h"
+#include "engine/game_review.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
 #include "platform/program_folders.h"
 #include "platform/quoted_text.h"
-#include "rules/verdict.h"
 
 #include <algorithm>
 #include <charconv>
@@ -113,21 +113,6 @@ files::Expected<files::GameFile> ReadGame(const AnnotateArgs& args)
     return files::Expected<files::GameFile>::Ok(std::move(read->file));
 }
 
-// The score a finished position has without asking an engine: mate or stalemate on the board.
-std::optional<engine::Score> BoardScore(const rules::PositionNode& node)
-{
-    rules::PositionNode open = node;
-    open.result = 0;
-    const rules::Verdict verdict = rules::JudgePosition(open);
-    if (verdict.code == rules::VerdictCode::Stalemate)
-        return engine::Score {};
-    if (verdict.code != rules::VerdictCode::Mate)
-        return std::nullopt;
-    // The side to move is mated: as good as a mate in one for the other side.
-    const int winner = rules::SideOf(node.sideToMove) == rules::White ? -1 : 1;
-    return engine::Score { engine::ScoreKind::Mate, winner };
-}
-
 // A progress bar on one terminal line.
 void ShowProgress(std::ostream& err, std::size_t done, std::size_t total)
 {
@@ -193,7 +178,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (bar)
             ShowProgress(err, i, line.size());
-        if (const auto board = BoardScore(line[i])) {
+        if (const auto board = engine::BoardScore(line[i])) {
             scores.push_back(*board);
             continue;
         }
@@ -217,7 +202,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     for (std::size_t i = 0; i < moves.size(); ++i) {
         files::MoveAnnotation note;
         note.glyph = engine::GradeGlyph(engine::GradeMove(scores[i], scores[i + 1], line[i].sideToMove));
-        if (!BoardScore(line[i + 1]))
+        if (!engine::BoardScore(line[i + 1]))
             note.comment = "[%eval " + engine::PgnEvalText(scores[i + 1]) + "]";
         annotations.push_back(std::move(note));
     }

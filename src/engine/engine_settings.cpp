@@ -53,6 +53,8 @@ EngineSettings ParseEngineSettings(std::string_view text)
             options.hashMb = Bounded(value, 1, 65536, options.hashMb);
         else if (key == "lines")
             options.lines = Bounded(value, 1, MaxLines, options.lines);
+        else if (key == "graphdepth")
+            settings.graphDepth = Bounded(value, 1, 60, settings.graphDepth);
     }
     return settings;
 }
@@ -65,7 +67,8 @@ std::string EngineSettingsText(const EngineSettings& settings)
            "path="
         + (pathOk ? settings.path : std::string()) + "\nthreads=" + std::to_string(settings.options.threads)
         + "\nhash=" + std::to_string(settings.options.hashMb)
-        + "\nlines=" + std::to_string(settings.options.lines) + "\n";
+        + "\nlines=" + std::to_string(settings.options.lines)
+        + "\ngraphdepth=" + std::to_string(settings.graphDepth) + "\n";
 }
 
 EngineSettings LoadEngineSettings(const std::string& file)

@@ -8,6 +8,7 @@
 //   threads=1                    1-512
 //   hash=64                      MiB, 1-65536
 //   lines=2                      best lines shown, 1-3
+//   graphdepth=12                depth of each position of a game's graph, 1-60
 
 #include "engine/uci_dialogue.h"
 
@@ -22,10 +23,12 @@ inline constexpr const char* EngineSettingsFileName = "Zori_Lanx_motor.ini";
 struct EngineSettings {
     std::string path;
     EngineOptions options { 1, 64, 2 };
+    int graphDepth = 12;
     friend bool operator==(const EngineSettings& a, const EngineSettings& b)
     {
         return a.path == b.path && a.options.threads == b.options.threads
-            && a.options.hashMb == b.options.hashMb && a.options.lines == b.options.lines;
+            && a.options.hashMb == b.options.hashMb && a.options.lines == b.options.lines
+            && a.graphDepth == b.graphDepth;
     }
 };
 

@@ -4,8 +4,10 @@
 #include "analyser_board.h"
 #include "engine/engine_runner.h"
 #include "engine/uci_move.h"
+#include "platform/memo.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -135,6 +137,106 @@ TEST_F(EnginePanelTest, StockfishShowsTheMateInTwoAndItsArrow)
     EXPECT_EQ(arrow->first, rules::Sq::E8);
     EXPECT_EQ(arrow->second, rules::Sq::F8);
     SwitchOffAndReap();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MovePlaces, FindEachMoveOfTheListAndOfDemoPages)
+{
+    const QStringList whole = { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3  Hb8-c6 "),
+        QStringLiteral("  3. Ff1-b5 "), QStringLiteral(" MATT") };
+    const auto places = board_ui::MovePlaces(whole, rules::InitialPosition());
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_EQ(places[2].line, 1);
+    EXPECT_EQ(places[2].column, 5);
+    EXPECT_EQ(places[2].move, 2u);
+    EXPECT_EQ(places[3].column, 13);
+    EXPECT_EQ(places[4].move, 4u);
+    // Black moves first at move 30; the list shows only the last two digits from move 100 on.
+    rules::PositionNode black = *rules::NodeFromFen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 99").node;
+    const QStringList page = { QStringLiteral("     DEMO mód"), QStringLiteral(" 99.         Ke8-d7 "),
+        QStringLiteral(">00. e2-e4   Kd7-d6 ") };
+    const auto demo = board_ui::MovePlaces(page, black);
+    ASSERT_EQ(demo.size(), 3u);
+    EXPECT_EQ(demo[0].move, 0u);
+    EXPECT_EQ(demo[2].move, 2u);
+}
+
+class GameGraphTest : public EnginePanelTest {
+protected:
+    board_ui::GameGraph& graph() { return main().gameGraph(); }
+    platform::Memo* list() { return testsupport::Child<platform::Memo>(main(), "Memo1"); }
+    void PlayFourMoves()
+    {
+        Analyse(testsupport::Start);
+        Drag("e2", "e4");
+        Drag("e7", "e5");
+        Drag("g1", "f3");
+        Drag("b8", "c6");
+    }
+};
+
+TEST_F(GameGraphTest, GradesEveryMoveMarksTheListAndShowsAClickedPosition)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "swing");
+    PlayFourMoves();
+    ASSERT_TRUE(main().FormKeyDown(Qt::Key_G, Qt::AltModifier));
+    EXPECT_TRUE(graph().IsShown());
+    ASSERT_TRUE(WaitFor([&] { return !graph().Running(); }));
+    ASSERT_EQ(graph().Scores().size(), 5u);
+    for (const auto& score : graph().Scores())
+        EXPECT_TRUE(score);
+    EXPECT_EQ(graph().Scores()[3], (engine::Score { engine::ScoreKind::Centipawns, -400 }));
+    ASSERT_EQ(graph().Grades().size(), 4u);
+    EXPECT_EQ(graph().Grades()[2], engine::MoveGrade::Blunder);
+    EXPECT_EQ(graph().Grades()[0], engine::MoveGrade::Good);
+    EXPECT_EQ(graph().Grades()[3], engine::MoveGrade::Blunder); // the engine changed its mind
+    // The blunders are marked in the list, its text untouched.
+    const auto marks = list()->extraSelections();
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("Hg1-f3 "));
+    EXPECT_EQ(marks[1].cursor.selectedText(), QStringLiteral("Hb8-c6 "));
+    EXPECT_EQ(Lines()[1], QStringLiteral("  2. Hg1-f3  Hb8-c6 "));
+    // A click on the marked move shows the position after it.
+    const QRect at = list()->cursorRect(marks[0].cursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at.center()), QPointF(list()->viewport()->mapToGlobal(at.center())),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list()->viewport(), &release);
+    ASSERT_TRUE(WaitFor([&] { return app->state().demo.On; }));
+    EXPECT_EQ(app->state().demo.DemoNode, 3u);
+    // A click on the curve: the position under it.
+    graph().View()->onPick(1);
+    EXPECT_EQ(app->state().demo.DemoNode, 1u);
+    SwitchOffAndReap();
+}
+
+TEST_F(GameGraphTest, CancelKeepsWhatWasDoneAndANewGameClosesIt)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "normal");
+    PlayFourMoves();
+    graph().Start();
+    graph().Cancel();
+    EXPECT_FALSE(graph().Running());
+    EXPECT_EQ(graph().StatusText(), QStringLiteral("Megszakítva"));
+    SwitchOffAndReap();
+    graph().Start();
+    ASSERT_TRUE(WaitFor([&] { return !graph().Running(); }));
+    // Another move: the graph no longer belongs to the game.
+    main().Button11Click();
+    EXPECT_FALSE(graph().IsShown());
+    EXPECT_TRUE(list()->extraSelections().isEmpty());
+    SwitchOffAndReap();
+}
+
+TEST_F(GameGraphTest, AMissingEngineIsOneLine)
+{
+    ChooseEngine("/nonexistent/engine", "normal");
+    PlayFourMoves();
+    graph().Start();
+    EXPECT_TRUE(graph().StatusText().startsWith(QStringLiteral("Nincs sakkmotor")));
+    EXPECT_FALSE(graph().Running());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ namespace {
 
 TEST(EngineSettingsFile, ReadsWhatItWritesAndFallsBackOnBadValues)
 {
-    const EngineSettings chosen { "/opt/engines/my engine", EngineOptions { 4, 256, 3 } };
+    const EngineSettings chosen { "/opt/engines/my engine", EngineOptions { 4, 256, 3 }, 20 };
     EXPECT_EQ(ParseEngineSettings(EngineSettingsText(chosen)), chosen);
     const EngineSettings bad = ParseEngineSettings(
         "threads=0\nhash=lots\nlines=7\r\nnonsense\n# path=/x\nunknown=1\n path = /usr/games/stockfish \n");
@@ -159,6 +159,30 @@ TEST(Analysis, PositionsAnEngineMustNotSeeAreNeverSent)
     EXPECT_EQ(dialogue.Analyse(rules::EmptyAnalyserPosition(), {}, {}),
         (std::vector<std::string> { "stop" }));
     EXPECT_FALSE(dialogue.Searching());
+}
+
+} // namespace
+} // namespace engine
+
+#include "engine/game_review.h"
+
+namespace engine {
+namespace {
+
+TEST(GameReview, FinishedPositionsAreScoredFromTheBoardAndMovesGraded)
+{
+    EXPECT_EQ(BoardScore(Fen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1")), (Score { ScoreKind::Mate, 1 }));
+    EXPECT_EQ(BoardScore(Fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1")), Score {});
+    EXPECT_EQ(BoardScore(rules::InitialPosition()), std::nullopt);
+    const rules::PositionNode start = rules::InitialPosition();
+    rules::PositionNode afterE4 = start;
+    afterE4.sideToMove = rules::Black;
+    const std::vector<rules::PositionNode> positions { start, afterE4, start };
+    const std::vector<MoveGrade> grades = GradeGame(positions,
+        { Score { ScoreKind::Centipawns, 20 }, Score { ScoreKind::Centipawns, -300 }, std::nullopt });
+    ASSERT_EQ(grades.size(), 2u);
+    EXPECT_EQ(grades[0], MoveGrade::Blunder);
+    EXPECT_EQ(grades[1], MoveGrade::Good); // its second score is missing
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // variable LANX_FAKE_UCI:
 //   normal    options, readiness, a search that reports rising depths over real legal moves
 //             (one line per MultiPV), "go infinite" runs until "stop"
+//   swing     the normal search, but the position after White's second move is +4.00 for
+//             Black (a blunder of that move)
 //   mate      the same with a mate score, and bounds on the way ("cp 20 lowerbound")
 //   illegal   an info whose first move is illegal, one with an illegal second move, and an
 //             illegal best move
@@ -93,8 +95,13 @@ void Report(int depth)
     }
     if (g_script == "mate" && depth == 1)
         Say("info depth 1 multipv 1 score cp 20 lowerbound nodes 10 pv" + Joined(Line(0, 1)));
+    const bool swing = g_script == "swing" && g_position.sideToMove == rules::Black
+        && rules::FullMoveOf(g_position) == 2;
     for (int k = 1; k <= g_lines; ++k)
-        Info(depth, k, g_script == "mate" ? "mate " + std::to_string(k + 1) : "cp " + std::to_string(25 - 10 * k));
+        Info(depth, k,
+            g_script == "mate" ? "mate " + std::to_string(k + 1)
+                : swing        ? "cp 400"
+                               : "cp " + std::to_string(25 - 10 * k));
 }
 
 void BestMove()

@@ -115,7 +115,7 @@ foreach(source IN LISTS sources)
 endforeach()
 
 # The main window's parts own their controls and know nothing of the window that joins them.
-set(window_parts board_view move_list network_panel player_panels solver_panel engine_panel)
+set(window_parts board_view move_list network_panel player_panels solver_panel engine_panel game_graph)
 foreach(part IN LISTS window_parts)
     foreach(source board_ui/${part}.h board_ui/${part}.cpp)
         if(NOT EXISTS ${SOURCE_DIR}/${source})
