@@ -220,7 +220,11 @@ void EnginePanel::Analyse()
         return;
     m_analysedFen = rules::FenFromNode(*m_shown);
     Send(m_dialogue.Analyse(*m_shown, {}, {}));
-    ScheduleRender();
+    // The old position's lines go at once, and the new position's first line shows as soon
+    // as it comes: the redraw limit counts from there.
+    m_renderTimer.stop();
+    Render();
+    m_sinceRender.invalidate();
 }
 
 void EnginePanel::Send(const std::vector<std::string>& lines)

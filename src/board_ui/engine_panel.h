@@ -91,6 +91,7 @@ public:
         return m_arrow->isVisible() ? m_arrow->Move() : std::nullopt;
     }
     QWidget* Column() const { return m_column; }
+    std::uint64_t NodesPerSecond() const { return m_dialogue.Current().NodesPerSecond(); }
 
 private:
     void StartEngine();

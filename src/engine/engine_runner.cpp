@@ -71,6 +71,9 @@ SearchResult EngineRunner::Search(const rules::PositionNode& start,
 {
     SearchResult result;
     Send(m_dialogue.Analyse(start, moves, limit));
+    // A position no engine may see (a finished game) is not searched: nothing to wait for.
+    if (m_dialogue.CurrentPhase() == UciDialogue::Phase::Ready && !m_dialogue.Searching())
+        return result;
     auto allowed = slack;
     if (limit.kind == SearchLimit::Kind::MoveTime)
         allowed += std::chrono::milliseconds(limit.value);

@@ -39,7 +39,8 @@ public:
     std::optional<EngineProblem> Start(const std::string& path,
         std::chrono::milliseconds timeout = std::chrono::milliseconds(StartTimeoutMs));
     // Searches the position reached from `start` by `moves` to `limit` and waits for the
-    // best move; `slack` is how long past the limit's own time the engine may take.
+    // best move; `slack` is how long past the limit's own time the engine may take. A position
+    // an engine must not see (MayAnalyse) gives a result without score or move at once.
     SearchResult Search(const rules::PositionNode& start, const std::vector<rules::PackedMove>& moves,
         SearchLimit limit, std::chrono::milliseconds slack = std::chrono::seconds(30));
     // Sends "quit" and ends the process (killed after `grace`); true when it ended by itself.

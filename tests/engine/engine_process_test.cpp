@@ -51,6 +51,10 @@ TEST_F(FakeEngine, SearchesToDepthWithSeveralLines)
     const auto e4 = *LegalMoveOf(rules::InitialPosition(), "e2e4");
     EXPECT_EQ(runner.Search(rules::InitialPosition(), { e4 }, { SearchLimit::Kind::MoveTime, 50 }).white,
         (Score { ScoreKind::Centipawns, -15 }));
+    // A finished game's position is not searched, and nothing is waited for.
+    const SearchResult mated = runner.Search(Fen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"), {}, {});
+    EXPECT_EQ(mated.problem, std::nullopt);
+    EXPECT_EQ(mated.white, std::nullopt);
     EXPECT_TRUE(runner.Quit());
 }
 
