@@ -1,6 +1,7 @@
 #include "board_ui/engine_panel.h"
 
 #include "board_ui/arrow_geometry.h"
+#include "board_ui/engine_settings_dialog.h"
 #include "engine/analysis.h"
 #include "engine/engine_runner.h"
 #include "engine/evaluation.h"
@@ -120,12 +121,38 @@ void EnginePanel::AddMenuItem(QMenu& menu)
     m_menuItem->setObjectName(QStringLiteral("ElemzomotorAltE1"));
     m_menuItem->setEnabled(false);
     QObject::connect(m_menuItem, &QAction::triggered, m_column, [this] { Toggle(); });
+    m_settingsItem = menu.addAction(QStringLiteral("Elemzőmotor beállításai …"));
+    m_settingsItem->setObjectName(QStringLiteral("MotorBeallitasok1"));
+    m_settingsItem->setEnabled(false);
+    QObject::connect(m_settingsItem, &QAction::triggered, m_column, [this] { EditSettings(); });
+}
+
+void EnginePanel::EditSettings()
+{
+    OpenEngineSettings(&m_window, engine::LoadEngineSettings(m_setup.settingsFile),
+        [this](const engine::EngineSettings& settings) { ApplySettings(settings); });
+}
+
+void EnginePanel::ApplySettings(const engine::EngineSettings& settings)
+{
+    if (const auto failure = engine::SaveEngineSettings(m_setup.settingsFile, settings)) {
+        m_title->setText(QStringLiteral("A beállítások nem menthetők"));
+        m_title->setToolTip(QString::fromStdString(*failure));
+        return;
+    }
+    // A running engine starts again with the new choices.
+    if (m_on) {
+        SwitchOff();
+        SwitchOn();
+    }
 }
 
 void EnginePanel::SetAvailable(bool available)
 {
     if (m_menuItem)
         m_menuItem->setEnabled(available);
+    if (m_settingsItem)
+        m_settingsItem->setEnabled(available);
     if (!available && m_on)
         SwitchOff();
 }

@@ -67,8 +67,11 @@ public:
     EnginePanel(QWidget& window, EnginePanelSetup setup);
     ~EnginePanel();
 
-    // Adds the switch's item to the settings menu.
+    // Adds the switch's item and the settings dialog's to the settings menu.
     void AddMenuItem(QMenu& menu);
+    // The engine settings dialog; its choices are saved and a running engine restarts.
+    void EditSettings();
+    void ApplySettings(const engine::EngineSettings& settings);
     // Enables the menu item where the engine may run.
     void SetAvailable(bool available);
 
@@ -115,6 +118,7 @@ private:
     std::array<QLabel*, engine::MaxLines> m_lines {};
     BestMoveArrow* m_arrow;
     QAction* m_menuItem = nullptr;
+    QAction* m_settingsItem = nullptr;
 
     bool m_on = false;
     std::string m_engineName; // quoted, for the messages

@@ -4,6 +4,7 @@
 #include "analyser_board.h"
 #include "engine/engine_runner.h"
 #include "engine/uci_move.h"
+#include "board_ui/engine_settings_dialog.h"
 #include "platform/memo.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,21 @@ TEST_F(EnginePanelTest, PositionsNoEngineMaySeeAreNotSent)
     PressAltE();
     ASSERT_TRUE(WaitFor([&] { return panel().EvaluationText() == QStringLiteral("MATT"); }));
     EXPECT_FALSE(panel().ArrowMove());
+    SwitchOffAndReap();
+}
+
+TEST_F(EnginePanelTest, SettingsDialogSavesAndARunningEngineTakesThem)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "normal", 1);
+    const engine::EngineSettings chosen { FAKE_UCI_ENGINE, engine::EngineOptions { 1, 16, 3 }, 9 };
+    EXPECT_EQ(board_ui::EngineSettingsDialog(&main(), chosen).Settings(), chosen);
+    Analyse(testsupport::Start);
+    PressAltE();
+    ASSERT_TRUE(WaitFor([&] { return !panel().EvaluationText().isEmpty(); }));
+    EXPECT_TRUE(panel().LineText(1).isEmpty());
+    panel().ApplySettings(chosen);
+    EXPECT_EQ(engine::LoadEngineSettings(dir.Path() + engine::EngineSettingsFileName), chosen);
+    ASSERT_TRUE(WaitFor([&] { return !panel().LineText(2).isEmpty(); }));
     SwitchOffAndReap();
 }
 
