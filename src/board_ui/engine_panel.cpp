@@ -199,7 +199,11 @@ void EnginePanel::StartEngine()
         m_retiring = std::move(m_channel);
     m_channel = std::make_unique<platform::ChildChannel>();
     m_channel->onLine = [this](const std::string& line) { OnLine(line); };
-    m_channel->onClosed = [this] { Fail(engine::EngineProblem::Crashed); };
+    // A program that ends before it answered "uci" is no UCI engine.
+    m_channel->onClosed = [this] {
+        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
+        Fail(answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci);
+    };
     std::string error;
     if (!m_channel->Start(program, error)) {
         Fail(engine::EngineProblem::NotStarted);

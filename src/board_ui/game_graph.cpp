@@ -261,7 +261,9 @@ void GameGraph::Start()
     m_channel = std::make_unique<platform::ChildChannel>();
     m_channel->onLine = [this](const std::string& line) { OnLine(line); };
     m_channel->onClosed = [this] {
-        Fail(QString::fromStdString(engine::ProblemText(engine::EngineProblem::Crashed, m_engineName)));
+        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
+        Fail(QString::fromStdString(engine::ProblemText(
+            answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci, m_engineName)));
     };
     std::string error;
     if (!m_channel->Start(program, error))

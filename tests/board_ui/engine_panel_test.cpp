@@ -98,6 +98,10 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     PressAltE();
     EXPECT_TRUE(panel().LineText(0).startsWith(QStringLiteral("Nincs sakkmotor")));
     PressAltE();
+    ChooseEngine("/bin/true", "normal");
+    PressAltE();
+    ASSERT_TRUE(WaitFor([&] { return panel().LineText(0).startsWith(QStringLiteral("Nem UCI sakkmotor")); }));
+    PressAltE();
     ChooseEngine(FAKE_UCI_ENGINE, "hang");
     PressAltE();
     ASSERT_TRUE(WaitFor([&] { return !panel().EvaluationText().isEmpty(); }));
