@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -43,14 +44,17 @@ std::string Stockfish()
     return engine::LocateEngine("", path ? path : "");
 }
 
-// Handles window events for a while, or until `done` holds.
+// Handles window events for a while, or until `done` holds. It sleeps between events, as the
+// program's event loop does: a spinning pump would take the engine's processor.
 template <typename Done> bool Pump(std::chrono::milliseconds limit, Done done)
 {
+    QTimer tick;
+    tick.start(2);
     const auto end = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() > end)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -140,8 +144,8 @@ void EngineNps(benchmark::State& state)
         return state.SkipWithError("stockfish is not installed");
     SettingsFolder settings(path, 1);
     double direct = 0, panel = 0;
-    for (auto _ : state) {
-        direct += static_cast<double>(DirectNps(path));
+    bool directFirst = true;
+    const auto underPanel = [&] {
         PanelWindow window(settings);
         window.panel->SwitchOn();
         window.panel->Follow(*rules::NodeFromFen(Middlegame).node);
@@ -149,13 +153,22 @@ void EngineNps(benchmark::State& state)
         panel += static_cast<double>(window.panel->NodesPerSecond());
         window.panel->SwitchOff();
         Pump(600ms, [] { return false; });
+    };
+    for (auto _ : state) {
+        // Turn about, so that neither always runs on a warmer machine.
+        if (!directFirst)
+            underPanel();
+        direct += static_cast<double>(DirectNps(path));
+        if (directFirst)
+            underPanel();
+        directFirst = !directFirst;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["direct_kNps"] = direct / n / 1000;
     state.counters["panel_kNps"] = panel / n / 1000;
     state.counters["panel_share"] = direct > 0 ? panel / direct : 0;
 }
-BENCHMARK(EngineNps)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineNps)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PanelLatency(benchmark::State& state)
 {
