@@ -33,7 +33,7 @@ QFont PanelFont(int size, bool bold)
 QLabel* MakeLabel(QWidget* parent, int top, int height, const QFont& font, bool wrap)
 {
     auto* label = new QLabel(parent);
-    label->setGeometry(8, top, EnginePanel::ColumnWidth - 20, height);
+    label->setGeometry(8, top, EnginePanel::ColumnWidth - 28, height);
     label->setFont(font);
     label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
