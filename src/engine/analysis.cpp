@@ -84,6 +84,8 @@ std::vector<rules::PackedMove> LegalPrefix(
     std::vector<rules::PackedMove> legal;
     rules::PositionNode node = root;
     for (const std::string& text : moves) {
+        if (legal.size() == MaxLineMoves)
+            break;
         const std::optional<rules::PackedMove> move = LegalMoveOf(node, text);
         if (!move)
             break;

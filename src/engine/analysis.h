@@ -16,6 +16,8 @@ namespace engine {
 
 // The most lines the panel shows.
 constexpr int MaxLines = 3;
+// The most moves of a line that are checked and kept (engines rarely give more).
+constexpr std::size_t MaxLineMoves = 64;
 
 // One of the best lines.
 struct AnalysisLine {
@@ -58,7 +60,7 @@ private:
 // a move. Engines are not built for other positions and may crash on them.
 bool MayAnalyse(const rules::PositionNode& node);
 
-// The legal prefix of a line of engine moves from a position.
+// The legal prefix of a line of engine moves from a position, at most MaxLineMoves long.
 std::vector<rules::PackedMove> LegalPrefix(
     const rules::PositionNode& root, const std::vector<std::string>& moves);
 

@@ -108,14 +108,18 @@ bool ChildProcess::WriteLine(std::string_view line)
     return true;
 }
 
-bool ChildProcess::ReadAvailable(std::vector<std::string>& lines)
+bool ChildProcess::ReadAvailable(std::vector<std::string>& lines, std::size_t maxBytes)
 {
     if (m_fd < 0)
         return false;
     char buffer[8192];
+    std::size_t read = 0;
     for (;;) {
+        if (read >= maxBytes)
+            return true;
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (n > 0) {
+            read += static_cast<std::size_t>(n);
             for (ssize_t i = 0; i < n; ++i) {
                 if (buffer[i] == '\n') {
                     if (!m_partial.empty() && m_partial.back() == '\r')

@@ -7,6 +7,7 @@
 // died then fails with an error instead of raising SIGPIPE in the whole program.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -36,8 +37,10 @@ public:
     bool WriteLine(std::string_view line);
 
     // Appends the whole lines that have arrived, without waiting; false once the child has
-    // closed its output (ended or crashed), after the last lines were given.
-    bool ReadAvailable(std::vector<std::string>& lines);
+    // closed its output (ended or crashed), after the last lines were given. At most about
+    // `maxBytes` are read in one call, so that a child writing without pause cannot hold its
+    // reader here.
+    bool ReadAvailable(std::vector<std::string>& lines, std::size_t maxBytes = SIZE_MAX);
     // Waits up to `timeout` for output (or its end); true when there is some.
     bool WaitReadable(std::chrono::milliseconds timeout) const;
 

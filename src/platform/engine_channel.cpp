@@ -28,8 +28,11 @@ bool ChildChannel::Send(const std::string& line) { return !m_ending && m_process
 
 void ChildChannel::ReadLines()
 {
+    // A share at a time: the notifier calls again while more is waiting, and the window's
+    // other events come between.
+    constexpr std::size_t Share = 64 * 1024;
     std::vector<std::string> lines;
-    const bool open = m_process.ReadAvailable(lines);
+    const bool open = m_process.ReadAvailable(lines, Share);
     for (const std::string& line : lines) {
         if (m_ending)
             break;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -106,6 +107,20 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     PressAltE();
     ASSERT_TRUE(WaitFor([&] { return !panel().EvaluationText().isEmpty(); }));
     // It ignores "quit": ended after the grace period all the same.
+    SwitchOffAndReap();
+}
+
+TEST_F(EnginePanelTest, AnEngineWritingWithoutPauseLeavesTheWindowItsEvents)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "flood");
+    Analyse(testsupport::Start);
+    PressAltE();
+    ASSERT_TRUE(WaitFor([&] { return !panel().EvaluationText().isEmpty(); }));
+    bool handled = false;
+    QTimer::singleShot(0, &main(), [&handled] { handled = true; });
+    EXPECT_TRUE(WaitFor([&] { return handled; }));
+    Drag("e2", "e4");
+    EXPECT_TRUE(WaitFor([&] { return panel().LineText(0).contains(QStringLiteral("1...")); }));
     SwitchOffAndReap();
 }
 

@@ -10,6 +10,7 @@
 //             illegal best move
 //   crash     ends in the middle of the first search
 //   hang      ignores "quit" and the end of its input
+//   flood     "go infinite" writes info lines without pause until "stop"
 //   nonsense  writes lines without meaning and never "uciok"
 //   silent    never answers
 
@@ -19,6 +20,7 @@
 #include "rules/legal_moves.h"
 
 #include <chrono>
+#include <poll.h>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -132,6 +134,15 @@ void Go(const std::string& command)
         return;
     }
     Report(1);
+    if (g_script == "flood") {
+        // As fast as the pipe takes them, looking for input every hundred lines.
+        for (int n = 0;; ++n) {
+            Report(1 + n % 30);
+            pollfd input { 0, POLLIN, 0 };
+            if (n % 100 == 0 && ::poll(&input, 1, 0) > 0)
+                break;
+        }
+    }
     std::string line;
     int depth = 1;
     while (std::getline(std::cin, line) && line != "stop")
