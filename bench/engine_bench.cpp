@@ -33,7 +33,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 8";
+constexpr const char* Middlegame
+    = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 8";
 constexpr int Threads = 1;
 constexpr int HashMb = 64;
 constexpr auto SearchTime = 2000ms;
@@ -77,9 +78,10 @@ std::uint64_t DirectNps(const std::string& path)
     std::string error;
     if (!process.Start(path, {}, error))
         return 0;
-    for (const std::string& line : { std::string("uci"), "setoption name Threads value " + std::to_string(Threads),
-             "setoption name Hash value " + std::to_string(HashMb), std::string("isready"),
-             "position fen " + std::string(Middlegame), std::string("go infinite") })
+    for (const std::string& line :
+        { std::string("uci"), "setoption name Threads value " + std::to_string(Threads),
+            "setoption name Hash value " + std::to_string(HashMb), std::string("isready"),
+            "position fen " + std::string(Middlegame), std::string("go infinite") })
         process.WriteLine(line);
     std::uint64_t nps = 0;
     std::vector<std::string> lines;
@@ -109,7 +111,8 @@ std::uint64_t DirectNps(const std::string& path)
 // A program directory with the engine settings the panel reads.
 struct SettingsFolder {
     SettingsFolder(const std::string& engine, int lines)
-        : dir(std::filesystem::temp_directory_path() / ("lanx_engine_bench_" + std::to_string(::getpid())))
+        : dir(std::filesystem::temp_directory_path()
+            / ("lanx_engine_bench_" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(dir);
         std::ofstream(file()) << "path=" << engine << "\nthreads=" << Threads << "\nhash=" << HashMb
@@ -217,7 +220,8 @@ void AnnotateOverhead(benchmark::State& state)
         if (player.Start(path))
             return state.SkipWithError("stockfish did not start");
         while (moves.size() < 80) {
-            const auto result = player.Search(rules::InitialPosition(), moves, { engine::SearchLimit::Kind::Depth, 4 });
+            const auto result = player.Search(
+                rules::InitialPosition(), moves, { engine::SearchLimit::Kind::Depth, 4 });
             if (!result.bestMove)
                 break;
             moves.push_back(*result.bestMove);
@@ -232,8 +236,10 @@ void AnnotateOverhead(benchmark::State& state)
         if (runner.Start(path))
             return state.SkipWithError("stockfish did not start");
         for (std::size_t i = 0; i < positions; ++i) {
-            const std::vector<rules::PackedMove> played(moves.begin(), moves.begin() + static_cast<long>(i));
-            benchmark::DoNotOptimize(runner.Search(rules::InitialPosition(), played, { engine::SearchLimit::Kind::MoveTime, MoveTimeMs }));
+            const std::vector<rules::PackedMove> played(
+                moves.begin(), moves.begin() + static_cast<long>(i));
+            benchmark::DoNotOptimize(runner.Search(rules::InitialPosition(), played,
+                { engine::SearchLimit::Kind::MoveTime, MoveTimeMs }));
         }
         runner.Quit();
         const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();

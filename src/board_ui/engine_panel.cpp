@@ -308,7 +308,7 @@ QString EnginePanel::Minus() const
 {
     // The true minus sign where the panel's font has it.
     return QFontMetrics(m_evaluation->font()).inFont(QChar(0x2212)) ? QString(QChar(0x2212))
-                                                                     : QStringLiteral("-");
+                                                                    : QStringLiteral("-");
 }
 
 void EnginePanel::Render()
@@ -326,7 +326,8 @@ void EnginePanel::Render()
     }
     const std::string name = m_dialogue.EngineName();
     if (m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready)
-        m_title->setText(QStringLiteral("Elemzőmotor – ") + QString::fromStdString(name.empty() ? "UCI" : name));
+        m_title->setText(
+            QStringLiteral("Elemzőmotor – ") + QString::fromStdString(name.empty() ? "UCI" : name));
     if (m_shown && !engine::MayAnalyse(*m_shown)) {
         ShowUnanalysable();
         return;
@@ -362,8 +363,8 @@ void EnginePanel::ShowUnanalysable()
     m_evaluation->setText(verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
             : verdict == rules::VerdictCode::Stalemate        ? QStringLiteral("PATT")
                                                               : QString());
-    m_info->setText(m_evaluation->text().isEmpty() ? QStringLiteral("Ez az állás nem elemezhető")
-                                                   : QString());
+    m_info->setText(
+        m_evaluation->text().isEmpty() ? QStringLiteral("Ez az állás nem elemezhető") : QString());
     for (QLabel* line : m_lines)
         line->clear();
     m_arrow->Show(std::nullopt, 1);

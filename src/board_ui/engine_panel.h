@@ -46,7 +46,8 @@ struct EnginePanelSetup {
 class BestMoveArrow : public QWidget {
 public:
     explicit BestMoveArrow(QWidget* parent);
-    void Show(std::optional<std::pair<rules::SquareCode, rules::SquareCode>> move, int whiteAtBottom);
+    void Show(
+        std::optional<std::pair<rules::SquareCode, rules::SquareCode>> move, int whiteAtBottom);
     std::optional<std::pair<rules::SquareCode, rules::SquareCode>> Move() const { return m_move; }
 
 protected:

@@ -35,7 +35,8 @@ EngineSettingsDialog::EngineSettingsDialog(QWidget* parent, const engine::Engine
     auto* browse = new QPushButton(QStringLiteral("Tallózás …"), this);
     browse->setAutoDefault(false);
     QObject::connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("UCI sakkmotor"), m_path->text());
+        const QString file
+            = QFileDialog::getOpenFileName(this, QStringLiteral("UCI sakkmotor"), m_path->text());
         if (!file.isEmpty())
             m_path->setText(file);
     });

@@ -75,7 +75,8 @@ std::vector<MoveListPlace> MovePlaces(const QStringList& lines, const rules::Pos
     for (int i = 0; i < lines.size(); ++i) {
         const QString& text = lines[i];
         // Demo mode marks the shown move's line with '>' in its first column.
-        const bool lead = text.size() >= 12 && (text[0] == QLatin1Char(' ') || text[0] == QLatin1Char('>'));
+        const bool lead
+            = text.size() >= 12 && (text[0] == QLatin1Char(' ') || text[0] == QLatin1Char('>'));
         if (!lead || text[3] != QLatin1Char('.'))
             continue;
         bool ok = false;
@@ -105,7 +106,8 @@ GraphView::GraphView(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void GraphView::SetData(std::vector<std::optional<double>> percents, std::vector<engine::MoveGrade> grades)
+void GraphView::SetData(
+    std::vector<std::optional<double>> percents, std::vector<engine::MoveGrade> grades)
 {
     m_percents = std::move(percents);
     m_grades = std::move(grades);
@@ -124,7 +126,8 @@ std::size_t GraphView::IndexAt(int x) const
         return 0;
     const double step = (width() - 5) / static_cast<double>(m_percents.size() - 1);
     const long index = std::lround((x - 2) / step);
-    return static_cast<std::size_t>(std::clamp<long>(index, 0, static_cast<long>(m_percents.size()) - 1));
+    return static_cast<std::size_t>(
+        std::clamp<long>(index, 0, static_cast<long>(m_percents.size()) - 1));
 }
 
 void GraphView::paintEvent(QPaintEvent*)
@@ -171,7 +174,8 @@ GameGraph::GameGraph(QWidget& window, GameGraphSetup setup)
     frame->setGeometry(674, 258, EnginePanel::ColumnWidth - 12, 208);
     frame->hide();
     m_frame = frame;
-    const QFont font = platform::MakeQFont({ QStringLiteral("Arial"), 9, false, platform::colors::Black });
+    const QFont font
+        = platform::MakeQFont({ QStringLiteral("Arial"), 9, false, platform::colors::Black });
     m_status = new QLabel(frame);
     m_status->setGeometry(8, 4, 150, 18);
     m_status->setFont(font);
@@ -199,11 +203,13 @@ GameGraph::GameGraph(QWidget& window, GameGraphSetup setup)
     m_startTimer.setSingleShot(true);
     QObject::connect(&m_startTimer, &QTimer::timeout, frame, [this] {
         if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
-            Fail(QString::fromStdString(engine::ProblemText(engine::EngineProblem::NotUci, m_engineName)));
+            Fail(QString::fromStdString(
+                engine::ProblemText(engine::EngineProblem::NotUci, m_engineName)));
     });
     if (QPlainTextEdit* list = m_setup.moveList) {
         // The list is written anew at every step: the marks follow each new text.
-        QObject::connect(list, &QPlainTextEdit::textChanged, frame, [this] { m_markTimer.start(0); });
+        QObject::connect(
+            list, &QPlainTextEdit::textChanged, frame, [this] { m_markTimer.start(0); });
         list->viewport()->installEventFilter(
             new ClickWatch(frame, [this](const QPoint& pos) { return OnMoveListClick(pos); }));
     }
@@ -249,10 +255,13 @@ void GameGraph::Start()
     m_engineName = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     m_depth = settings.graphDepth;
     const char* path = std::getenv("PATH");
-    const std::string program = engine::LocateEngine(
-        settings.path, m_setup.searchPath ? m_setup.searchPath() : path ? path : "");
+    const std::string program = engine::LocateEngine(settings.path,
+        m_setup.searchPath ? m_setup.searchPath()
+            : path         ? path
+                           : "");
     if (program.empty())
-        return Fail(QString::fromStdString(engine::ProblemText(engine::EngineProblem::NotFound, m_engineName)));
+        return Fail(QString::fromStdString(
+            engine::ProblemText(engine::EngineProblem::NotFound, m_engineName)));
     engine::EngineOptions options = settings.options;
     options.lines = 1;
     m_dialogue = engine::UciDialogue(options);
@@ -263,11 +272,13 @@ void GameGraph::Start()
     m_channel->onClosed = [this] {
         const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
         Fail(QString::fromStdString(engine::ProblemText(
-            answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci, m_engineName)));
+            answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci,
+            m_engineName)));
     };
     std::string error;
     if (!m_channel->Start(program, error))
-        return Fail(QString::fromStdString(engine::ProblemText(engine::EngineProblem::NotStarted, m_engineName)));
+        return Fail(QString::fromStdString(
+            engine::ProblemText(engine::EngineProblem::NotStarted, m_engineName)));
     m_running = true;
     m_status->setText(QStringLiteral("Értékelés: mélység %1 …").arg(m_depth));
     Send(m_dialogue.Begin());
@@ -292,7 +303,8 @@ void GameGraph::Next()
     m_progress->setValue(static_cast<int>(m_index));
     if (m_index == m_positions.size())
         return Finish(QStringLiteral("Kész: mélység %1").arg(m_depth));
-    Send(m_dialogue.Analyse(m_positions[m_index], {}, { engine::SearchLimit::Kind::Depth, m_depth }));
+    Send(m_dialogue.Analyse(
+        m_positions[m_index], {}, { engine::SearchLimit::Kind::Depth, m_depth }));
 }
 
 void GameGraph::OnLine(const std::string& line)
@@ -304,7 +316,8 @@ void GameGraph::OnLine(const std::string& line)
     if (reply.becameReady)
         m_startTimer.stop();
     if (reply.fault == engine::UciDialogue::Fault::Garbage)
-        return Fail(QString::fromStdString(engine::ProblemText(engine::EngineProblem::Garbage, m_engineName)));
+        return Fail(QString::fromStdString(
+            engine::ProblemText(engine::EngineProblem::Garbage, m_engineName)));
     if (!reply.searchFinished)
         return;
     m_scores[m_index] = m_dialogue.Current().BestScore();
@@ -402,7 +415,8 @@ void GameGraph::ApplyMarks()
             const QTextBlock block = list->document()->findBlockByNumber(place.line);
             mark.cursor = QTextCursor(block);
             mark.cursor.setPosition(block.position() + place.column);
-            mark.cursor.setPosition(block.position() + place.column + NotationWidth, QTextCursor::KeepAnchor);
+            mark.cursor.setPosition(
+                block.position() + place.column + NotationWidth, QTextCursor::KeepAnchor);
             marks.push_back(mark);
         }
     }

@@ -59,7 +59,8 @@ struct GameGraphSetup {
 class GraphView : public QWidget {
 public:
     explicit GraphView(QWidget* parent);
-    void SetData(std::vector<std::optional<double>> percents, std::vector<engine::MoveGrade> grades);
+    void SetData(
+        std::vector<std::optional<double>> percents, std::vector<engine::MoveGrade> grades);
     // The position under an x of the view.
     std::size_t IndexAt(int x) const;
     std::function<void(std::size_t index)> onPick;

@@ -69,7 +69,10 @@ std::optional<AnnotateArgs> ParseArgs(std::span<const std::string_view> args)
         }
         if (arg != "--game" && std::exchange(limitGiven, true))
             return std::nullopt; // --depth and --movetime exclude each other
-        const auto number = Whole(value, 1, arg == "--game" ? 1 << 20 : arg == "--depth" ? MaxDepth : MaxMoveTimeMs);
+        const auto number = Whole(value, 1,
+            arg == "--game"        ? 1 << 20
+                : arg == "--depth" ? MaxDepth
+                                   : MaxMoveTimeMs);
         if (!number)
             return std::nullopt;
         if (arg == "--game") {
@@ -143,16 +146,20 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
         return Failed;
     }
     // The engine the analyser was given, unless the command line names one.
-    const platform::ProgramFolders folders = platform::DecideFolders(platform::SystemFolderSources());
-    engine::EngineSettings settings = engine::LoadEngineSettings(folders.settings + engine::EngineSettingsFileName);
+    const platform::ProgramFolders folders
+        = platform::DecideFolders(platform::SystemFolderSources());
+    engine::EngineSettings settings
+        = engine::LoadEngineSettings(folders.settings + engine::EngineSettingsFileName);
     if (!parsed->enginePath.empty())
         settings.path = parsed->enginePath;
     settings.options.lines = 1;
     const char* searchPath = std::getenv("PATH");
     const std::string path = engine::LocateEngine(settings.path, searchPath ? searchPath : "");
-    const std::string named = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
+    const std::string named
+        = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     if (path.empty()) {
-        err << "lanx-tool annotate: " << engine::ProblemText(engine::EngineProblem::NotFound, named) << '\n';
+        err << "lanx-tool annotate: " << engine::ProblemText(engine::EngineProblem::NotFound, named)
+            << '\n';
         return Failed;
     }
 
@@ -174,7 +181,8 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     }
     const bool bar = &err == &std::cerr && ::isatty(STDERR_FILENO);
     std::vector<engine::Score> scores;
-    const std::vector<rules::PositionNode> line(positions.begin(), positions.begin() + moves.size() + 1);
+    const std::vector<rules::PositionNode> line(
+        positions.begin(), positions.begin() + moves.size() + 1);
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (bar)
             ShowProgress(err, i, line.size());
@@ -188,7 +196,8 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
             if (bar)
                 err << '\n';
             err << "lanx-tool annotate: "
-                << engine::ProblemText(result.problem.value_or(engine::EngineProblem::Garbage), named)
+                << engine::ProblemText(
+                       result.problem.value_or(engine::EngineProblem::Garbage), named)
                 << '\n';
             return Failed;
         }
@@ -201,7 +210,8 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     std::vector<files::MoveAnnotation> annotations;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         files::MoveAnnotation note;
-        note.glyph = engine::GradeGlyph(engine::GradeMove(scores[i], scores[i + 1], line[i].sideToMove));
+        note.glyph
+            = engine::GradeGlyph(engine::GradeMove(scores[i], scores[i + 1], line[i].sideToMove));
         if (!engine::BoardScore(line[i + 1]))
             note.comment = "[%eval " + engine::PgnEvalText(scores[i + 1]) + "]";
         annotations.push_back(std::move(note));

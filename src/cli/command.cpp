@@ -24,7 +24,8 @@ constexpr std::array CommandTable = {
         RunSolve },
     Command { "pgn", "<file.Lanx>", RunPgn },
     Command { "import", "<game.pgn> <out.Lanx> [--game K]", RunImport },
-    Command { "annotate", "<game.pgn|game.Lanx> [--game K] [--depth D | --movetime MS] [--engine PATH]",
+    Command { "annotate",
+        "<game.pgn|game.Lanx> [--game K] [--depth D | --movetime MS] [--engine PATH]",
         RunAnnotate },
 };
 

@@ -75,7 +75,8 @@ std::optional<rules::PackedMove> Analysis::BestMove() const
 
 bool MayAnalyse(const rules::PositionNode& node)
 {
-    return rules::NodeFromFen(rules::FenFromNode(node)).node.has_value() && rules::HasLegalMove(node);
+    return rules::NodeFromFen(rules::FenFromNode(node)).node.has_value()
+        && rules::HasLegalMove(node);
 }
 
 std::vector<rules::PackedMove> LegalPrefix(
@@ -95,8 +96,8 @@ std::vector<rules::PackedMove> LegalPrefix(
     return legal;
 }
 
-std::string LineText(
-    const rules::PositionNode& root, const std::vector<rules::PackedMove>& moves, std::size_t maxMoves)
+std::string LineText(const rules::PositionNode& root, const std::vector<rules::PackedMove>& moves,
+    std::size_t maxMoves)
 {
     std::string text;
     rules::PositionNode node = root;

@@ -44,21 +44,23 @@ std::optional<EngineProblem> EngineRunner::ReadUntil(Clock::time_point deadline,
         }
         if (!open || m_lost)
             return EngineProblem::Crashed;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return EngineProblem::NoAnswer;
         m_process.WaitReadable(left);
     }
 }
 
-std::optional<EngineProblem> EngineRunner::Start(const std::string& path, std::chrono::milliseconds timeout)
+std::optional<EngineProblem> EngineRunner::Start(
+    const std::string& path, std::chrono::milliseconds timeout)
 {
     std::string error;
     if (!m_process.Start(path, {}, error))
         return EngineProblem::NotStarted;
     Send(m_dialogue.Begin());
-    const auto problem = ReadUntil(Clock::now() + timeout,
-        [](const UciDialogue::Reply& reply) { return reply.becameReady; });
+    const auto problem = ReadUntil(
+        Clock::now() + timeout, [](const UciDialogue::Reply& reply) { return reply.becameReady; });
     // A program that ends, stays silent or babbles instead of answering is no UCI engine.
     if (problem == EngineProblem::NoAnswer || problem == EngineProblem::Garbage
         || problem == EngineProblem::Crashed)

@@ -41,8 +41,9 @@ public:
     // Searches the position reached from `start` by `moves` to `limit` and waits for the
     // best move; `slack` is how long past the limit's own time the engine may take. A position
     // an engine must not see (MayAnalyse) gives a result without score or move at once.
-    SearchResult Search(const rules::PositionNode& start, const std::vector<rules::PackedMove>& moves,
-        SearchLimit limit, std::chrono::milliseconds slack = std::chrono::seconds(30));
+    SearchResult Search(const rules::PositionNode& start,
+        const std::vector<rules::PackedMove>& moves, SearchLimit limit,
+        std::chrono::milliseconds slack = std::chrono::seconds(30));
     // Sends "quit" and ends the process (killed after `grace`); true when it ended by itself.
     bool Quit(std::chrono::milliseconds grace = std::chrono::milliseconds(QuitGraceMs));
 
@@ -52,7 +53,8 @@ private:
     // Reads lines until `done` says so or the deadline passes; a problem when the engine
     // failed on the way.
     template <typename Done>
-    std::optional<EngineProblem> ReadUntil(std::chrono::steady_clock::time_point deadline, Done done);
+    std::optional<EngineProblem> ReadUntil(
+        std::chrono::steady_clock::time_point deadline, Done done);
     void Send(const std::vector<std::string>& lines);
 
     UciDialogue m_dialogue;

@@ -65,7 +65,8 @@ std::string EngineSettingsText(const EngineSettings& settings)
     const bool pathOk = settings.path.find_first_of("\r\n") == std::string::npos;
     return "# Zori_Lanx: the analyser's chess engine (UCI)\n"
            "path="
-        + (pathOk ? settings.path : std::string()) + "\nthreads=" + std::to_string(settings.options.threads)
+        + (pathOk ? settings.path : std::string())
+        + "\nthreads=" + std::to_string(settings.options.threads)
         + "\nhash=" + std::to_string(settings.options.hashMb)
         + "\nlines=" + std::to_string(settings.options.lines)
         + "\ngraphdepth=" + std::to_string(settings.graphDepth) + "\n";
@@ -77,7 +78,8 @@ EngineSettings LoadEngineSettings(const std::string& file)
     return text ? ParseEngineSettings(*text) : EngineSettings {};
 }
 
-std::optional<std::string> SaveEngineSettings(const std::string& file, const EngineSettings& settings)
+std::optional<std::string> SaveEngineSettings(
+    const std::string& file, const EngineSettings& settings)
 {
     if (const auto failure = files::WriteFileSafely(file, EngineSettingsText(settings)))
         return files::Describe(*failure);

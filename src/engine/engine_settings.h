@@ -40,6 +40,7 @@ std::string EngineSettingsText(const EngineSettings& settings);
 // Reads the file; the defaults when it is missing or unreadable.
 EngineSettings LoadEngineSettings(const std::string& file);
 // Writes the file safely (a temporary file, then a rename); an English reason when it failed.
-std::optional<std::string> SaveEngineSettings(const std::string& file, const EngineSettings& settings);
+std::optional<std::string> SaveEngineSettings(
+    const std::string& file, const EngineSettings& settings);
 
 } // namespace engine

@@ -24,7 +24,8 @@ std::string EvaluationText(const Score& white, std::string_view minus)
     const int magnitude = std::abs(white.value);
     const std::string sign = white.value < 0 ? std::string(minus) : white.value > 0 ? "+" : "";
     if (white.kind == ScoreKind::Mate)
-        return (white.value < 0 ? std::string(minus) : std::string()) + "M" + std::to_string(magnitude);
+        return (white.value < 0 ? std::string(minus) : std::string()) + "M"
+            + std::to_string(magnitude);
     const int hundredths = magnitude % 100;
     return sign + std::to_string(magnitude / 100) + (hundredths < 10 ? ".0" : ".")
         + std::to_string(hundredths);

@@ -17,8 +17,8 @@ std::optional<Score> BoardScore(const rules::PositionNode& node)
     return Score { ScoreKind::Mate, winner };
 }
 
-std::vector<MoveGrade> GradeGame(
-    const std::vector<rules::PositionNode>& positions, const std::vector<std::optional<Score>>& scores)
+std::vector<MoveGrade> GradeGame(const std::vector<rules::PositionNode>& positions,
+    const std::vector<std::optional<Score>>& scores)
 {
     std::vector<MoveGrade> grades;
     for (std::size_t i = 0; i + 1 < positions.size() && i + 1 < scores.size(); ++i) {

@@ -18,7 +18,7 @@ std::optional<Score> BoardScore(const rules::PositionNode& node);
 
 // The grade of move i (from position i to i + 1) for every move whose two scores are known
 // (Good where one is missing). `scores` holds one White-view score per position.
-std::vector<MoveGrade> GradeGame(
-    const std::vector<rules::PositionNode>& positions, const std::vector<std::optional<Score>>& scores);
+std::vector<MoveGrade> GradeGame(const std::vector<rules::PositionNode>& positions,
+    const std::vector<std::optional<Score>>& scores);
 
 } // namespace engine

@@ -136,8 +136,9 @@ std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
     std::vector<std::string> lines = Stop();
     if (!MayAnalyse(start) || !MayAnalyse(root))
         return lines;
-    m_pending = std::vector<std::string> {
-        PositionCommand(rules::FenFromNode(start, counters), texts), GoCommand(limit) };
+    m_pending
+        = std::vector<std::string> { PositionCommand(rules::FenFromNode(start, counters), texts),
+              GoCommand(limit) };
     if (m_phase != Phase::Ready)
         return lines;
     for (std::string& line : StartPending())

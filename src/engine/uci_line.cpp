@@ -94,13 +94,18 @@ bool ReadInfo(const std::vector<std::string_view>& words, InfoLine& info)
             if (info.pv.empty())
                 return false;
         } else if (key == "depth" || key == "seldepth" || key == "multipv") {
-            const auto value = hasValue ? Number<int>(words[i++], key == "multipv" ? 1 : 0, MaxDepth)
-                                        : std::nullopt;
+            const auto value = hasValue
+                ? Number<int>(words[i++], key == "multipv" ? 1 : 0, MaxDepth)
+                : std::nullopt;
             if (!value)
                 return false;
-            (key == "depth" ? info.depth : key == "seldepth" ? info.seldepth : info.multipv) = value;
+            (key == "depth"             ? info.depth
+                    : key == "seldepth" ? info.seldepth
+                                        : info.multipv)
+                = value;
         } else if (key == "nodes" || key == "nps" || key == "time") {
-            const auto value = hasValue ? Number<std::uint64_t>(words[i++], 0, MaxCount) : std::nullopt;
+            const auto value
+                = hasValue ? Number<std::uint64_t>(words[i++], 0, MaxCount) : std::nullopt;
             if (!value)
                 return false;
             (key == "nodes" ? info.nodes : key == "nps" ? info.nps : info.timeMs) = value;

@@ -13,7 +13,8 @@
 namespace engine {
 
 // The legal move of the side to move that a move text names, or nothing when it names none.
-std::optional<rules::PackedMove> LegalMoveOf(const rules::PositionNode& node, std::string_view text);
+std::optional<rules::PackedMove> LegalMoveOf(
+    const rules::PositionNode& node, std::string_view text);
 
 // The engine's text of a move ("e7e8q" for a promotion to a queen).
 std::string UciText(rules::PackedMove move);

@@ -28,7 +28,8 @@ public:
 
     // Starts `program` with `args`; its standard error goes to /dev/null. False with an English
     // reason when it cannot be started (not found, not executable).
-    bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error);
+    bool Start(
+        const std::string& program, const std::vector<std::string>& args, std::string& error);
     bool Started() const { return m_pid > 0; }
     // The descriptor to watch for output; -1 when none.
     int Fd() const { return m_fd; }

@@ -2,15 +2,15 @@
 // the real stockfish when it is installed.
 
 #include "analyser_board.h"
+#include "board_ui/engine_settings_dialog.h"
 #include "engine/engine_runner.h"
 #include "engine/uci_move.h"
-#include "board_ui/engine_settings_dialog.h"
 #include "platform/memo.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -50,8 +50,9 @@ protected:
     {
         if (panel().IsOn())
             PressAltE();
-        EXPECT_TRUE(WaitFor([] { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }))
-            << "an engine process was left";
+        EXPECT_TRUE(WaitFor([] {
+            return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+        })) << "an engine process was left";
     }
 };
 
@@ -65,7 +66,8 @@ TEST_F(EnginePanelTest, FollowsTheBoardWithLinesAndTheBestMoveArrow)
     EXPECT_GT(main().width(), 674);
     ASSERT_TRUE(WaitFor([&] { return !panel().LineText(1).isEmpty(); }));
     EXPECT_EQ(panel().EvaluationText(), QStringLiteral("+0.15"));
-    EXPECT_TRUE(panel().LineText(0).startsWith(QStringLiteral("+0.15  1."))) << panel().LineText(0).toStdString();
+    EXPECT_TRUE(panel().LineText(0).startsWith(QStringLiteral("+0.15  1.")))
+        << panel().LineText(0).toStdString();
     EXPECT_TRUE(panel().LineText(1).startsWith(QStringLiteral("+0.05  1.")));
     EXPECT_TRUE(panel().InfoText().contains(QStringLiteral("kN/s")));
     ASSERT_TRUE(panel().ArrowMove());
@@ -76,7 +78,8 @@ TEST_F(EnginePanelTest, FollowsTheBoardWithLinesAndTheBestMoveArrow)
     EXPECT_NE(panel().EvaluationText(), QStringLiteral("+0.15"));
     const auto arrow = panel().ArrowMove();
     ASSERT_TRUE(arrow);
-    EXPECT_EQ(rules::SideOf(rules::PieceAt(app->state().game.history->Current(), arrow->first)), rules::Black);
+    EXPECT_EQ(rules::SideOf(rules::PieceAt(app->state().game.history->Current(), arrow->first)),
+        rules::Black);
     SwitchOffAndReap();
     EXPECT_FALSE(panel().Column()->isVisible());
     EXPECT_FALSE(panel().ArrowMove());
@@ -88,7 +91,8 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     Analyse(testsupport::Start);
     ChooseEngine(FAKE_UCI_ENGINE, "crash");
     PressAltE();
-    ASSERT_TRUE(WaitFor([&] { return panel().LineText(0).contains(QStringLiteral("váratlanul leállt")); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return panel().LineText(0).contains(QStringLiteral("váratlanul leállt")); }));
     EXPECT_FALSE(panel().ArrowMove());
     PressAltE();
     ChooseEngine(FAKE_UCI_ENGINE, "normal");
@@ -101,7 +105,8 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     PressAltE();
     ChooseEngine("/bin/true", "normal");
     PressAltE();
-    ASSERT_TRUE(WaitFor([&] { return panel().LineText(0).startsWith(QStringLiteral("Nem UCI sakkmotor")); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return panel().LineText(0).startsWith(QStringLiteral("Nem UCI sakkmotor")); }));
     PressAltE();
     ChooseEngine(FAKE_UCI_ENGINE, "hang");
     PressAltE();
@@ -180,8 +185,9 @@ namespace {
 
 TEST(MovePlaces, FindEachMoveOfTheListAndOfDemoPages)
 {
-    const QStringList whole = { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3  Hb8-c6 "),
-        QStringLiteral("  3. Ff1-b5 "), QStringLiteral(" MATT") };
+    const QStringList whole
+        = { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3  Hb8-c6 "),
+              QStringLiteral("  3. Ff1-b5 "), QStringLiteral(" MATT") };
     const auto places = board_ui::MovePlaces(whole, rules::InitialPosition());
     ASSERT_EQ(places.size(), 5u);
     EXPECT_EQ(places[2].line, 1);
@@ -191,8 +197,8 @@ TEST(MovePlaces, FindEachMoveOfTheListAndOfDemoPages)
     EXPECT_EQ(places[4].move, 4u);
     // Black moves first at move 30; the list shows only the last two digits from move 100 on.
     rules::PositionNode black = *rules::NodeFromFen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 99").node;
-    const QStringList page = { QStringLiteral("     DEMO mód"), QStringLiteral(" 99.         Ke8-d7 "),
-        QStringLiteral(">00. e2-e4   Kd7-d6 ") };
+    const QStringList page = { QStringLiteral("     DEMO mód"),
+        QStringLiteral(" 99.         Ke8-d7 "), QStringLiteral(">00. e2-e4   Kd7-d6 ") };
     const auto demo = board_ui::MovePlaces(page, black);
     ASSERT_EQ(demo.size(), 3u);
     EXPECT_EQ(demo[0].move, 0u);
@@ -236,8 +242,9 @@ TEST_F(GameGraphTest, GradesEveryMoveMarksTheListAndShowsAClickedPosition)
     EXPECT_EQ(Lines()[1], QStringLiteral("  2. Hg1-f3  Hb8-c6 "));
     // A click on the marked move shows the position after it.
     const QRect at = list()->cursorRect(marks[0].cursor);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at.center()), QPointF(list()->viewport()->mapToGlobal(at.center())),
-        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at.center()),
+        QPointF(list()->viewport()->mapToGlobal(at.center())), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(list()->viewport(), &release);
     ASSERT_TRUE(WaitFor([&] { return app->state().demo.On; }));
     EXPECT_EQ(app->state().demo.DemoNode, 3u);

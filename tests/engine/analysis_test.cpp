@@ -20,7 +20,8 @@ TEST(Analysis, KeepsOnlyLegalMovesAndTurnsScoresToWhite)
     EXPECT_FALSE(analysis.Take(Parsed("info depth 5 multipv 1 score cp 50 pv e2e4")));
     EXPECT_TRUE(analysis.Lines().empty());
     // An illegal move later in the line cuts it there.
-    EXPECT_TRUE(analysis.Take(Parsed("info depth 6 multipv 1 score cp 50 nodes 900 nps 3000 pv e8d7 e2e4 d7d7 e4e5")));
+    EXPECT_TRUE(analysis.Take(
+        Parsed("info depth 6 multipv 1 score cp 50 nodes 900 nps 3000 pv e8d7 e2e4 d7d7 e4e5")));
     ASSERT_EQ(analysis.Lines().size(), 1u);
     EXPECT_EQ(analysis.Lines()[0].moves.size(), 2u);
     EXPECT_EQ(analysis.BestScore(), (Score { ScoreKind::Centipawns, -50 }));
@@ -74,7 +75,8 @@ TEST_F(Dialogue, SetsOfferedOptionsAndStartsTheWaitingSearch)
     EXPECT_TRUE(ready.becameReady);
     EXPECT_EQ(ready.send,
         (std::vector<std::string> {
-            "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "go infinite" }));
+            "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+            "go infinite" }));
     EXPECT_TRUE(dialogue.Take("info depth 1 score cp 20 pv e2e4").analysisChanged);
 }
 
@@ -127,8 +129,9 @@ TEST(EngineSettingsFile, ReadsWhatItWritesAndFallsBackOnBadValues)
 {
     const EngineSettings chosen { "/opt/engines/my engine", EngineOptions { 4, 256, 3 }, 20 };
     EXPECT_EQ(ParseEngineSettings(EngineSettingsText(chosen)), chosen);
-    const EngineSettings bad = ParseEngineSettings(
-        "threads=0\nhash=lots\nlines=7\r\nnonsense\n# path=/x\nunknown=1\n path = /usr/games/stockfish \n");
+    const EngineSettings bad
+        = ParseEngineSettings("threads=0\nhash=lots\nlines=7\r\nnonsense\n# path=/x\nunknown=1\n "
+                              "path = /usr/games/stockfish \n");
     EXPECT_EQ(bad.path, "/usr/games/stockfish");
     EXPECT_EQ(bad.options.threads, EngineSettings {}.options.threads);
     EXPECT_EQ(bad.options.hashMb, EngineSettings {}.options.hashMb);
@@ -179,7 +182,8 @@ TEST(GameReview, FinishedPositionsAreScoredFromTheBoardAndMovesGraded)
     afterE4.sideToMove = rules::Black;
     const std::vector<rules::PositionNode> positions { start, afterE4, start };
     const std::vector<MoveGrade> grades = GradeGame(positions,
-        { Score { ScoreKind::Centipawns, 20 }, Score { ScoreKind::Centipawns, -300 }, std::nullopt });
+        { Score { ScoreKind::Centipawns, 20 }, Score { ScoreKind::Centipawns, -300 },
+            std::nullopt });
     ASSERT_EQ(grades.size(), 2u);
     EXPECT_EQ(grades[0], MoveGrade::Blunder);
     EXPECT_EQ(grades[1], MoveGrade::Good); // its second score is missing

@@ -5,11 +5,11 @@
 #include "engine/uci_move.h"
 #include "test_squares.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -18,16 +18,13 @@ using namespace std::chrono_literals;
 using rules::test::Fen;
 
 // Tells whether this process has a child left to reap (a zombie or a running one).
-bool HasChildren()
-{
-    return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD;
-}
+bool HasChildren() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD; }
 
 class FakeEngine : public testing::Test {
 protected:
     // Starts the fake engine with a script.
-    std::optional<EngineProblem> Start(EngineRunner& runner, const char* script,
-        std::chrono::milliseconds timeout = 5s)
+    std::optional<EngineProblem> Start(
+        EngineRunner& runner, const char* script, std::chrono::milliseconds timeout = 5s)
     {
         ::setenv("LANX_FAKE_UCI", script, 1);
         return runner.Start(FAKE_UCI_ENGINE, timeout);
@@ -49,7 +46,8 @@ TEST_F(FakeEngine, SearchesToDepthWithSeveralLines)
     EXPECT_EQ(runner.Dialogue().Current().Lines().size(), 3u);
     // Black to move: the score turns to White's side.
     const auto e4 = *LegalMoveOf(rules::InitialPosition(), "e2e4");
-    EXPECT_EQ(runner.Search(rules::InitialPosition(), { e4 }, { SearchLimit::Kind::MoveTime, 50 }).white,
+    EXPECT_EQ(
+        runner.Search(rules::InitialPosition(), { e4 }, { SearchLimit::Kind::MoveTime, 50 }).white,
         (Score { ScoreKind::Centipawns, -15 }));
     // A finished game's position is not searched, and nothing is waited for.
     const SearchResult mated = runner.Search(Fen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"), {}, {});
@@ -62,8 +60,8 @@ TEST_F(FakeEngine, MateScoresAndBounds)
 {
     EngineRunner runner;
     ASSERT_EQ(Start(runner, "mate"), std::nullopt);
-    const SearchResult result = runner.Search(Fen("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1"), {},
-        { SearchLimit::Kind::Depth, 2 });
+    const SearchResult result = runner.Search(
+        Fen("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1"), {}, { SearchLimit::Kind::Depth, 2 });
     EXPECT_EQ(result.white, (Score { ScoreKind::Mate, -2 }));
 }
 
@@ -85,7 +83,8 @@ TEST_F(FakeEngine, FaultsBecomeProblems)
     {
         EngineRunner runner;
         ASSERT_EQ(Start(runner, "crash"), std::nullopt);
-        EXPECT_EQ(runner.Search(rules::InitialPosition(), {}, { SearchLimit::Kind::Depth, 5 }).problem,
+        EXPECT_EQ(
+            runner.Search(rules::InitialPosition(), {}, { SearchLimit::Kind::Depth, 5 }).problem,
             EngineProblem::Crashed);
     }
     {

@@ -20,9 +20,9 @@
 #include "rules/legal_moves.h"
 
 #include <chrono>
-#include <poll.h>
 #include <cstdlib>
 #include <iostream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -91,8 +91,8 @@ void Report(int depth)
 {
     if (g_script == "illegal") {
         Say("info depth " + std::to_string(depth) + " score cp 10 pv a1a1 e2e4");
-        Say("info depth " + std::to_string(depth) + " multipv 1 score cp 15 pv"
-            + Joined(Line(0, 1)) + " a1h8");
+        Say("info depth " + std::to_string(depth) + " multipv 1 score cp 15 pv" + Joined(Line(0, 1))
+            + " a1h8");
         return;
     }
     if (g_script == "mate" && depth == 1)

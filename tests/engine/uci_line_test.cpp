@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseInfo,
             std::nullopt, Score { Cp, -12, ScoreBound::Lower }, 1 },
         InfoCase { "info depth 9 score cp 40 upperbound", LineKind::Info, 9, std::nullopt,
             Score { Cp, 40, ScoreBound::Upper }, 0 },
-        InfoCase { "info depth 3 currmove e2e4 currmovenumber 1", LineKind::Info, 3,
-            std::nullopt, std::nullopt, 0 },
+        InfoCase { "info depth 3 currmove e2e4 currmovenumber 1", LineKind::Info, 3, std::nullopt,
+            std::nullopt, 0 },
         InfoCase { "info depth 12 score cp 10 wdl 500 400 100 pv e2e4\r", LineKind::Info, 12,
             std::nullopt, Score { Cp, 10 }, 1 },
         InfoCase { "info string NNUE evaluation using nn.nnue enabled", LineKind::Info,
@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseInfo,
         InfoCase { "uciok", LineKind::UciOk }, InfoCase { "readyok", LineKind::ReadyOk },
         InfoCase { "uciok now", LineKind::Malformed }, InfoCase { "", LineKind::Empty },
         InfoCase { "Stockfish 15.1 by the Stockfish developers", LineKind::Other }),
-    [](const testing::TestParamInfo<InfoCase>& param) { return "Line" + std::to_string(param.index); });
+    [](const testing::TestParamInfo<InfoCase>& param) {
+        return "Line" + std::to_string(param.index);
+    });
 
 TEST(ParseBestMove, TakesTheMoveAndRefusesGarbage)
 {
