@@ -6,6 +6,7 @@
 #include "problem_sets.h"
 #include "rules/fen.h"
 #include "solver/mate_solver.h"
+#include "solver/solution_tree.h"
 #include "solver/solve_mate.h"
 
 #include <algorithm>
@@ -70,7 +71,68 @@ void SolveSet(benchmark::State& state, const std::string& name, int threads)
         = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
 }
 
+// Times each problem's whole solution tree (with the tries when asked) beside its keys-only
+// solve, each on a solver of its own as a batch reuses one: "tree_s" and "keys_s" are the set's
+// totals, "ratio" their quotient and "worst_ratio" the largest of one problem.
+void TreeSet(benchmark::State& state, const std::string& name, bool tries)
+{
+    const std::vector<Problem> problems = LoadSet(name);
+    solver::TreeOptions options;
+    options.tries = tries;
+    double keysTotal = 0;
+    double treeTotal = 0;
+    double worst = 0;
+    solver::MateSolver keysSolver;
+    solver::MateSolver treeSolver;
+    for (auto _ : state) {
+        for (const Problem& problem : problems) {
+            auto seconds = [](auto&& work) {
+                const auto start = std::chrono::steady_clock::now();
+                work();
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                    .count();
+            };
+            keysSolver.ClearCache();
+            keysSolver.ResetPositionCounter();
+            treeSolver.ClearCache();
+            treeSolver.ResetPositionCounter();
+            const double keys = seconds([&] {
+                const solver::MateOutcome outcome
+                    = solver::SolveMate(keysSolver, problem.start, problem.n, true);
+                benchmark::DoNotOptimize(outcome.keys.data());
+            });
+            const double tree = seconds([&] {
+                const solver::SolutionTree built
+                    = solver::BuildSolutionTree(treeSolver, problem.start, problem.n, options);
+                if (built.length != problem.n || built.stopped)
+                    state.SkipWithError("a tree's shortest mate differs from its set");
+                benchmark::DoNotOptimize(built.keys.data());
+            });
+            keysTotal += keys;
+            treeTotal += tree;
+            worst = std::max(worst, tree / std::max(keys, 1e-6));
+        }
+    }
+    state.counters["problems"] = static_cast<double>(problems.size());
+    const auto rounds
+        = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["keys_s"] = keysTotal / rounds;
+    state.counters["tree_s"] = treeTotal / rounds;
+    state.counters["ratio"] = treeTotal / std::max(keysTotal, 1e-9);
+    state.counters["worst_ratio"] = worst;
+}
+
 } // namespace
+
+// Each set's trees beside its keys: without and with the tries.
+BENCHMARK_CAPTURE(TreeSet, mate2_tree, std::string("mate2.txt"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TreeSet, mate2_tree_tries, std::string("mate2.txt"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TreeSet, mate3_tree, std::string("mate3.txt"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TreeSet, mate3_tree_tries, std::string("mate3.txt"), true)
+    ->Unit(benchmark::kMillisecond);
 
 // Each set with one thread and with all; the deeper sets run once, and take a while.
 #define LANX_SOLVE_SET(set)                                                                        \
@@ -91,5 +153,9 @@ LANX_SOLVE_DEEP_SET(mate5);
 LANX_SOLVE_DEEP_SET(mate6);
 LANX_SOLVE_DEEP_SET(mate7);
 LANX_SOLVE_DEEP_SET(mate8);
+// Crowded mates in 7, the slowest problems known: every thread only.
+BENCHMARK_CAPTURE(SolveSet, deep7_all_threads, std::string("deep7.txt"), 0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -46,6 +46,19 @@ constexpr int CaptionBottom = 25;
 
 } // namespace
 
+int RiseAboveAscent(const QFontMetrics& metrics, const QString& text)
+{
+    return std::max(0, -metrics.tightBoundingRect(text).top() - metrics.ascent());
+}
+
+QSize CaptionLineExtent(platform::CanvasFont font, const QString& text, int size)
+{
+    font.size = size;
+    const QFontMetrics metrics(platform::MakeQFont(font));
+    const QSize cell = metrics.size(0, text);
+    return { cell.width(), cell.height() + RiseAboveAscent(metrics, text) };
+}
+
 CaptionFit FitCaption(const QString& text, int baseSize, int room, int height,
     const std::function<QSize(const QString&, int size)>& extent, int minSingle)
 {
@@ -206,22 +219,26 @@ void BoardView::DrawCaption(const BoardLook& look)
         return;
     // A long puzzle title is made to fit rather than cut at both ends.
     const int baseSize = m_board.font.size;
+    // Lines are measured with the accents that rise above the text cell, so that no accent
+    // of a capital is drawn under the frame or under the next line's cell.
+    const platform::CanvasFont font = m_board.font;
     const CaptionFit fit = FitCaption(caption, baseSize, CaptionRight - CaptionLeft,
-        CaptionBottom - CaptionTop, [this](const QString& text, int size) {
-            platform::CanvasFont measured = m_board.font;
-            measured.size = size;
-            return QFontMetrics(platform::MakeQFont(measured)).size(0, text);
-        });
+        CaptionBottom - CaptionTop,
+        [font](const QString& text, int size) { return CaptionLineExtent(font, text, size); });
     m_board.font.size = fit.size;
+    const QFontMetrics metrics(platform::MakeQFont(m_board.font));
     if (fit.lines.size() == 1) {
+        const int rise = RiseAboveAscent(metrics, caption);
         const int y = fit.size == baseSize
-            ? 5
-            : CaptionTop + (CaptionBottom - CaptionTop - m_board.TextExtent(caption).height()) / 2;
+            ? std::max(5, CaptionTop + rise)
+            : CaptionTop + rise
+                + (CaptionBottom - CaptionTop - m_board.TextExtent(caption).height() - rise) / 2;
         m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, y, caption);
     } else {
         int y = CaptionTop;
         for (const QString& line : fit.lines) {
             const QSize extent = m_board.TextExtent(line);
+            y += RiseAboveAscent(metrics, line);
             m_board.TextOut((450 - extent.width()) / 2, y, line);
             y += extent.height();
         }

@@ -8,6 +8,7 @@
 #include "platform/image_control.h"
 #include "rules/position.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,14 @@ struct CaptionFit {
 // would need a font below `minSingle`. `extent` measures a text at a point size.
 CaptionFit FitCaption(const QString& text, int baseSize, int room, int height,
     const std::function<QSize(const QString&, int size)>& extent, int minSingle = 7);
+
+// How much of a line's ink rises above the font's ascent (the accents of capitals): the room a
+// line needs above its text cell to show whole.
+int RiseAboveAscent(const QFontMetrics& metrics, const QString& text);
+
+// The extent a caption line needs at a point size of `font`: its text cell, and the rise of
+// its accents above it.
+QSize CaptionLineExtent(platform::CanvasFont font, const QString& text, int size);
 
 // The teal-dot hint icon, drawn rather than read from the pack.
 QImage MakeHintIcon();

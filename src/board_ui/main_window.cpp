@@ -207,6 +207,18 @@ void TForm1::CreateSolverPanel()
         work();
     };
     setup.stop = [this](const std::string& message) { Stop(message); };
+    setup.playMove = [this](rules::PackedMove move) {
+        if (!InputOpen())
+            return;
+        m_core.game.PickUp(std::pair { rules::FileOf(move.from), rules::RankOf(move.from) });
+        const std::pair to { rules::FileOf(move.to), rules::RankOf(move.to) };
+        game::MoveReport report = m_core.game.PutDown(to);
+        if (report.kind == game::MoveReport::NeedsPromotion)
+            report = m_core.game.PutDown(
+                to, static_cast<game::PromotionChoice>(rules::KindOf(move.piece)));
+        if (report.kind == game::MoveReport::Made)
+            ShowMadeMove(report);
+    };
     m_solver = std::make_unique<SolverPanel>(*this, m_state, std::move(setup));
 }
 

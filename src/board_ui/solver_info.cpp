@@ -2,6 +2,12 @@
 
 #include "platform/canvas.h"
 
+#include <QByteArray>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <cstring>
+
 namespace board_ui {
 
 TForm8::TForm8(QWidget* parent)
@@ -27,6 +33,99 @@ void TForm8::ShowSolverInfo(
     Memo1->SetLines(text);
     setWindowTitle(QString::fromStdString(caption));
     SetPlace(mainWindow.x() - 70, mainWindow.y() + 270);
+    show();
+    raise();
+}
+
+namespace {
+
+// A line's moves kept in its item, four bytes each.
+constexpr int LineRole = Qt::UserRole;
+
+QByteArray LineBytes(const std::vector<rules::PackedMove>& line)
+{
+    return QByteArray(reinterpret_cast<const char*>(line.data()),
+        static_cast<qsizetype>(line.size() * sizeof(rules::PackedMove)));
+}
+
+std::vector<rules::PackedMove> LineOf(const QTreeWidgetItem& item)
+{
+    const QByteArray bytes = item.data(0, LineRole).toByteArray();
+    std::vector<rules::PackedMove> line(
+        static_cast<std::size_t>(bytes.size()) / sizeof(rules::PackedMove));
+    if (!line.empty())
+        std::memcpy(line.data(), bytes.constData(), line.size() * sizeof(rules::PackedMove));
+    return line;
+}
+
+QTreeWidgetItem* AddLine(QTreeWidgetItem* parent, QTreeWidget& view, const std::string& text,
+    const std::vector<rules::PackedMove>& line)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&view);
+    item->setText(0, QString::fromStdString(text));
+    item->setData(0, LineRole, LineBytes(line));
+    return item;
+}
+
+} // namespace
+
+SolutionTreeWindow::SolutionTreeWindow(QWidget* parent)
+    : platform::Form(parent)
+{
+    setObjectName(QStringLiteral("SolutionTreeWindow"));
+    setWindowTitle(QStringLiteral("Megoldásfa"));
+    SetClientSize(420, 500);
+    setModal(false);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(0, 0, 420, 500);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setFont(
+        platform::MakeQFont({ QStringLiteral("Courier"), 10, false, platform::colors::Black }));
+    QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && onLineClicked)
+            onLineClicked(LineOf(*item));
+    });
+}
+
+void SolutionTreeWindow::AddAttacker(QTreeWidgetItem* parent, const solver::TreeMove& move,
+    const char* mark, std::optional<std::vector<rules::PackedMove>> line)
+{
+    if (line)
+        line->push_back(move.move);
+    const std::vector<rules::PackedMove> none;
+    QTreeWidgetItem* item
+        = AddLine(parent, *TreeView1, solver::AttackerLineText(move, mark), line ? *line : none);
+    // A threat is played after a pass: not a line of the board.
+    if (!move.threat.empty() && !solver::AllMateAtOnce(move.threat)) {
+        for (const solver::TreeMove& threat : move.threat)
+            AddAttacker(item, threat, "", std::nullopt);
+    }
+    for (const solver::TreeDefence& defence : move.defences) {
+        std::optional<std::vector<rules::PackedMove>> defended = line;
+        if (defended)
+            defended->push_back(defence.move);
+        QTreeWidgetItem* defenceItem = AddLine(item, *TreeView1,
+            solver::DefenceLineText(defence, move.number), defended ? *defended : none);
+        if (!solver::AllMateAtOnce(defence.replies)) {
+            for (const solver::TreeMove& reply : defence.replies)
+                AddAttacker(defenceItem, reply, "", defended);
+        }
+    }
+}
+
+void SolutionTreeWindow::ShowTree(
+    const QWidget& mainWindow, const solver::TreeMove& key, const std::string& note)
+{
+    TreeView1->clear();
+    AddAttacker(nullptr, key, "!", std::vector<rules::PackedMove> {});
+    if (!note.empty())
+        AddLine(nullptr, *TreeView1, note, {});
+    // The key and its defences; what follows a defence stays folded until asked for.
+    TreeView1->collapseAll();
+    if (QTreeWidgetItem* first = TreeView1->topLevelItem(0))
+        first->setExpanded(true);
+    SetPlace(mainWindow.x() + mainWindow.width() + 8, mainWindow.y());
     show();
     raise();
 }

@@ -5,7 +5,13 @@
 
 #include "platform/form.h"
 #include "platform/memo.h"
+#include "rules/packed_move.h"
+#include "solver/solution_tree.h"
 
+#include <QTreeWidget>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,27 @@ public:
         const std::vector<std::string>& lines);
 
     platform::Memo* Memo1;
+};
+
+// "Megoldásfa": the whole solution of the chosen key beside the board, a line per move as
+// lanx-tool writes it, the lines below the first move collapsed. A click on a line hands its
+// moves from the start position on (none for a threat's line, which needs the defender to
+// pass).
+class SolutionTreeWindow : public platform::Form {
+public:
+    explicit SolutionTreeWindow(QWidget* parent = nullptr);
+
+    // Shows `key`'s tree (and `note`, what the cap cut or a stop left out, when not empty) at
+    // the main window's right.
+    void ShowTree(const QWidget& mainWindow, const solver::TreeMove& key, const std::string& note);
+
+    std::function<void(const std::vector<rules::PackedMove>& line)> onLineClicked;
+
+    QTreeWidget* TreeView1;
+
+private:
+    void AddAttacker(QTreeWidgetItem* parent, const solver::TreeMove& move, const char* mark,
+        std::optional<std::vector<rules::PackedMove>> line);
 };
 
 } // namespace board_ui

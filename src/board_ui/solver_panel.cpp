@@ -3,10 +3,13 @@
 #include "board_ui/solver_info.h"
 #include "board_ui/window_controls.h"
 #include "platform/memory_use.h"
+#include "rules/apply_move.h"
 #include "solver/mate_solver.h"
 #include "solver/solver_info.h"
 
 #include <QApplication>
+
+#include <cstring>
 
 namespace board_ui {
 
@@ -20,6 +23,12 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The same position on the board with the same side to move.
+bool SamePosition(const rules::PositionNode& a, const rules::PositionNode& b)
+{
+    return a.sideToMove == b.sideToMove && std::memcmp(a.board, b.board, sizeof a.board) == 0;
+}
 
 } // namespace
 
@@ -36,9 +45,17 @@ void SolverPanel::SetButtonShown(bool shown) { Button5->setVisible(shown); }
 
 solver::SolutionSession& SolverPanel::Solution()
 {
-    if (!m_solution)
-        m_solution = m_setup.makeSolution(m_setup.settings());
+    if (!m_solution) {
+        m_solutionSettings = m_setup.settings();
+        m_solution = m_setup.makeSolution(m_solutionSettings);
+    }
     return *m_solution;
+}
+
+void SolverPanel::ApplyChangedSettings()
+{
+    if (m_solution && m_setup.settings() != m_solutionSettings)
+        m_solution.reset();
 }
 
 bool SolverPanel::MayChooseKey() const
@@ -60,6 +77,7 @@ void SolverPanel::SolveProblem()
     if (!decision)
         return;
     if (*decision == solver::PressDecision::ShowResolveHint) {
+        CloseSolutionTree();
         Solution().ShowStart();
         m_setup.renderMoveList();
         m_setup.redrawBoard();
@@ -81,6 +99,8 @@ void SolverPanel::SolveProblem()
 void SolverPanel::RunSolution()
 {
     const WaitCursor hourglass;
+    ApplyChangedSettings();
+    CloseSolutionTree();
     solver::SolutionSession& run = Solution();
     m_setup.exitButton->show();
     m_setup.messageLine->clear();
@@ -93,6 +113,101 @@ void SolverPanel::RunSolution()
     const solver::DriverReport report
         = Searching([&] { return run.Solve(SecondsSinceSearchStart()); });
     ShowDriverReport(report);
+    if (!report.stopped && m_state.board.AnalysisMode && run.KeysComplete())
+        BuildSolutionTree();
+}
+
+void SolverPanel::BuildSolutionTree()
+{
+    const WaitCursor hourglass;
+    m_treeStart = m_state.game.history->First();
+    // A solver of its own: the run's levels stay as its answers need them.
+    solver::MateSolver search(m_setup.settings());
+    // The board waits for the tree: a deep problem's is cut short and shown as far as found.
+    const auto deadline = std::chrono::steady_clock::now() + TreeTimeLimit;
+    search.SetProgressCallback([this, deadline](const solver::SearchProgress&) {
+        platform::ProcessMessages();
+        return m_window.isVisible() && std::chrono::steady_clock::now() < deadline;
+    });
+    solver::SolutionTree tree;
+    m_setup.withInputClosed([&] {
+        tree = solver::BuildSolutionTree(search, m_treeStart, m_state.puzzle.ProblemMoveCount, {});
+    });
+    if (tree.keys.empty() || !m_window.isVisible())
+        return;
+    m_tree = std::move(tree);
+    if (!m_treeWindow) {
+        m_treeWindow = std::make_unique<SolutionTreeWindow>(&m_window);
+        m_treeWindow->onLineClicked
+            = [this](const std::vector<rules::PackedMove>& line) { PlayTreeLine(line); };
+    }
+    ShowChosenKeyTree();
+}
+
+void SolverPanel::ShowChosenKeyTree()
+{
+    const rules::GameHistory& history = *m_state.game.history;
+    if (!m_tree || !m_treeWindow || history.Size() < 2)
+        return;
+    for (const solver::TreeMove& key : m_tree->keys) {
+        rules::PositionNode after {};
+        rules::ApplyPackedMove(m_treeStart, after, key.move);
+        if (!SamePosition(after, history.At(1)))
+            continue;
+        std::string note;
+        if (m_tree->cut > 0)
+            note = "cut: " + std::to_string(m_tree->cut) + " defences and continuations left out";
+        if (m_tree->stopped)
+            note = "stopped: the tree holds what was found in "
+                + std::to_string(TreeTimeLimit.count()) + " seconds";
+        m_treeWindow->ShowTree(m_window, key, note);
+        return;
+    }
+}
+
+std::optional<rules::PackedMove> SolverPanel::NextDefenceOf(
+    const std::vector<rules::PackedMove>& line) const
+{
+    if (line.empty() || !m_state.input.SolutionRunning || !m_state.input.MayMove
+        || !m_state.game.history)
+        return std::nullopt;
+    const rules::GameHistory& history = *m_state.game.history;
+    // The moves on the board so far must be the line's; then its next move, the defender's.
+    const std::size_t played = history.CurrentIndex();
+    if (played >= line.size() || played % 2 == 0 || !SamePosition(history.First(), m_treeStart))
+        return std::nullopt;
+    rules::PositionNode node = m_treeStart;
+    for (std::size_t i = 0; i < played; ++i) {
+        rules::PositionNode next {};
+        rules::ApplyPackedMove(node, next, line[i]);
+        if (!SamePosition(next, history.At(i + 1)))
+            return std::nullopt;
+        node = next;
+    }
+    return line[played];
+}
+
+void SolverPanel::PlayTreeLine(const std::vector<rules::PackedMove>& line)
+{
+    // Each defence of the line in turn, for as long as the machine's answers follow it.
+    while (m_setup.playMove) {
+        const std::optional<rules::PackedMove> defence = NextDefenceOf(line);
+        if (!defence)
+            return;
+        const std::size_t before = m_state.game.history->CurrentIndex();
+        m_setup.playMove(*defence);
+        if (!m_state.game.history || m_state.game.history->CurrentIndex() <= before)
+            return;
+    }
+}
+
+void SolverPanel::CloseSolutionTree()
+{
+    m_tree.reset();
+    if (m_treeWindow) {
+        m_treeWindow->hide();
+        m_treeWindow->TreeView1->clear();
+    }
 }
 
 void SolverPanel::AnswerDefence()
@@ -150,11 +265,13 @@ void SolverPanel::ChooseKey(bool previous)
     m_setup.showCurrent(game::DisplayMode::RedrawOnly);
     if (report.status)
         m_setup.setStatus(QString::fromStdString(report.status->text), report.status->bold);
+    ShowChosenKeyTree();
 }
 
 std::optional<rules::PackedMove> SolverPanel::WatchMateInN(const rules::PositionNode& node, int n)
 {
     const WaitCursor hourglass;
+    ApplyChangedSettings();
     std::optional<rules::PackedMove> first;
     Searching([&] {
         first = solver::WatchMateInN(Solution().Solver(), node, n);
@@ -182,6 +299,7 @@ void SolverPanel::ShowInfo()
 
 void SolverPanel::CloseInfo()
 {
+    CloseSolutionTree();
     TForm8* window = m_setup.infoWindow();
     if (!window)
         return;

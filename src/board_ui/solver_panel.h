@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/label.h"
 #include "solver/solution_session.h"
+#include "solver/solution_tree.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -19,10 +20,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace board_ui {
 
 class TForm8;
+class SolutionTreeWindow;
 
 // What the panel takes from the window around it. The window's services are read when used:
 // its owner may change them after the window is made.
@@ -52,6 +55,8 @@ struct SolverPanelSetup {
     std::function<void(const std::function<void()>&)> withInputClosed;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
+    // Plays a move on the board as the user's drag would (a defence from the solution tree).
+    std::function<void(rules::PackedMove)> playMove;
 };
 
 class SolverPanel {
@@ -69,7 +74,8 @@ public:
     void ChooseKey(bool previous);
     // Alt+X.
     void ShowInfo();
-    // Hides the information window and drops its text: it belongs to the ending run.
+    // Hides the information window and the solution tree and drops their text: they belong
+    // to the ending run.
     void CloseInfo();
     // The first move of the shortest mate in at most n moves for the side to move of `node`,
     // searched with the board closed and the window alive; nothing when there is none.
@@ -77,16 +83,32 @@ public:
 
 private:
     solver::SolutionSession& Solution();
+    // Drops the session when the window's solver settings changed since it was made: a new
+    // solve then runs with them.
+    void ApplyChangedSettings();
     void RunSolution();
     // Runs a solver step with the board closed and the window kept alive by the search.
     solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
     void ShowDriverReport(const solver::DriverReport& report);
     solver::ElapsedSeconds SecondsSinceSearchStart() const;
+    // The analysis mode's solution tree beside the board: built once the keys are known, shown
+    // for the key chosen; a click on a line plays its defences while the board follows it.
+    void BuildSolutionTree();
+    static constexpr std::chrono::seconds TreeTimeLimit { 10 };
+    void ShowChosenKeyTree();
+    void PlayTreeLine(const std::vector<rules::PackedMove>& line);
+    std::optional<rules::PackedMove> NextDefenceOf(
+        const std::vector<rules::PackedMove>& line) const;
+    void CloseSolutionTree();
 
     QWidget& m_window;
     const game::ModeRunState& m_state;
     SolverPanelSetup m_setup;
     std::unique_ptr<solver::SolutionSession> m_solution;
+    solver::SolverSettings m_solutionSettings; // what m_solution was made with
+    std::unique_ptr<SolutionTreeWindow> m_treeWindow;
+    std::optional<solver::SolutionTree> m_tree;
+    rules::PositionNode m_treeStart {};
     QDateTime m_searchStart;
     QPushButton* Button5;
 };

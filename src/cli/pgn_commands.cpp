@@ -2,8 +2,10 @@
 
 #include "cli/command.h"
 #include "files/game_file_reader.h"
+#include "files/pgn_collection.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
+#include "files/regular_file.h"
 #include "files/safe_write.h"
 #include "platform/quoted_text.h"
 
@@ -21,35 +23,82 @@ namespace {
 // Exit status of a file that could not be read, converted or written.
 constexpr int FileFailed = 1;
 
-// The arguments of the import: two paths and the game number.
+// The arguments of the import: the PGN file, and the output file with the game number or,
+// with --all, the folder for every game.
 struct ImportArgs {
     std::string_view pgn;
     std::string_view out;
     int game = 1;
+    bool all = false;
+    bool force = false;
 };
 
 // Takes the import's arguments apart; nothing when they are wrong.
 std::optional<ImportArgs> ParseImportArgs(std::span<const std::string_view> args)
 {
     ImportArgs parsed;
+    bool gameGiven = false;
     std::vector<std::string_view> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--all") {
+            parsed.all = true;
+            continue;
+        }
+        if (args[i] == "--force") {
+            parsed.force = true;
+            continue;
+        }
         if (args[i] != "--game") {
             paths.push_back(args[i]);
             continue;
         }
         if (++i == args.size())
             return std::nullopt;
+        gameGiven = true;
         const std::string_view k = args[i];
         const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), parsed.game);
         if (ec != std::errc() || end != k.data() + k.size() || parsed.game < 1)
             return std::nullopt;
     }
-    if (paths.size() != 2)
+    if (paths.size() != 2 || (parsed.all && gameGiven) || (parsed.force && !parsed.all))
         return std::nullopt;
     parsed.pgn = paths[0];
     parsed.out = paths[1];
     return parsed;
+}
+
+// Every game of the collection into the folder, a line for each one skipped and a total.
+int ImportAll(const ImportArgs& args, std::ostream& out, std::ostream& err)
+{
+    const std::filesystem::path folder { std::string(args.out) };
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        err << "lanx-tool import: " << platform::QuotedInput(args.out)
+            << " is not a folder; nothing written\n";
+        return FileFailed;
+    }
+    const auto text = files::ReadRegularFile(std::string(args.pgn), files::MaxPgnFileSize);
+    if (!text) {
+        err << "lanx-tool import: " << platform::QuotedInput(args.pgn) << ": "
+            << files::Describe(text.failure) << '\n';
+        return FileFailed;
+    }
+    const files::CollectionTotals totals = files::ImportPgnCollection(
+        *text, folder, args.force, [&](const files::CollectedGame& game) {
+            const std::string which = "lanx-tool import: game " + std::to_string(game.number);
+            if (!game.written)
+                err << which << ": skipped: " << files::Describe(game.failure) << '\n';
+            for (const std::string& note : game.notes)
+                err << which << ": note: " << note << '\n';
+        });
+    if (totals.games == 0) {
+        err << "lanx-tool import: " << platform::QuotedInput(args.pgn)
+            << ": cannot read the PGN game: the text holds no PGN game\n";
+        return FileFailed;
+    }
+    out << "imported " << totals.written << " of " << totals.games << " games into "
+        << platform::QuotedInput(args.out) << ", " << totals.skipped() << " skipped\n";
+    return totals.skipped() == 0 ? 0 : FileFailed;
 }
 
 } // namespace
@@ -74,9 +123,12 @@ int RunImport(std::span<const std::string_view> args, std::ostream& out, std::os
 {
     const std::optional<ImportArgs> parsed = ParseImportArgs(args);
     if (!parsed) {
-        err << "lanx-tool import: expected <game.pgn> <out.Lanx> [--game K], K from 1\n";
+        err << "lanx-tool import: expected <game.pgn> <out.Lanx> [--game K], K from 1, or "
+               "<game.pgn> --all <folder> [--force]\n";
         return UsageError;
     }
+    if (parsed->all)
+        return ImportAll(*parsed, out, err);
     // Writing over the source would lose the collection for one game.
     std::error_code error;
     if (std::filesystem::equivalent(std::string(parsed->pgn), std::string(parsed->out), error)) {
@@ -90,7 +142,12 @@ int RunImport(std::span<const std::string_view> args, std::ostream& out, std::os
             << files::Describe(imported.failure) << '\n';
         return FileFailed;
     }
-    if (const auto failure = files::WriteFileSafely(std::string(parsed->out), imported->bytes)) {
+    // A new file is not forced to the disk: the PGN file still holds the game, and the two
+    // syncs were most of the command's time. A replaced file is kept safe as ever.
+    files::WriteOptions options;
+    options.syncNewFile = false;
+    if (const auto failure
+        = files::WriteFileSafely(std::string(parsed->out), imported->bytes, options)) {
         err << "lanx-tool import: " << files::Describe(*failure) << '\n';
         return FileFailed;
     }

@@ -6,6 +6,7 @@
 #include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/notation.h"
+#include "solver/solution_tree.h"
 #include "solver/solve_mate.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <istream>
@@ -258,7 +260,8 @@ std::optional<std::vector<BatchItem>> ReadBatchStream(std::istream& in, std::ost
 }
 
 // Solves the batch with `jobs` solvers at once; the result lines come in input order.
-int RunBatch(const std::vector<BatchItem>& items, int jobs, int threads, std::ostream& out)
+int RunBatch(const std::vector<BatchItem>& items, int jobs, const solver::SolverSettings& settings,
+    std::ostream& out)
 {
     std::vector<std::string> lines(items.size());
     std::vector<int> statuses(items.size(), 0);
@@ -268,8 +271,6 @@ int RunBatch(const std::vector<BatchItem>& items, int jobs, int threads, std::os
     std::condition_variable ready;
     std::atomic<std::size_t> next { 0 };
     auto work = [&] {
-        solver::SolverSettings settings;
-        settings.threads = threads;
         std::optional<solver::MateSolver> solver;
         for (;;) {
             const std::size_t i = next.fetch_add(1);
@@ -338,9 +339,6 @@ std::optional<Problem> ReadPuzzle(std::string_view path, std::ostream& err)
     return Problem { file->positions.front(), file->problemMoveCount };
 }
 
-constexpr std::string_view Synopsis = "expected \"<FEN>\" <N> [--all], <file.rejt> [--all] or "
-                                      "--batch <file|-> [--jobs J]; each may add --threads T";
-
 // A count option's value 1..256, or 0.
 int ParseCount(std::string_view text)
 {
@@ -350,6 +348,135 @@ int ParseCount(std::string_view text)
         return 0;
     return value;
 }
+
+// Everything the options of one call say.
+struct SolveOptions {
+    solver::SolverSettings settings; // the same value the window's "Megoldás" solves with
+    bool allKeys = false;
+    bool tree = false;
+    solver::TreeOptions treeOptions;
+    bool json = false;
+    int jobs = 0;
+    std::optional<std::string_view> batch;
+};
+
+// One option: its name, whether a value follows, and what it sets (false: the value is bad,
+// with the reason in `why`).
+struct Option {
+    std::string_view name;
+    bool takesValue;
+    bool (*apply)(SolveOptions& options, std::string_view value, std::string& why);
+};
+
+bool CountValue(std::string_view value, int& target, std::string_view name, std::string& why)
+{
+    target = ParseCount(value);
+    if (target == 0)
+        why = std::string(name) + " must be a whole number from 1 to 256";
+    return target != 0;
+}
+
+constexpr Option OptionTable[] = {
+    { "--all", false,
+        [](SolveOptions& o, std::string_view, std::string&) { return o.allKeys = true; } },
+    { "--tree", false,
+        [](SolveOptions& o, std::string_view, std::string&) { return o.tree = true; } },
+    { "--tries", false,
+        [](SolveOptions& o, std::string_view, std::string&) {
+            return o.treeOptions.tries = true;
+        } },
+    { "--json", false,
+        [](SolveOptions& o, std::string_view, std::string&) { return o.json = true; } },
+    { "--refutations", true,
+        [](SolveOptions& o, std::string_view v, std::string& why) {
+            return CountValue(v, o.treeOptions.maxRefutations, "--refutations", why);
+        } },
+    { "--threads", true,
+        [](SolveOptions& o, std::string_view v, std::string& why) {
+            return CountValue(v, o.settings.threads, "--threads", why);
+        } },
+    { "--cache-bits", true,
+        [](SolveOptions& o, std::string_view v, std::string& why) {
+            // 2^B entries of 24 bytes: 16 (1.5 MiB) to 28 (6 GiB).
+            const int bits = ParseCount(v);
+            if (bits < 16 || bits > 28) {
+                why = "--cache-bits must be a whole number from 16 to 28";
+                return false;
+            }
+            o.settings.cacheBits = bits;
+            return true;
+        } },
+    { "--jobs", true,
+        [](SolveOptions& o, std::string_view v, std::string& why) {
+            return CountValue(v, o.jobs, "--jobs", why);
+        } },
+    { "--batch", true,
+        [](SolveOptions& o, std::string_view v, std::string&) {
+            o.batch = v;
+            return true;
+        } },
+};
+
+// Report of a tree: the shortest mate, the tree in text or JSON, positions and seconds.
+int ReportTree(const Problem& problem, const SolveOptions& options, solver::MateSolver& solver,
+    std::ostream& out, std::ostream& err)
+{
+    solver.ClearCache();
+    solver.ResetPositionCounter();
+    const auto start = std::chrono::steady_clock::now();
+    const solver::SolutionTree tree
+        = solver::BuildSolutionTree(solver, problem.start, problem.n, options.treeOptions);
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (tree.status == solver::MateStatus::BadPosition) {
+        err << "lanx-tool solve: position cannot be solved: " << tree.error << '\n';
+        return UsageError;
+    }
+    if (options.json) {
+        solver::WriteTreeJson(tree, options.treeOptions, out);
+    } else {
+        if (tree.status == solver::MateStatus::NotSolvable) {
+            out << "HIBÁS FELADVÁNY " << problem.n << " lépésben nem oldható meg\n";
+        } else if (tree.length > 0) {
+            if (tree.length < problem.n)
+                out << "HIBÁS KITŰZÉS - Matt " << tree.length << " lépésben (stated " << problem.n
+                    << ")\n";
+            out << "mate in " << tree.length << '\n';
+        }
+        solver::WriteTreeText(tree, out);
+        if (tree.stopped && tree.keys.empty())
+            out << "stopped before a key was found\n";
+        out << "positions " << solver.PositionCounter() << '\n';
+        out << "seconds " << Seconds(seconds) << '\n';
+    }
+    out << std::flush;
+    if (tree.stopped)
+        return Interrupted;
+    return tree.status == solver::MateStatus::NotSolvable ? NotSolvable : 0;
+}
+
+// Set by an interrupt while a tree is built: the tree found so far is printed.
+std::atomic<bool> interruptRequested { false };
+
+extern "C" void OnInterrupt(int) { interruptRequested.store(true); }
+
+// Stops the solver at its next report once an interrupt came, for as long as it lives.
+class InterruptStop {
+public:
+    explicit InterruptStop(solver::MateSolver& solver)
+    {
+        interruptRequested.store(false);
+        m_previous = std::signal(SIGINT, OnInterrupt);
+        solver.SetProgressCallback(
+            [](const solver::SearchProgress&) { return !interruptRequested.load(); });
+    }
+    ~InterruptStop() { std::signal(SIGINT, m_previous); }
+    InterruptStop(const InterruptStop&) = delete;
+    InterruptStop& operator=(const InterruptStop&) = delete;
+
+private:
+    void (*m_previous)(int) = SIG_DFL;
+};
 
 } // namespace
 
@@ -363,50 +490,51 @@ int RunSolve(
 {
     // Options first; what is left are the positional arguments.
     std::vector<std::string_view> rest;
-    bool allKeys = false;
-    int threads = 0;
-    int jobs = 0;
-    std::optional<std::string_view> batch;
+    SolveOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--all") {
-            allKeys = true;
-        } else if (arg == "--threads" || arg == "--jobs" || arg == "--batch") {
+        const auto option = std::find_if(std::begin(OptionTable), std::end(OptionTable),
+            [&](const Option& o) { return o.name == arg; });
+        if (option == std::end(OptionTable)) {
+            rest.push_back(arg);
+            continue;
+        }
+        std::string_view value;
+        if (option->takesValue) {
             if (i + 1 == args.size()) {
                 err << "lanx-tool solve: " << arg << " needs a value\n";
                 return UsageError;
             }
-            const std::string_view value = args[++i];
-            if (arg == "--batch") {
-                batch = value;
-                continue;
-            }
-            const int count = ParseCount(value);
-            if (count == 0) {
-                err << "lanx-tool solve: " << arg << " must be a whole number from 1 to 256\n";
-                return UsageError;
-            }
-            (arg == "--threads" ? threads : jobs) = count;
-        } else {
-            rest.push_back(arg);
+            value = args[++i];
         }
-    }
-    if (batch) {
-        if (!rest.empty() || allKeys) {
-            err << "lanx-tool solve: " << Synopsis << '\n';
+        std::string why;
+        if (!option->apply(options, value, why)) {
+            err << "lanx-tool solve: " << why << '\n';
             return UsageError;
         }
-        const auto items = *batch == "-" ? ReadBatchStream(in, err) : ReadBatchFile(*batch, err);
+    }
+    const bool treeOnly = options.treeOptions.tries || options.json
+        || options.treeOptions.maxRefutations != solver::TreeOptions {}.maxRefutations;
+    if (treeOnly && !options.tree) {
+        err << "lanx-tool solve: --tries, --refutations and --json are for --tree\n";
+        return UsageError;
+    }
+    if (options.batch) {
+        if (!rest.empty() || options.allKeys || options.tree) {
+            err << "lanx-tool solve: expected " << SolveUsage << '\n';
+            return UsageError;
+        }
+        const auto items
+            = *options.batch == "-" ? ReadBatchStream(in, err) : ReadBatchFile(*options.batch, err);
         if (!items)
             return UsageError;
         // Several problems at once share the cores; one at a time takes them all.
-        if (jobs == 0)
-            jobs = 1;
-        if (threads == 0 && jobs > 1)
-            threads = 1;
-        return RunBatch(*items, jobs, threads, out);
+        const int jobs = options.jobs == 0 ? 1 : options.jobs;
+        if (options.settings.threads == 0 && jobs > 1)
+            options.settings.threads = 1;
+        return RunBatch(*items, jobs, options.settings, out);
     }
-    if (jobs != 0) {
+    if (options.jobs != 0) {
         err << "lanx-tool solve: --jobs is for --batch\n";
         return UsageError;
     }
@@ -430,13 +558,15 @@ int RunSolve(
         }
         problem = Problem { *parsed.node, n, parsed.halfMoveClock };
     } else {
-        err << "lanx-tool solve: " << Synopsis << '\n';
+        err << "lanx-tool solve: expected " << SolveUsage << '\n';
         return UsageError;
     }
-    solver::SolverSettings settings;
-    settings.threads = threads;
-    solver::MateSolver solver(settings);
-    return Report(*problem, Solve(solver, *problem, allKeys), out, err);
+    solver::MateSolver solver(options.settings);
+    if (options.tree) {
+        const InterruptStop stop(solver);
+        return ReportTree(*problem, options, solver, out, err);
+    }
+    return Report(*problem, Solve(solver, *problem, options.allKeys), out, err);
 }
 
 } // namespace cli

@@ -1,15 +1,12 @@
 #pragma once
 
-// `lanx-tool solve`: mate problems from a FEN, a puzzle file or a whole collection.
+// `lanx-tool solve`: mate problems from a FEN, a puzzle file or a whole collection (see
+// SolveUsage). --tree prints the whole solution (threat, defences, duals, short mates; with
+// --tries the tries a single defence refutes, --refutations R those up to R; --json one JSON
+// object per line); --threads T (default: every hardware thread for one problem at a time,
+// one per problem with --jobs J).
 //
-//   lanx-tool solve "<FEN>" <N> [--all]
-//   lanx-tool solve <file.rejt> [--all]
-//   lanx-tool solve --batch <file|-> [--jobs J]   (lines "FEN;N", every key of each; - reads
-//                                                  standard input; J problems at once)
-// Each may add --threads T (default: every hardware thread for one problem at a time, one
-// per problem with --jobs).
-//
-// Exit status 0 solved, 1 not solvable in N, 2 bad input.
+// Exit status 0 solved, 1 not solvable in N, 2 bad input, 130 a tree interrupted.
 
 #include <iosfwd>
 #include <span>
@@ -19,6 +16,13 @@ namespace cli {
 
 // Exit status of a problem without a mate in N moves.
 constexpr int NotSolvable = 1;
+// Exit status of a tree cut short by an interrupt, as a shell reports one.
+constexpr int Interrupted = 130;
+
+// The arguments `solve` takes, for the help and the usage errors alike.
+constexpr std::string_view SolveUsage
+    = "\"<FEN>\" <N> | <file.rejt> | --batch <file|-> [--jobs J]; [--all] [--tree [--tries] "
+      "[--refutations R] [--json]] [--threads T] [--cache-bits B]";
 
 int RunSolve(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 

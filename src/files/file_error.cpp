@@ -55,8 +55,8 @@ std::string Describe(const FileFailure& failure)
 std::string LoadRefusalMessage(const FileFailure& failure)
 {
     std::string text(HungarianMessage(failure.code));
-    if (failure.code == FileError::BadPgn && !failure.reason.empty())
-        return text + ": " + failure.reason;
+    if (failure.code == FileError::BadPgn && !failure.hungarian.empty())
+        return text + ": " + failure.hungarian;
     if (failure.code == FileError::NotThisSystem)
         return text + ", nincs betöltve";
     return text;

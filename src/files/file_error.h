@@ -25,10 +25,20 @@ enum class FileError {
     BadPgn, // a PGN game that cannot be read: no such game, bad syntax or a move that is not legal
 };
 
-// A failure with an English detail for the command-line tool and the logs.
+// A failure with an English detail for the command-line tool and the logs, and the same
+// detail in Hungarian for the window where the failure has one.
 struct FileFailure {
+    FileFailure() = default;
+    FileFailure(FileError failed, std::string english, std::string inHungarian = {})
+        : code(failed)
+        , reason(std::move(english))
+        , hungarian(std::move(inHungarian))
+    {
+    }
+
     FileError code = FileError::CannotOpen;
     std::string reason;
+    std::string hungarian;
 };
 
 // Short Hungarian text for a label of the main window.
@@ -40,8 +50,8 @@ std::string_view EnglishName(FileError code);
 // The English name followed by the detail: "truncated file: ...".
 std::string Describe(const FileFailure& failure);
 
-// The window's message after a load refused the file: the Hungarian text, with the reason
-// lanx-tool import gives for a PGN game, and the words that nothing was loaded for a file of
+// The window's message after a load refused the file: the Hungarian text, with the Hungarian
+// reason for a PGN game, and the words that nothing was loaded for a file of
 // another program (which names no fault of its own).
 std::string LoadRefusalMessage(const FileFailure& failure);
 
@@ -57,9 +67,10 @@ template <class T> struct Expected {
     const T* operator->() const { return &*value; }
 
     static Expected Ok(T v) { return Expected { std::move(v), {} }; }
-    static Expected Fail(FileError code, std::string reason)
+    static Expected Fail(FileError code, std::string reason, std::string hungarian = {})
     {
-        return Expected { std::nullopt, FileFailure { code, std::move(reason) } };
+        return Expected { std::nullopt,
+            FileFailure { code, std::move(reason), std::move(hungarian) } };
     }
     static Expected Fail(FileFailure failure)
     {

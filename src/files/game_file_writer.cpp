@@ -195,7 +195,10 @@ Expected<std::string> BuildPuzzleFile(
             "illegal position (" + std::string(rules::PositionErrorText(report.code)) + ")");
     if (report.forced && report.forcedSide != position.sideToMove)
         return Result::Fail(FileError::BadPuzzle, "the side given cannot be to move here");
-    return Result::Ok(BuildPuzzleFileBytes(position, n, descriptionUtf8, 1, GameHeader {}));
+    // Numbered as the editor numbers a start position: the analyser counts the moves from it.
+    rules::PositionNode start = position;
+    start.moveNumber = start.sideToMove == rules::Black ? 1 : 0;
+    return Result::Ok(BuildPuzzleFileBytes(start, n, descriptionUtf8, 1, GameHeader {}));
 }
 
 } // namespace files

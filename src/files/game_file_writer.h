@@ -55,7 +55,8 @@ std::string BuildPuzzleFileBytes(const rules::PositionNode& position, int proble
 // A puzzle file from a position given on the command line: refused (BadPuzzle) when N is not
 // 1-9, the description could not be stored unchanged (StoredTextProblem, 80 characters), the record
 // is not a sound position, the position is not legal for the set-up check or has a result, or its
-// side to move could not be to move. White at the bottom, no comment.
+// side to move could not be to move. White at the bottom, no comment; the position is numbered
+// as the editor numbers a start position (0, or 1 with black to move).
 Expected<std::string> BuildPuzzleFile(
     const rules::PositionNode& position, int n, std::string_view descriptionUtf8);
 

@@ -6,6 +6,7 @@
 #include "files/regular_file.h"
 #include "platform/codepage1250.h"
 #include "platform/quoted_text.h"
+#include "rules/attacks.h"
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
 #include "rules/make_move.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 namespace files {
@@ -36,9 +38,22 @@ enum class TokenKind { End, Tag, Word, Comment, Open, Close, Nag, Bad };
 struct Token {
     TokenKind kind = TokenKind::End;
     std::string text; // word, comment, tag name, or what is wrong
-    std::string value; // tag value
+    std::string value; // tag value, or what is wrong in Hungarian
     std::size_t line = 0;
 };
+
+// Why a game is refused: in English for the command line, in Hungarian for the window.
+struct Reason {
+    std::string english;
+    std::string hungarian;
+};
+
+// "line 12: " before a reason, in both languages.
+Reason AtLine(std::size_t line, std::string_view english, std::string_view hungarian)
+{
+    return { "line " + std::to_string(line) + ": " + std::string(english),
+        std::to_string(line) + ". sor: " + std::string(hungarian) };
+}
 
 // Cuts PGN text into tokens; every token takes at least one byte, so it always ends.
 class Lexer {
@@ -66,7 +81,7 @@ public:
             return ReadBraceComment(token);
         case ';':
             token.kind = TokenKind::Comment;
-            token.text = Until('\n');
+            token.text = UntilLineEnd();
             return token;
         case '(':
         case ')':
@@ -79,16 +94,24 @@ public:
                 ++m_pos;
             token.kind = TokenKind::Nag;
             return token;
-        default:
+        default: {
             token.kind = TokenKind::Word;
-            while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && !IsDelimiter(m_text[m_pos]))
+            // A word holding a control byte (a terminal sequence, NULs) runs to the next blank,
+            // so that what follows the byte is named with it, not read as a tag or comment.
+            bool control = false;
+            while (m_pos < m_text.size() && !IsSpace(m_text[m_pos])
+                && (control || !IsDelimiter(m_text[m_pos]))) {
+                control = control || IsControl(m_text[m_pos]);
                 token.text += m_text[m_pos++];
+            }
             if (token.text.empty()) {
                 // A stray '}' or ']' outside a comment or tag.
                 token.kind = TokenKind::Bad;
-                token.text = std::string("unexpected '") + m_text[m_pos++] + "'";
+                token.text = std::string("unexpected '") + m_text[m_pos] + "'";
+                token.value = std::string("váratlan '") + m_text[m_pos++] + "'";
             }
             return token;
+        }
         }
     }
 
@@ -102,17 +125,38 @@ private:
     {
         return std::string_view("[]{}();$").find(c) != std::string_view::npos;
     }
+    static bool IsControl(char c)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && !IsSpace(c)) || byte == 0x7F;
+    }
+    static bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+    // Whether the byte at `at` ends a line: CR, LF and CR LF each end one.
+    bool EndsLine(std::size_t at) const
+    {
+        return m_text[at] == '\r' || (m_text[at] == '\n' && (at == 0 || m_text[at - 1] != '\r'));
+    }
+
+    // The line ends in [from, to).
+    std::size_t LineEndsIn(std::size_t from, std::size_t to) const
+    {
+        std::size_t count = 0;
+        for (std::size_t at = from; at < to; ++at)
+            count += EndsLine(at) ? 1 : 0;
+        return count;
+    }
 
     // Skips white space and escape lines (a '%' in the first column).
     void SkipSpaceAndEscapes()
     {
         while (m_pos < m_text.size()) {
             const char c = m_text[m_pos];
-            const bool lineStart = m_pos == m_textStart || m_text[m_pos - 1] == '\n';
+            const bool lineStart = m_pos == m_textStart || IsLineEnd(m_text[m_pos - 1]);
             if (c == '%' && lineStart) {
-                Until('\n');
+                UntilLineEnd();
             } else if (IsSpace(c)) {
-                if (c == '\n')
+                if (EndsLine(m_pos))
                     ++m_line;
                 ++m_pos;
             } else {
@@ -121,11 +165,12 @@ private:
         }
     }
 
-    // The text after the current byte up to (not including) `end` or the end of the text.
-    std::string Until(char end)
+    // The text after the current byte up to (not including) the next line end or the end of
+    // the text.
+    std::string UntilLineEnd()
     {
         const std::size_t start = m_pos + 1;
-        const std::size_t stop = std::min(m_text.find(end, start), m_text.size());
+        const std::size_t stop = std::min(m_text.find_first_of("\r\n", start), m_text.size());
         m_pos = stop;
         return std::string(m_text.substr(start, stop - start));
     }
@@ -136,12 +181,13 @@ private:
         if (close == std::string_view::npos) {
             token.kind = TokenKind::Bad;
             token.text = "a comment is not closed";
+            token.value = "lezáratlan megjegyzés";
             m_pos = m_text.size();
             return token;
         }
         token.kind = TokenKind::Comment;
         token.text = std::string(m_text.substr(m_pos + 1, close - m_pos - 1));
-        m_line += static_cast<std::size_t>(std::count(token.text.begin(), token.text.end(), '\n'));
+        m_line += LineEndsIn(m_pos + 1, close);
         m_pos = close + 1;
         return token;
     }
@@ -163,7 +209,7 @@ private:
         skipBlanks();
         bool ok = !token.text.empty() && at < m_text.size() && m_text[at] == '"';
         for (++at; ok && at < m_text.size() && m_text[at] != '"'; ++at) {
-            if (m_text[at] == '\n') {
+            if (IsLineEnd(m_text[at])) {
                 ok = false;
                 break;
             }
@@ -180,7 +226,7 @@ private:
         if (!ok) {
             token.kind = TokenKind::Bad;
             token.text = "a tag is malformed";
-            token.value.clear();
+            token.value = "hibás címke";
             SkipLine();
             return token;
         }
@@ -191,7 +237,7 @@ private:
 
     void SkipLine()
     {
-        const std::size_t end = m_text.find('\n', m_pos);
+        const std::size_t end = m_text.find_first_of("\r\n", m_pos);
         m_pos = end == std::string_view::npos ? m_text.size() : end;
     }
 
@@ -254,10 +300,10 @@ public:
 
     // The next game, or nothing at the end of the text. `problem` tells what is wrong
     // with the game returned (empty when nothing is).
-    std::optional<PgnGame> Next(std::string& problem)
+    std::optional<PgnGame> Next(Reason& problem)
     {
         PgnGame game;
-        problem.clear();
+        problem = {};
         bool started = false;
         bool inMoves = false;
         int depth = 0;
@@ -272,8 +318,8 @@ public:
                 break;
             }
             if (token.kind == TokenKind::Bad) {
-                if (problem.empty())
-                    problem = "line " + std::to_string(token.line) + ": " + token.text;
+                if (problem.english.empty())
+                    problem = AtLine(token.line, token.text, token.value);
                 started = true;
                 continue;
             }
@@ -286,8 +332,9 @@ public:
             if (token.kind == TokenKind::Tag) {
                 if (game.tags.size() < MaxTags)
                     game.tags.push_back({ std::move(token.text), std::move(token.value) });
-                else if (problem.empty())
-                    problem = "more than " + std::to_string(MaxTags) + " tags";
+                else if (problem.english.empty())
+                    problem = { "more than " + std::to_string(MaxTags) + " tags",
+                        "több mint " + std::to_string(MaxTags) + " címke" };
                 continue;
             }
             inMoves = true;
@@ -308,8 +355,8 @@ public:
         }
         if (!started)
             return std::nullopt;
-        if (depth > 0 && problem.empty())
-            problem = "a variation of the game is not closed";
+        if (depth > 0 && problem.english.empty())
+            problem = { "a variation of the game is not closed", "lezáratlan változat" };
         return game;
     }
 
@@ -328,9 +375,10 @@ private:
     std::optional<Token> m_pending;
 };
 
-ImportResult Refuse(std::string reason)
+ImportResult Refuse(Reason reason)
 {
-    return ImportResult::Fail(FileError::BadPgn, std::move(reason));
+    return ImportResult::Fail(
+        FileError::BadPgn, std::move(reason.english), std::move(reason.hungarian));
 }
 
 // Adds a note unless the same note is there already.
@@ -440,9 +488,12 @@ std::vector<std::string> GameCommentLines(const PgnGame& game, std::vector<std::
     std::vector<std::string> source;
     std::string_view rest = Trimmed(game.comment);
     while (!rest.empty() && source.size() <= CommentLineCount) {
-        const std::size_t end = rest.find('\n');
+        // CR, LF and CR LF each end a line.
+        const std::size_t end = rest.find_first_of("\r\n");
         source.emplace_back(Trimmed(rest.substr(0, end)));
-        rest = end == std::string_view::npos ? std::string_view {} : rest.substr(end + 1);
+        if (end == std::string_view::npos)
+            break;
+        rest = rest.substr(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
     }
     const std::size_t room = CommentLineCount - lines.size();
     std::vector<std::string> wrapped;
@@ -490,22 +541,34 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
     const std::string_view fen = TagValue(game, "FEN");
     if (fen.empty()) {
         if (TagValue(game, "SetUp") == "1")
-            return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag");
+            return Result::Fail(FileError::BadPgn, "[SetUp \"1\"] without a [FEN] tag",
+                "[SetUp \"1\"], de nincs [FEN] címke");
         return Result::Ok(rules::InitialPosition());
     }
     const rules::FenResult parsed
         = rules::NodeFromFen(fen, rules::FenForm::Complete, rules::FenCastling::DropImpossible);
     if (!parsed.node)
-        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error);
+        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error, "[FEN]: hibás állásleírás");
     for (const std::string& note : parsed.notes)
         notes.push_back("[FEN]: " + note);
+    // A game may start where it has already ended: the side to move mated or stalemated (also
+    // when the other side would be stalemated too) is a finished game the file keeps.
     const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
-    if (report.code != rules::LegalityCode::Acceptable)
+    if (report.code != rules::LegalityCode::Acceptable && report.code != rules::LegalityCode::Checkmate
+        && report.code != rules::LegalityCode::DoubleStalemate)
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)));
-    if (report.forced && report.forcedSide != parsed.node->sideToMove)
-        return Result::Fail(FileError::BadPgn, "[FEN]: the side given cannot be to move");
-    return Result::Ok(*parsed.node);
+            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)),
+            "[FEN]: szabálytalan állás: " + std::string(rules::PositionErrorText(report.code)));
+    rules::PositionNode other = *parsed.node;
+    other.sideToMove = static_cast<std::int8_t>(-other.sideToMove);
+    if (rules::IsInCheck(other))
+        return Result::Fail(FileError::BadPgn,
+            "[FEN]: the position is not legal: the side not to move is in check",
+            "[FEN]: szabálytalan állás: a nem lépő fél sakkban áll");
+    rules::PositionNode start = *parsed.node;
+    std::string moveText;
+    rules::ApplyVerdict(rules::JudgePosition(start), start, moveText);
+    return Result::Ok(start);
 }
 
 // "14." or "14..." before a move, from the position it is played in.
@@ -525,7 +588,7 @@ int CapturedBy(const rules::PositionNode& node, rules::PackedMove move)
 }
 
 // Plays the moves of a game as the program plays a user's move, counting captures.
-std::optional<std::string> PlayMoves(
+std::optional<Reason> PlayMoves(
     const PgnGame& game, rules::GameHistory& history, rules::CapturedPieceTable& captured)
 {
     const rules::PositionNode& start = history.First();
@@ -533,19 +596,25 @@ std::optional<std::string> PlayMoves(
         1, start.sideToMove == rules::White ? start.moveNumber + 1 : int { start.moveNumber });
     for (const PgnMove& written : game.moves) {
         const rules::PositionNode node = history.Current();
-        const std::string where = "line " + std::to_string(written.line) + ": move "
-            + MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
+        const std::string move = MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
+        const auto refuse = [&](std::string_view english, std::string_view hungarian) {
+            return AtLine(written.line, "move " + move + std::string(english),
+                move + std::string(hungarian));
+        };
         if (history.Size() >= MaxPositions)
-            return where + ": the game is too long for a game file";
+            return refuse(": the game is too long for a game file",
+                ": a játszma túl hosszú egy játszmafile-hoz");
         const rules::SanMatch match = rules::MatchSan(node, written.san);
         if (match.count == 0)
-            return where + (match.wellFormed ? " matches no legal move" : " is not a move");
+            return match.wellFormed ? refuse(" matches no legal move", ": nincs ilyen szabályos lépés")
+                                    : refuse(" is not a move", ": nem lépés");
         if (match.count > 1)
-            return where + " matches " + std::to_string(match.count) + " legal moves";
+            return refuse(" matches " + std::to_string(match.count) + " legal moves",
+                ": többértelmű, " + std::to_string(match.count) + " szabályos lépés illik rá");
         const rules::MoveOutcome made = rules::MakeMove(
             history, match.move.from, match.move.to, rules::KindOf(match.move.piece));
         if (made.result != rules::MoveResult::Made || made.linked == nullptr)
-            return where + " cannot be played: the game has ended";
+            return refuse(" cannot be played: the game has ended", ": a játszma már véget ért");
         std::string text = made.text;
         rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
         rules::AddCapturedPiece(captured, CapturedBy(node, match.move));
@@ -609,7 +678,8 @@ ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
     import.bytes = BuildAnalysedGameFile(fields, history);
     Expected<AnalyserFile> read = QuickReadAnalyserFile(import.bytes);
     if (!read)
-        return Refuse("the game gives no file the program loads: " + Describe(read.failure));
+        return Refuse({ "the game gives no file the program loads: " + Describe(read.failure),
+            "a játszmából nem lesz betölthető file" });
     import.analysed = std::move(*read);
     import.notes = std::move(notes);
     return ImportResult::Ok(std::move(import));
@@ -631,22 +701,46 @@ std::string_view TagValue(const PgnGame& game, std::string_view name)
 Expected<PgnGame> ReadPgnGame(std::string_view text, int number)
 {
     if (number < 1)
-        return GameResult::Fail(FileError::BadPgn, "games are counted from 1");
+        return GameResult::Fail(
+            FileError::BadPgn, "games are counted from 1", "a játszmák 1-től számozódnak");
     GameSplitter splitter(text);
-    std::string problem;
+    Reason problem;
     for (int seen = 1;; ++seen) {
         std::optional<PgnGame> game = splitter.Next(problem);
+        if (!game && seen == 1)
+            return GameResult::Fail(
+                FileError::BadPgn, "the text holds no PGN game", "a fileban nincs PGN játszma");
         if (!game)
             return GameResult::Fail(FileError::BadPgn,
-                seen == 1 ? std::string("the text holds no PGN game")
-                          : "the text holds " + std::to_string(seen - 1) + " games, not "
-                        + std::to_string(number));
+                "the text holds " + std::to_string(seen - 1) + " games, not "
+                    + std::to_string(number),
+                "a fileban " + std::to_string(seen - 1) + " játszma van, nem "
+                    + std::to_string(number));
         if (seen < number)
             continue;
-        if (!problem.empty())
-            return GameResult::Fail(
-                FileError::BadPgn, "game " + std::to_string(number) + ": " + problem);
+        if (!problem.english.empty())
+            return GameResult::Fail(FileError::BadPgn,
+                "game " + std::to_string(number) + ": " + problem.english,
+                std::to_string(number) + ". játszma: " + problem.hungarian);
         return GameResult::Ok(std::move(*game));
+    }
+}
+
+void ForEachPgnGame(
+    std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each)
+{
+    GameSplitter splitter(text);
+    Reason problem;
+    for (int number = 1;; ++number) {
+        std::optional<PgnGame> game = splitter.Next(problem);
+        if (!game)
+            return;
+        if (!problem.english.empty())
+            each(number,
+                GameResult::Fail(FileError::BadPgn, std::move(problem.english),
+                    std::move(problem.hungarian)));
+        else
+            each(number, GameResult::Ok(std::move(*game)));
     }
 }
 
@@ -656,21 +750,28 @@ Expected<PgnImport> ImportPgnGame(std::string_view text, int number)
     Expected<PgnGame> game = ReadPgnGame(text, number);
     if (!game)
         return ImportResult::Fail(std::move(game.failure));
-    if (!IsStandardVariant(TagValue(*game, "Variant")))
-        return Refuse("the variant " + platform::QuotedInput(TagValue(*game, "Variant"))
-            + " is not standard chess");
+    return ImportGame(*game);
+}
+
+Expected<PgnImport> ImportGame(const PgnGame& game)
+{
+    if (!IsStandardVariant(TagValue(game, "Variant")))
+        return Refuse({ "the variant " + platform::QuotedInput(TagValue(game, "Variant"))
+                + " is not standard chess",
+            "a(z) " + platform::QuotedInput(TagValue(game, "Variant"))
+                + " változat nem hagyományos sakk" });
     std::vector<std::string> notes;
-    Expected<rules::PositionNode> start = StartOf(*game, notes);
+    Expected<rules::PositionNode> start = StartOf(game, notes);
     if (!start)
         return ImportResult::Fail(std::move(start.failure));
     rules::GameHistory history(*start);
     rules::CapturedPieceTable captured = rules::LegalityCheck(*start).captured;
-    if (auto problem = PlayMoves(*game, history, captured))
+    if (auto problem = PlayMoves(game, history, captured))
         return Refuse(*problem);
-    const std::string_view result = game->termination.empty() ? TagValue(*game, "Result")
-                                                              : std::string_view(game->termination);
+    const std::string_view result = game.termination.empty() ? TagValue(game, "Result")
+                                                              : std::string_view(game.termination);
     TakeResult(result, history.Last(), notes);
-    return BuildImport(*game, history, captured, std::move(notes));
+    return BuildImport(game, history, captured, std::move(notes));
 }
 
 // The same for a PGN file.

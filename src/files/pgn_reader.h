@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,14 @@ struct PgnImport {
 // move or several, a variant other than standard chess, a bad FEN, a game too long for a
 // file. Input is quoted in notes and reasons cut short and with control characters escaped.
 Expected<PgnImport> ImportPgnGame(std::string_view text, int number = 1);
+
+// Every game of a PGN text in one pass, in order: `each` gets the game's number (from 1) and
+// the game, or why it cannot be read (as ReadPgnGame refuses it, without the "game K: ").
+void ForEachPgnGame(
+    std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each);
+
+// A game read from PGN as an analysed game, as ImportPgnGame makes it.
+Expected<PgnImport> ImportGame(const PgnGame& game);
 
 // The same for a PGN file, read as a regular file of at most MaxPgnFileSize bytes.
 Expected<PgnImport> ImportPgnFile(const std::filesystem::path& path, int number = 1);

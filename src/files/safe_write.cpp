@@ -91,21 +91,40 @@ long WriterOf(std::string_view name, std::string_view prefix)
     return pid;
 }
 
-// Removes the temporary files of this target whose writer was killed before it could
-// rename or remove them.
-void RemoveStaleTemporaries(const std::filesystem::path& target)
+// The writer's process id of a temporary name of any target, or -1 for any other name.
+long WriterOfAny(std::string_view name)
 {
-    const std::string prefix = TemporaryPrefix(target);
-    const std::filesystem::path folder
-        = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const std::size_t tmp = name.rfind(".tmp");
+    if (name.empty() || name.front() != '.' || tmp == std::string_view::npos || tmp == 0)
+        return -1;
+    return WriterOf(name, name.substr(0, tmp + 4));
+}
+
+// Removes the temporary files in `folder` that `writerOf` names a writer for, when that
+// writer was killed before it could rename or remove them.
+template <class WriterOfName>
+void RemoveStale(const std::filesystem::path& folder, const WriterOfName& writerOf)
+{
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const long pid = WriterOf(it->path().filename().string(), prefix);
+        const long pid = writerOf(it->path().filename().string());
         std::error_code ignored;
         if (pid >= 0 && !ProcessRuns(pid) && it->is_regular_file(ignored))
             std::filesystem::remove(it->path(), ignored);
     }
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+// Removes the temporary files of this target whose writer was killed.
+void RemoveStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    RemoveStale(FolderOf(target), [&](std::string_view name) { return WriterOf(name, prefix); });
 }
 
 // Makes the rename itself durable; file systems that cannot sync a folder are left be.
@@ -140,13 +159,15 @@ std::FILE* OpenTemporary(const std::filesystem::path& target, std::filesystem::p
 }
 
 // Writes, flushes and closes; false when any step failed (the file is closed either way).
-bool WriteAndClose(std::FILE* file, std::string_view bytes)
+bool WriteAndClose(std::FILE* file, std::string_view bytes, bool sync)
 {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fflush(file) == 0 && ok;
 #if defined(__unix__) || defined(__APPLE__)
     // The rename must not reach the disk before the data does.
-    ok = ok && ::fsync(fileno(file)) == 0;
+    ok = ok && (!sync || ::fsync(fileno(file)) == 0);
+#else
+    (void)sync;
 #endif
     ok = std::fclose(file) == 0 && ok;
     return ok;
@@ -172,11 +193,43 @@ std::optional<std::filesystem::path> WritePlace(const std::filesystem::path& tar
     return std::nullopt;
 }
 
+// Gives the written temporary file the target's name unless that name exists by now: a hard
+// link fails on an existing name where a rename would replace it. Where the file system has
+// no hard links, the rename follows a last look.
+std::optional<FileFailure> PutInPlace(
+    const std::filesystem::path& temp, const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(temp, target, error);
+    if (error && error != std::errc::file_exists
+        && !std::filesystem::exists(std::filesystem::symlink_status(target)))
+        std::filesystem::rename(temp, target, error);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (error == std::errc::file_exists)
+        return Failed(platform::QuotedInput(target.string()) + " exists; not replaced");
+    if (error)
+        return Failed("cannot write " + platform::QuotedInput(target.string()) + ": "
+            + error.message());
+    return std::nullopt;
+}
+
 } // namespace
 
 // Writes the bytes through a temporary file and a rename.
 std::optional<FileFailure> WriteFileSafely(
     const std::filesystem::path& name, std::string_view bytes)
+{
+    return WriteFileSafely(name, bytes, WriteOptions {});
+}
+
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder)
+{
+    RemoveStale(folder, WriterOfAny);
+}
+
+std::optional<FileFailure> WriteFileSafely(
+    const std::filesystem::path& name, std::string_view bytes, const WriteOptions& options)
 {
     const std::optional<std::filesystem::path> place = WritePlace(name);
     if (!place)
@@ -190,13 +243,18 @@ std::optional<FileFailure> WriteFileSafely(
     const auto existing = std::filesystem::symlink_status(target, error);
     if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing))
         return Failed(platform::QuotedInput(target.string()) + " is not a regular file");
-    RemoveStaleTemporaries(target);
+    if (!options.replace && std::filesystem::exists(existing))
+        return Failed(platform::QuotedInput(target.string()) + " exists; not replaced");
+    // An older file at the target is kept safe whatever the options say.
+    const bool sync = options.syncNewFile || std::filesystem::exists(existing);
+    if (options.sweepTemporaries)
+        RemoveStaleTemporaries(target);
     std::filesystem::path temp;
     std::FILE* file = OpenTemporary(target, temp);
     if (file == nullptr)
         return Failed("cannot create a file in "
             + platform::QuotedInput(target.parent_path().string()) + ": " + std::strerror(errno));
-    if (!WriteAndClose(file, bytes)) {
+    if (!WriteAndClose(file, bytes, sync)) {
         const std::string why = std::strerror(errno);
         std::filesystem::remove(temp, error);
         return Failed("cannot write " + platform::QuotedInput(target.string()) + ": " + why);
@@ -205,6 +263,12 @@ std::optional<FileFailure> WriteFileSafely(
     const auto status = std::filesystem::status(target, error);
     if (!error && std::filesystem::exists(status))
         std::filesystem::permissions(temp, status.permissions(), error);
+    if (!options.replace) {
+        auto failure = PutInPlace(temp, target);
+        if (!failure && sync)
+            SyncFolder(target);
+        return failure;
+    }
     std::filesystem::rename(temp, target, error);
     if (error) {
         std::error_code ignored;
@@ -212,7 +276,8 @@ std::optional<FileFailure> WriteFileSafely(
         return Failed(
             "cannot replace " + platform::QuotedInput(target.string()) + ": " + error.message());
     }
-    SyncFolder(target);
+    if (sync)
+        SyncFolder(target);
     return std::nullopt;
 }
 

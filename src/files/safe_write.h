@@ -21,4 +21,24 @@ namespace files {
 std::optional<FileFailure> WriteFileSafely(
     const std::filesystem::path& target, std::string_view bytes);
 
+// What a write may leave out where no older file is at stake.
+struct WriteOptions {
+    // A new file is flushed to the disk and its folder synced too. Without it only a
+    // replaced file is: a new one has nothing older to protect, and whoever wrote it from
+    // its source can write it again (a crash may leave it empty).
+    bool syncNewFile = true;
+    // Temporary files of the target left by a killed writer are looked for. A writer of
+    // many files sweeps the folder once with RemoveStaleTemporariesIn instead.
+    bool sweepTemporaries = true;
+    // An existing file at the target may be replaced. Without it the write fails when the
+    // target exists, also when it appears while the file is written.
+    bool replace = true;
+};
+
+std::optional<FileFailure> WriteFileSafely(
+    const std::filesystem::path& target, std::string_view bytes, const WriteOptions& options);
+
+// Removes every temporary file in the folder whose writer is no longer running.
+void RemoveStaleTemporariesIn(const std::filesystem::path& folder);
+
 } // namespace files

@@ -37,12 +37,14 @@ bool IsPuzzleRun(const ModeRunState& state)
 }
 
 // A puzzle attempt fails on stalemate, or when the defender is to move after the last
-// attacking move and is not mated; the latter closes the puzzle.
+// attacking move and is not mated; the latter closes the puzzle. The attacker's moves are
+// counted from the puzzle's start position, whatever move number a game gave it.
 bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
 {
     bool failed = verdictCode == rules::VerdictCode::Stalemate;
     const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
-    if (made.sideToMove == waiting && made.moveNumber == state.puzzle.ProblemMoveCount
+    const int attackerMoves = AttackerMovesMade(state.game.history->First(), made);
+    if (made.sideToMove == waiting && attackerMoves == state.puzzle.ProblemMoveCount
         && made.result == 0) {
         failed = true;
         made.result = rules::ResultCode::ProblemClosed;
@@ -84,6 +86,15 @@ bool MakeAndRecord(ModeRunState& state, MoveReport& report)
 }
 
 } // namespace
+
+int AttackerMovesMade(const rules::PositionNode& start, const rules::PositionNode& now)
+{
+    // The byte wraps after move 255; the difference still counts the moves made.
+    const int fullMoves = (now.moveNumber - start.moveNumber + 256) % 256;
+    if (start.sideToMove == rules::White)
+        return fullMoves;
+    return fullMoves + (now.sideToMove == rules::White ? 1 : 0);
+}
 
 std::optional<rules::Verdict> MakeJudgedMove(
     ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind)

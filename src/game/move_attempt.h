@@ -71,6 +71,10 @@ MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> squar
 MoveReport PlayMachineMove(
     ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind);
 
+// The moves the side to move at `start` has made up to `now`, counted from `start` whatever
+// its move number (a puzzle taken from a game keeps the game's numbering).
+int AttackerMovesMade(const rules::PositionNode& start, const rules::PositionNode& now);
+
 // Makes from→to (`kind`: the kind on `to` afterwards) on the current node, judges the new
 // position, writes the move and result texts and steps to it; nothing when the rules refuse.
 std::optional<rules::Verdict> MakeJudgedMove(

@@ -103,9 +103,28 @@ Actions ClientRole::Disconnected()
     return Take();
 }
 
+std::string_view ConnectFailureText(int errorCode, int eventNumber)
+{
+    if (eventNumber != ConnectEvent)
+        return {};
+    switch (errorCode) {
+    case 10061:
+        return "Nincs szerver ezen a címen: ellenőrizd a címet, és hogy a szerver el van-e indítva";
+    case 10060:
+        return "A szerver nem válaszol: ellenőrizd a címet, és hogy a szerver el van-e indítva";
+    case 11001:
+        return "Nincs ilyen cím: ellenőrizd a szerver címét";
+    default:
+        return {};
+    }
+}
+
 Actions ClientRole::Error(int errorCode, int eventNumber)
 {
     Log("Error " + std::to_string(errorCode) + "  EEvent: " + std::to_string(eventNumber));
+    // The code alone tells the user nothing: a failed connect is said in words.
+    if (const std::string_view said = ConnectFailureText(errorCode, eventNumber); !said.empty())
+        Log(std::string(said));
     Out(SetOnlineTick { false });
     return Take();
 }
@@ -202,6 +221,8 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     m_state.game.ResultText.clear();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
+    // The rebuilt list shows whose turn it is, as on the server; an earlier verdict goes.
+    ShowTurn();
     Out(PreparePlayerPanels {});
     Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
         white ? game::FormatClock(0) : net.clockText });
@@ -296,6 +317,8 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
     game::ReplayHistory(s, [](const std::string&) {});
     Out(RedrawBoard {});
     Out(RenderMoveList {});
+    // Each load replaces the last verdict: the turn, or below, that the game cannot go on.
+    ShowTurn();
     ReportTransferredGame(Printable(end.fileName));
 }
 

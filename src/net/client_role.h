@@ -12,6 +12,13 @@
 
 namespace net {
 
+// The event number of a socket error raised while connecting.
+constexpr int ConnectEvent = 3;
+
+// What a failed connect means for the user, in one Hungarian line (a refused connection: no
+// server at that address); empty for any other error.
+std::string_view ConnectFailureText(int errorCode, int eventNumber);
+
 class ClientRole : public Role {
 public:
     ClientRole(game::ModeRunState& state, NowMs now);

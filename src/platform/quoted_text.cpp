@@ -47,30 +47,38 @@ std::size_t CharLength(std::string_view text)
 
 std::string QuotedInput(std::string_view text, std::size_t limit)
 {
+    // `shown` counts what is printed: an escape takes as many places as its characters.
     std::string quoted = "\"";
     std::size_t shown = 0;
     std::size_t at = 0;
-    for (; at < text.size() && shown < limit; ++shown) {
+    while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
+        std::string piece;
+        std::size_t width = 1;
+        std::size_t length = 1;
         if (byte < 0x80) {
-            const std::string escape = AsciiEscape(byte);
-            quoted += escape.empty() ? std::string(1, text[at]) : escape;
-            ++at;
-            continue;
-        }
-        const std::size_t length = CharLength(text.substr(at));
-        if (length == 0) {
-            quoted += ByteEscape(byte);
-            ++at;
+            piece = AsciiEscape(byte);
+            if (piece.empty())
+                piece = std::string(1, text[at]);
+            else
+                width = piece.size();
+        } else if (length = CharLength(text.substr(at)); length == 0) {
+            length = 1;
+            piece = ByteEscape(byte);
+            width = piece.size();
         } else if (const auto second = static_cast<unsigned char>(text[at + 1]);
                    length == 2 && byte == 0xC2 && second < 0xA0) {
             // C1 controls (U+0080..U+009F) start terminal sequences too.
-            quoted += std::string("\\u00") + Hex[second >> 4] + Hex[second & 15];
-            at += 2;
+            piece = std::string("\\u00") + Hex[second >> 4] + Hex[second & 15];
+            width = piece.size();
         } else {
-            quoted.append(text.substr(at, length));
-            at += length;
+            piece = std::string(text.substr(at, length));
         }
+        if (shown + width > limit)
+            break;
+        quoted += piece;
+        shown += width;
+        at += length;
     }
     if (at < text.size())
         quoted += "…";

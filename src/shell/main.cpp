@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     if (!guard.Acquired())
         return 0;
 
+    shell::UseHungarianLocale();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(LANX_APP_ID));
     shell::InstallQtTranslations(app);

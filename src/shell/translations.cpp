@@ -20,4 +20,6 @@ QTranslator* InstallQtTranslations(QCoreApplication& app)
     return translator;
 }
 
+void UseHungarianLocale() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
+
 } // namespace shell

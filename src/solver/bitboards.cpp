@@ -10,7 +10,7 @@ constexpr int DirFile[8] = { 0, 1, 1, -1, 0, -1, -1, 1 };
 constexpr int DirRank[8] = { 1, 0, 1, 1, -1, 0, -1, -1 };
 
 // The set of on-board squares at the given offsets from a square.
-Bitboard Steps(int sq, const int (&offsets)[8][2])
+constexpr Bitboard Steps(int sq, const int (&offsets)[8][2])
 {
     Bitboard set = 0;
     for (const auto& offset : offsets) {
@@ -22,12 +22,13 @@ Bitboard Steps(int sq, const int (&offsets)[8][2])
     return set;
 }
 
-AttackTables BuildTables()
+constexpr int KnightOffsets[8][2]
+    = { { 2, 1 }, { 2, -1 }, { -2, 1 }, { -2, -1 }, { 1, 2 }, { -1, 2 }, { 1, -2 }, { -1, -2 } };
+constexpr int KingOffsets[8][2]
+    = { { 1, 1 }, { 1, -1 }, { -1, 1 }, { -1, -1 }, { 0, 1 }, { 0, -1 }, { 1, 0 }, { -1, 0 } };
+
+constexpr AttackTables BuildTables()
 {
-    static constexpr int KnightOffsets[8][2] = { { 2, 1 }, { 2, -1 }, { -2, 1 }, { -2, -1 },
-        { 1, 2 }, { -1, 2 }, { 1, -2 }, { -1, -2 } };
-    static constexpr int KingOffsets[8][2]
-        = { { 1, 1 }, { 1, -1 }, { -1, 1 }, { -1, -1 }, { 0, 1 }, { 0, -1 }, { 1, 0 }, { -1, 0 } };
     AttackTables t {};
     for (int sq = 0; sq < 64; ++sq) {
         t.knight[sq] = Steps(sq, KnightOffsets);
@@ -203,65 +204,75 @@ constexpr Bitboard BishopMagics[64] = {
     0x04021a0809040081ull,
 };
 
-// A slider's attacks by walking its directions square by square (only to fill the tables).
-Bitboard WalkedAttacks(int sq, Bitboard occupied, const int (&directions)[4])
-{
-    Bitboard attacks = 0;
-    for (const int d : directions) {
-        for (int f = FileOfIndex(sq) + DirFile[d], r = RankOfIndex(sq) + DirRank[d];
-             f >= 0 && f < 8 && r >= 0 && r < 8; f += DirFile[d], r += DirRank[d]) {
-            attacks |= Bit(IndexOf(f, r));
-            if (occupied & Bit(IndexOf(f, r)))
-                break;
-        }
-    }
-    return attacks;
-}
-
-// The squares whose occupation can stop a slider on `sq`: its lines without their far ends.
-Bitboard BlockerMask(int sq, const int (&directions)[4])
-{
-    Bitboard mask = 0;
-    for (const int d : directions) {
-        for (int f = FileOfIndex(sq) + DirFile[d], r = RankOfIndex(sq) + DirRank[d];
-             f + DirFile[d] >= 0 && f + DirFile[d] < 8 && r + DirRank[d] >= 0 && r + DirRank[d] < 8;
-             f += DirFile[d], r += DirRank[d])
-            mask |= Bit(IndexOf(f, r));
-    }
-    return mask;
-}
-
 constexpr int RookDirections[4] = { 0, 1, 4, 5 };
 constexpr int BishopDirections[4] = { 2, 3, 6, 7 };
 
 } // namespace
 
-const AttackTables Tables = BuildTables();
+// Computed by the compiler: the tables are part of the program's read-only data, loaded from
+// the file as they are used rather than built at each start.
+constexpr AttackTables Tables = BuildTables();
 
-SliderTables::SliderTables()
+namespace {
+
+// A slider's attacks along its rays: each ray up to and with its first blocker.
+constexpr Bitboard RayAttacks(int sq, Bitboard occupied, const int (&directions)[4])
 {
-    std::uint32_t offset = 0;
-    auto fill = [&](MagicEntry* entries, const Bitboard* magics, const int(&dirs)[4]) {
-        for (int sq = 0; sq < 64; ++sq) {
-            MagicEntry& e = entries[sq];
-            e.mask = BlockerMask(sq, dirs);
-            e.magic = magics[sq];
-            e.shift = static_cast<std::uint8_t>(64 - std::popcount(e.mask));
-            Bitboard* table = attacks + offset;
-            e.attacks = table;
-            // Every subset of the mask (the carry-rippler walk), each at its magic index.
-            Bitboard subset = 0;
-            do {
-                table[(subset * e.magic) >> e.shift] = WalkedAttacks(sq, subset, dirs);
-                subset = (subset - e.mask) & e.mask;
-            } while (subset);
-            offset += std::uint32_t { 1 } << (64 - e.shift);
+    Bitboard attacks = 0;
+    for (const int d : directions) {
+        Bitboard ray = Tables.ray[d][sq];
+        if (const Bitboard blockers = ray & occupied) {
+            const int first = d < 4 ? LowestSquare(blockers) : HighestSquare(blockers);
+            ray ^= Tables.ray[d][first];
         }
-    };
-    fill(rook, RookMagics, RookDirections);
-    fill(bishop, BishopMagics, BishopDirections);
+        attacks |= ray;
+    }
+    return attacks;
 }
 
-const SliderTables Sliders;
+// The squares whose occupation can stop a slider on `sq`: its rays without their far ends.
+constexpr Bitboard BlockerMask(int sq, const int (&directions)[4])
+{
+    Bitboard mask = 0;
+    for (const int d : directions) {
+        const Bitboard ray = Tables.ray[d][sq];
+        if (ray)
+            mask |= ray & ~Bit(d < 4 ? HighestSquare(ray) : LowestSquare(ray));
+    }
+    return mask;
+}
+
+constexpr void FillSliders(SliderTables& t, MagicEntry* entries, const Bitboard* magics,
+    const int (&directions)[4], std::uint32_t& offset)
+{
+    for (int sq = 0; sq < 64; ++sq) {
+        MagicEntry& e = entries[sq];
+        e.mask = BlockerMask(sq, directions);
+        e.magic = magics[sq];
+        e.shift = static_cast<std::uint8_t>(64 - std::popcount(e.mask));
+        e.offset = offset;
+        // Every subset of the mask (the carry-rippler walk), each at its magic index.
+        Bitboard subset = 0;
+        do {
+            t.attacks[offset + ((subset * e.magic) >> e.shift)]
+                = RayAttacks(sq, subset, directions);
+            subset = (subset - e.mask) & e.mask;
+        } while (subset);
+        offset += std::uint32_t { 1 } << (64 - e.shift);
+    }
+}
+
+constexpr SliderTables BuildSliders()
+{
+    SliderTables t {};
+    std::uint32_t offset = 0;
+    FillSliders(t, t.rook, RookMagics, RookDirections, offset);
+    FillSliders(t, t.bishop, BishopMagics, BishopDirections, offset);
+    return t;
+}
+
+} // namespace
+
+constexpr SliderTables Sliders = BuildSliders();
 
 } // namespace solver

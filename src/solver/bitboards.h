@@ -21,13 +21,13 @@ constexpr int RankOfIndex(int sq) { return sq >> 3; }
 constexpr int IndexOf(int file, int rank) { return rank * 8 + file; }
 
 // Index of the lowest set square; the set must not be empty.
-inline int LowestSquare(Bitboard b) { return std::countr_zero(b); }
+constexpr int LowestSquare(Bitboard b) { return std::countr_zero(b); }
 
 // Index of the highest set square; the set must not be empty.
-inline int HighestSquare(Bitboard b) { return 63 - std::countl_zero(b); }
+constexpr int HighestSquare(Bitboard b) { return 63 - std::countl_zero(b); }
 
 // Removes and returns the lowest set square.
-inline int PopLowest(Bitboard& b)
+constexpr int PopLowest(Bitboard& b)
 {
     const int sq = LowestSquare(b);
     b &= b - 1;
@@ -50,7 +50,7 @@ constexpr int IndexOfCode(rules::SquareCode code)
 constexpr Bitboard Rank1 = 0xFFull;
 constexpr Bitboard Rank8 = Rank1 << 56;
 
-// Attack tables, filled once before main runs.
+// Attack tables, computed when the program is compiled.
 struct AttackTables {
     Bitboard knight[64];
     Bitboard king[64];
@@ -65,36 +65,36 @@ struct AttackTables {
 extern const AttackTables Tables;
 
 // A sliding piece's attacks looked up by occupancy: the blockers on its lines times a magic
-// number give an index into the square's table.
+// number give an index into the square's part of the table.
 struct MagicEntry {
     Bitboard mask; // squares whose occupation can stop the piece
     Bitboard magic;
-    const Bitboard* attacks;
+    std::uint32_t offset; // where the square's part of the table starts
     std::uint8_t shift;
-
-    Bitboard Attacks(Bitboard occupied) const
-    {
-        return attacks[((occupied & mask) * magic) >> shift];
-    }
 };
 
 struct SliderTables {
-    SliderTables();
     MagicEntry rook[64];
     MagicEntry bishop[64];
     Bitboard attacks[102400 + 5248]; // every square's table, rooks' then bishops'
+
+    Bitboard Attacks(const MagicEntry& e, Bitboard occupied) const
+    {
+        return attacks[e.offset + (((occupied & e.mask) * e.magic) >> e.shift)];
+    }
 };
 
+// Computed when the program is compiled, as the attack tables.
 extern const SliderTables Sliders;
 
 inline Bitboard RookAttacks(int sq, Bitboard occupied)
 {
-    return Sliders.rook[sq].Attacks(occupied);
+    return Sliders.Attacks(Sliders.rook[sq], occupied);
 }
 
 inline Bitboard BishopAttacks(int sq, Bitboard occupied)
 {
-    return Sliders.bishop[sq].Attacks(occupied);
+    return Sliders.Attacks(Sliders.bishop[sq], occupied);
 }
 
 } // namespace solver

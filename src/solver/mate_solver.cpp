@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -101,10 +102,11 @@ struct MateSolver::Worker {
         Move killer {};
     };
 
-    explicit Worker(MateSolver& owner, bool reporter)
+    explicit Worker(MateSolver& owner, bool reporter, bool large)
         : solver(owner)
         , reports(reporter)
     {
+        SizeShortResults(large ? ShortBits : SmallShortBits);
         NewProblem(false);
     }
 
@@ -116,7 +118,7 @@ struct MateSolver::Worker {
         ResetHistory();
         shortSalt = solver.m_generation * 0x9E3779B97F4A7C15ull;
         if (sweep)
-            std::fill(shortResults.get(), shortResults.get() + ShortSlots, ShortResult {});
+            std::fill(shortResults.get(), shortResults.get() + shortMask + 1, ShortResult {});
     }
 
     bool AttackerWins(const SearchBoard& b, int k, int ply);
@@ -125,7 +127,7 @@ struct MateSolver::Worker {
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
     bool TryDefences(const SearchBoard& b, int k, int ply);
-    bool KnownRefutation(const SearchBoard& b, const Move* defences, int n, int k, Ply& p);
+    bool KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p);
     bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -134,8 +136,10 @@ struct MateSolver::Worker {
     {
         if (++pending >= solver.m_settings.positionsPerClockCheck) {
             Flush();
-            if (reports)
+            if (reports) {
+                solver.GrowWhenLarge();
                 solver.CheckClock();
+            }
         }
     }
 
@@ -145,7 +149,14 @@ struct MateSolver::Worker {
         pending = 0;
     }
 
-    bool StopRequested() const { return solver.m_stopRequested.load(std::memory_order_relaxed); }
+    // A stop of the whole search, or of the open move whose defence this worker searches once
+    // another defence refuted it: what a stopped search found is never kept.
+    bool StopRequested() const
+    {
+        return solver.m_stopRequested.load(std::memory_order_relaxed)
+            || (abandon && abandon->load(std::memory_order_relaxed));
+    }
+    const std::atomic<bool>* abandon = nullptr;
 
     LevelSnapshot& Snap(int k)
     {
@@ -194,7 +205,7 @@ struct MateSolver::Worker {
     std::optional<bool> Recall(const SearchBoard& b, std::uint64_t question) const
     {
         const std::uint64_t key = b.key ^ shortSalt ^ question;
-        const ShortResult& slot = shortResults[key & (ShortSlots - 1)];
+        const ShortResult& slot = shortResults[key & shortMask];
         if (slot.key != key || (slot.lockAndAnswer | 1) != (b.lock | 1))
             return std::nullopt;
         return (slot.lockAndAnswer & 1) != 0;
@@ -202,11 +213,29 @@ struct MateSolver::Worker {
     void Remember(const SearchBoard& b, std::uint64_t question, bool answer)
     {
         const std::uint64_t key = b.key ^ shortSalt ^ question;
-        shortResults[key & (ShortSlots - 1)]
+        shortResults[key & shortMask]
             = ShortResult { key, (b.lock & ~std::uint64_t { 1 }) | (answer ? 1 : 0) };
     }
-    static constexpr std::size_t ShortSlots = std::size_t { 1 } << 15; // 512 KiB
-    std::unique_ptr<ShortResult[]> shortResults = std::make_unique<ShortResult[]>(ShortSlots);
+    // 2^15 slots, 512 KiB, for a large problem; a small one's few answers fit in 2^11.
+    static constexpr int ShortBits = 15;
+    static constexpr int SmallShortBits = 11;
+    // Zeroed pages from the system, as the cache: a search touches only what it uses.
+    struct FreeShortResults {
+        void operator()(ShortResult* table) const { std::free(table); }
+    };
+    void SizeShortResults(int bits)
+    {
+        const std::size_t slots = std::size_t { 1 } << bits;
+        if (shortResults && shortMask + 1 == slots)
+            return;
+        void* table = std::calloc(slots, sizeof(ShortResult));
+        if (!table)
+            throw std::bad_alloc();
+        shortResults.reset(static_cast<ShortResult*>(table));
+        shortMask = slots - 1;
+    }
+    std::unique_ptr<ShortResult[], FreeShortResults> shortResults;
+    std::size_t shortMask = 0;
     std::uint64_t shortSalt = 0;
 
     MateSolver& solver;
@@ -225,18 +254,58 @@ MateSolver::MateSolver(const SolverSettings& settings)
 {
     if (m_settings.positionsPerClockCheck == 0)
         m_settings.positionsPerClockCheck = 1;
-    if (m_settings.cacheBits > 0) {
-        const int bits = std::min(m_settings.cacheBits, 30);
-        // Zeroed pages straight from the system: no start-up sweep over the whole cache.
-        m_cache.reset(
-            static_cast<CacheEntry*>(std::calloc(std::size_t { 1 } << bits, sizeof(CacheEntry))));
-        if (m_cache)
-            m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
-    }
-    m_workers.push_back(std::make_unique<Worker>(*this, true));
+    AllocateCache(std::min(m_settings.cacheBits, SmallCacheBits));
+    m_workers.push_back(std::make_unique<Worker>(*this, true, false));
 }
 
 MateSolver::~MateSolver() = default;
+
+void MateSolver::AllocateCache(int bits)
+{
+    bits = std::min(bits, 30);
+    m_cache.reset();
+    m_cacheMask = 0;
+    m_cacheBits = 0;
+    if (bits <= 0)
+        return;
+    // Zeroed pages straight from the system: no start-up sweep over the whole cache.
+    m_cache.reset(
+        static_cast<CacheEntry*>(std::calloc(std::size_t { 1 } << bits, sizeof(CacheEntry))));
+    if (m_cache) {
+        m_cacheMask = (std::uint64_t { 1 } << bits) - 1;
+        m_cacheBits = bits;
+    }
+}
+
+// A problem starts with a small cache and a single thread: a small problem is over before the
+// pages of a large cache or the threads' start would pay. What the searches so far visited
+// tells a large one, which then gets the whole cache and every thread.
+void MateSolver::ScaleToProblem(int n)
+{
+    const bool large = PositionCounter() >= m_settings.largeProblemPositions;
+    if (large && !m_large)
+        Grow();
+    m_parallel = m_threads > 1 && n >= 3 && large;
+}
+
+void MateSolver::Grow()
+{
+    m_large = true;
+    if (m_cacheBits < std::min(m_settings.cacheBits, 30))
+        AllocateCache(m_settings.cacheBits);
+    // The small tables' answers go with them; they only saved time.
+    for (const auto& worker : m_workers)
+        worker->SizeShortResults(Worker::ShortBits);
+}
+
+// A search that proves large while it runs gets the whole cache at once. It runs on this
+// thread alone (a parallel search is large from its start), so the tables may change under it.
+void MateSolver::GrowWhenLarge()
+{
+    if (!m_large && !m_parallel
+        && PositionCounter() >= 16 * std::max<std::uint64_t>(m_settings.largeProblemPositions, 1))
+        Grow();
+}
 
 void MateSolver::SetProgressCallback(ProgressCallback callback)
 {
@@ -287,7 +356,7 @@ void MateSolver::CheckClock()
         RequestStop();
 }
 
-bool MateSolver::StartSearch(int n)
+bool MateSolver::StartSearch(int n, bool fromNext)
 {
     m_stopRequested = false;
     m_positionError.clear();
@@ -303,6 +372,8 @@ bool MateSolver::StartSearch(int n)
     }
     m_root = *root;
     m_searchDepth = n;
+    if (!fromNext)
+        ScaleToProblem(n);
     m_searchStart = m_lastReport = std::chrono::steady_clock::now();
     for (int k = 1; k <= n; ++k)
         m_snapshot[static_cast<std::size_t>(k)] = {};
@@ -315,7 +386,7 @@ bool MateSolver::StartSearch(int n)
 
 bool MateSolver::MateSearch(int n)
 {
-    if (!StartSearch(n))
+    if (!StartSearch(n, false))
         return false;
     SearchLevel& level = Level(n);
     level.attackerMoves.count = rules::LegalMoves(level.attacker, level.attackerMoves);
@@ -326,7 +397,7 @@ bool MateSolver::MateSearch(int n)
 
 bool MateSolver::NextKeySearch(int n)
 {
-    if (!StartSearch(n))
+    if (!StartSearch(n, true))
         return false;
     return SearchTopLevel(n, true);
 }
@@ -334,6 +405,36 @@ bool MateSolver::NextKeySearch(int n)
 bool MateSolver::FindMateInOne() { return MateSearch(1); }
 
 bool MateSolver::NextMateInOne() { return NextKeySearch(1); }
+
+void MateSolver::BeginQuestions()
+{
+    ScaleToProblem(0);
+    m_stopRequested = false;
+    m_positionError.clear();
+    m_searchStart = m_lastReport = std::chrono::steady_clock::now();
+    for (Worker::Ply& p : m_workers.front()->plies)
+        p.killer = {};
+}
+
+bool MateSolver::AttackerMatesWithin(const SearchBoard& b, int k)
+{
+    if (k < 1 || k >= MaxLevels)
+        return false;
+    Worker& worker = *m_workers.front();
+    const bool mates = worker.AttackerWins(b, k, 1);
+    worker.Flush();
+    return mates && !Stopped();
+}
+
+bool MateSolver::DefenderLosesWithin(const SearchBoard& b, int k)
+{
+    if (k < 0 || k >= MaxLevels)
+        return false;
+    Worker& worker = *m_workers.front();
+    const bool loses = worker.DefenderLoses(b, k, 1);
+    worker.Flush();
+    return loses && !Stopped();
+}
 
 // Makes B[n]'s move j the key found: D[n] and A[n] follow it.
 bool MateSolver::AcceptKey(int n, int j)
@@ -364,8 +465,7 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
         m_rootDepth = n;
     }
     int j = std::max(fromNext ? moves.cursor + 1 : 1, 1);
-    // Short searches are not worth the threads' start.
-    if (m_threads > 1 && n >= 3) {
+    if (m_parallel) {
         for (; j <= moves.count; ++j) {
             const std::uint8_t known = m_rootResults[static_cast<std::size_t>(j - 1)];
             if (known == RootKey)
@@ -409,7 +509,7 @@ bool MateSolver::SearchTopLevel(int n, bool fromNext)
 int MateSolver::SearchTopLevelParallel(int n, int first)
 {
     while (static_cast<int>(m_workers.size()) < m_threads)
-        m_workers.push_back(std::make_unique<Worker>(*this, false));
+        m_workers.push_back(std::make_unique<Worker>(*this, false, true));
     for (const auto& worker : m_workers) {
         for (Worker::Ply& p : worker->plies)
             p.killer = {};
@@ -522,11 +622,13 @@ void MateSolver::Worker::SearchDefences(OpenMove& open, int k)
         Snap(k + 1).defenderCursor = i + 1;
         MakeMove(open.after, after, defence);
         Visit();
+        abandon = &open.refuted;
         if (!AttackerWins(after, k, 2) && !StopRequested()) {
             open.refuted.store(true);
             plies[1].killer = defence;
             Refuted(open.after.side, defence, k);
         }
+        abandon = nullptr;
         open.busy.fetch_sub(1);
     }
 }
@@ -549,8 +651,7 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 // Tells whether one of the defences leads to a position the cache knows to hold out for `k`
 // more attacker moves; that defence becomes the ply's killer. The slots load together before
 // any is read.
-bool MateSolver::Worker::KnownRefutation(
-    const SearchBoard& b, const Move* defences, int n, int k, Ply& p)
+bool MateSolver::Worker::KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p)
 {
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
@@ -559,10 +660,36 @@ bool MateSolver::Worker::KnownRefutation(
         p.locks[i] = after.lock;
         solver.Prefetch(after.key);
     }
+    // Else the defences are tried by what the cache knows: those that held out longest in
+    // a shorter search first (they often hold out again), those known to lose last.
+    std::uint8_t score[MaxMoves];
+    bool known = false;
     for (int i = 0; i < n; ++i) {
-        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e) && Unpack(e.data).refuted >= k) {
-            p.killer = defences[i];
-            return true;
+        score[i] = 1;
+        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e)) {
+            const EntryData d = Unpack(e.data);
+            if (d.refuted >= k) {
+                p.killer = defences[i];
+                return true;
+            }
+            if (d.proven && d.proven <= k)
+                score[i] = 0;
+            else if (d.refuted)
+                score[i] = static_cast<std::uint8_t>(1 + d.refuted);
+            known = known || score[i] != 1;
+        }
+    }
+    if (known) {
+        for (int i = 1; i < n; ++i) {
+            const Move m = defences[i];
+            const std::uint8_t sc = score[i];
+            int j = i;
+            for (; j > 0 && score[j - 1] < sc; --j) {
+                defences[j] = defences[j - 1];
+                score[j] = score[j - 1];
+            }
+            defences[j] = m;
+            score[j] = sc;
         }
     }
     return false;

@@ -60,14 +60,21 @@ using ProgressCallback = std::function<bool(const SearchProgress&)>;
 // Fixed sizes of the solver's buffers (memory stays bounded whatever the problem).
 struct SolverSettings {
     // 2^bits cache entries of 24 bytes: 24 MiB by default, taken from the system as
-    // untouched zero pages, so a short search pays only for what it uses; 0 for none.
+    // untouched zero pages once a problem proves large (a small one starts with 2^15); 0 for
+    // none.
     int cacheBits = 20;
     // A window pumps its events at each report: often enough to stay alive, rarely enough
     // that the pumping costs the search little.
     std::chrono::milliseconds reportInterval { 20 };
     std::uint32_t positionsPerClockCheck = 2048;
     // Threads that share the top level's moves and the cache; 0: one per hardware thread.
+    // Mates in 1 and 2 and problems whose shorter searches were small run on one.
     int threads = 0;
+    // A problem whose shorter searches visited this many positions is a large one: it gets
+    // the whole cache and, from mate in 3 on, every thread (0: every problem).
+    std::uint64_t largeProblemPositions = 4096;
+
+    friend bool operator==(const SolverSettings&, const SolverSettings&) = default;
 };
 
 // The thread count a setting asks for (0: the hardware's).
@@ -101,6 +108,15 @@ public:
     // Level 1 of both: the first (next) attacker move of C[1] that mates at once.
     bool FindMateInOne();
     bool NextMateInOne();
+
+    // Single questions about a fast position, as the solution tree asks them: searched on the
+    // calling thread with the shared cache. Each answer is false when the search was stopped
+    // (see Stopped); BeginQuestions clears the stop and the clock first.
+    void BeginQuestions();
+    // Attacker to move: some move forces mate within k moves (1 <= k < MaxLevels).
+    bool AttackerMatesWithin(const SearchBoard& b, int k);
+    // Defender to move: every reply is mated within k attacker moves (k = 0: mated now).
+    bool DefenderLosesWithin(const SearchBoard& b, int k);
 
     // The key at B[n]'s cursor (valid after a successful search).
     rules::PackedMove KeyAt(int n) const;
@@ -137,7 +153,14 @@ private:
     // What the top level learnt of each of its moves: 0 not searched, 1 key, 2 no key.
     enum : std::uint8_t { RootUnknown = 0, RootKey = 1, RootNoKey = 2 };
 
-    bool StartSearch(int n);
+    // The cache a problem starts with: 2^15 entries, 768 KiB.
+    static constexpr int SmallCacheBits = 15;
+
+    bool StartSearch(int n, bool fromNext);
+    void AllocateCache(int bits);
+    void ScaleToProblem(int n);
+    void Grow();
+    void GrowWhenLarge();
     bool SearchTopLevel(int n, bool fromNext);
     int SearchTopLevelParallel(int n, int first);
     bool AcceptKey(int n, int j);
@@ -165,6 +188,9 @@ private:
     };
     std::unique_ptr<CacheEntry, FreeCache> m_cache;
     std::uint64_t m_cacheMask = 0;
+    int m_cacheBits = 0;
+    bool m_parallel = false; // the running search shares its moves among the threads
+    bool m_large = false; // the cache and the workers' tables have their full size
     std::uint8_t m_generation = 1;
     // The top level's results for the moves of B[n], kept while the same root is searched.
     std::vector<std::uint8_t> m_rootResults;

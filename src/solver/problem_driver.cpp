@@ -98,7 +98,7 @@ void AppendSolutionMove(game::MoveLines& lines, const rules::PositionNode& after
         return;
     }
     if (state.AttackerSide == rules::Black
-        && (after.moveNumber == 1 || state.KeyMoveList.count > 1)) {
+        && (after.moveNumber == state.startMoveNumber || state.KeyMoveList.count > 1)) {
         std::string line = "  " + std::to_string(after.moveNumber) + ".        ";
         line = line.substr(line.size() - 12);
         line[0] = ' ';
@@ -154,6 +154,7 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
     // Each solve is a search of its own: its counts describe it, not an earlier one's cache.
     solver.ClearCache();
     state.AttackerSide = rules::SideOf(first.sideToMove);
+    state.startMoveNumber = first.moveNumber;
     state.KeyMoveList.count = 0;
     state.KeyMoveList.cursor = 0;
     state.keyLine.reset();

@@ -51,6 +51,8 @@ struct ProblemState {
     int ProblemMoveCount = 0; // N; lowered when a shorter mate is found
     int statedMoveCount = 0; // N as it was set
     int AttackerSide = rules::White;
+    // The start position's move number: black's first attacking move keeps it.
+    int startMoveNumber = 1;
     bool analysisRun = false; // the run's copy of AnalysisMode
     int ProblemLevel = 0;
     rules::MoveList KeyMoveList {}; // cursor 1 while collecting, -1 when complete

@@ -262,6 +262,15 @@ void MakeMove(const SearchBoard& src, SearchBoard& dst, Move move)
     dst.lock ^= Hash.side[1];
 }
 
+void MakeNullMove(const SearchBoard& src, SearchBoard& dst)
+{
+    dst = src;
+    SetEp(dst, -1);
+    dst.side = static_cast<std::uint8_t>(src.side ^ 1);
+    dst.key ^= Hash.side[0];
+    dst.lock ^= Hash.side[1];
+}
+
 Bitboard AttackersOf(const SearchBoard& b, int sq, int colour, Bitboard occupied)
 {
     const Bitboard queens = b.byKind[rules::Queen];

@@ -64,6 +64,10 @@ std::optional<SearchBoard> BoardFromNode(const rules::PositionNode& node, std::s
 // Plays a legal move of `src` into `dst` as rules::ApplyPackedMove does.
 void MakeMove(const SearchBoard& src, SearchBoard& dst, Move move);
 
+// Passes the turn without a move (the en-passant chance lapses): what the side would threaten
+// if the other could pass. Only for a side not in check.
+void MakeNullMove(const SearchBoard& src, SearchBoard& dst);
+
 // Pieces of `colour` that attack `sq` with the given occupancy.
 Bitboard AttackersOf(const SearchBoard& b, int sq, int colour, Bitboard occupied);
 

@@ -157,16 +157,16 @@ TEST_F(FileCommands, EveryLoadAttemptReplacesTheLastMessage)
     answer = "notes.txt";
     main().Button6Click();
     EXPECT_EQ(label->text(), QStringLiteral("Nem Lanx file, nincs betöltve"));
-    // A bad PGN names its line and move as lanx-tool import does, cut to the window.
+    // A bad PGN names its line and move in Hungarian, cut to the window.
     dir.Write("bad.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxc6 dxc6 5. Bxe5 *\n");
     answer = "bad.pgn";
     main().Button6Click();
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Hibás PGN játszma: line 3: ")))
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Hibás PGN játszma: 3. sor: ")))
         << label->text().toStdString();
     EXPECT_LE(label->x() + label->width(), main().width());
     EXPECT_GE(label->x(), 0);
     const QString whole = label->toolTip().isEmpty() ? label->text() : label->toolTip();
-    EXPECT_TRUE(whole.endsWith(QStringLiteral("move 5. \"Bxe5\" matches no legal move")))
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("5. \"Bxe5\": nincs ilyen szabályos lépés")))
         << whole.toStdString();
     EXPECT_EQ(PieceOn("e2"), 5);
     // A good load takes the message and its tooltip away.

@@ -552,6 +552,48 @@ TEST_F(AnalyserBoard, LongTextsAreShownWholeWithinTheWindow)
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
+// Pixels of the caption's colour in a band of a canvas.
+int CaptionInk(const platform::Canvas& canvas, int top, int bottom)
+{
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 26; x <= 424; ++x)
+            ink += canvas.Pixel(x, y) == colors::DkShadow3D.rgb() ? 1 : 0;
+    return ink;
+}
+
+TEST_F(AnalyserBoard, APuzzleTitleInCapitalsKeepsItsAccentsOnEveryLine)
+{
+    auto& s = testsupport::ArrangedState(*app);
+    s.puzzle.ProblemMoveCount = 2;
+    QString title = QStringLiteral("VILÁGOS INDÍT ÉS KÉT LÉPÉSBEN MATTOT AD, ÁLLÍTÓLAG ÍGY ÉRI EL ");
+    while (title.size() < 79)
+        title += QStringLiteral("É");
+    title += QStringLiteral("…");
+    s.puzzle.description = title.toStdString();
+    s.game.history.emplace(*rules::NodeFromFen(Start).node);
+    game::EnterAnalysis(s);
+    main().ShowAnalysisStart();
+    const platform::Canvas& board = Child<platform::ImageControl>(main(), "Image1")->canvas();
+
+    // The same lines drawn where nothing can cover them give the ink the board must show.
+    const platform::CanvasFont font { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
+    const board_ui::CaptionFit fit
+        = board_ui::FitCaption(title, 10, 424 - 26, 25 - 2, [&](const QString& text, int size) {
+              return board_ui::CaptionLineExtent(font, text, size);
+          });
+    ASSERT_EQ(fit.lines.size(), 2);
+    platform::Canvas free({ 450, 200 });
+    free.brushColor = colors::White;
+    free.penColor = colors::White;
+    free.FillRect(0, 0, 450, 200);
+    free.font = font;
+    free.font.size = fit.size;
+    free.TextOut(30, 40, fit.lines[0]);
+    free.TextOut(30, 120, fit.lines[1]);
+    EXPECT_EQ(CaptionInk(board, 0, 26), CaptionInk(free, 0, 200));
+}
+
 TEST(CaptionFit, KeepsTheBaseSizeWhenItFitsAndSplitsOnlyAtABlank)
 {
     // Every character is 10 pixels wide at size 10, one less per size below; lines are 10 high.

@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -102,6 +103,67 @@ TEST_F(SolverWindow, AnalysisListsEveryKeyAndAltUpDownChooseAmongThem)
     EXPECT_EQ(PieceOn("d8"), rules::Rook);
 }
 
+// Analysis mode shows the chosen key's whole solution beside the board; a click on a defence
+// plays it and the machine answers as after a drag.
+TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
+{
+    Puzzle(TwoKeys, 2, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QTreeWidget& tree = *window->TreeView1;
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* key = tree.topLevelItem(0);
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-b6! threat: 2.Bd1-d8 #"));
+    EXPECT_TRUE(key->isExpanded());
+    ASSERT_EQ(key->childCount(), 1);
+    EXPECT_EQ(key->child(0)->text(0), QStringLiteral("1...Ka8-b8 2.Bd1-d8 #"));
+
+    AltKey(Qt::Key_Up);
+    key = tree.topLevelItem(0);
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-c7! threat: 2.Bd1-a1 #"));
+    // The key's own line is on the board already: a click on it changes nothing.
+    Q_EMIT tree.itemClicked(key, 0);
+    EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
+    Q_EMIT tree.itemClicked(key->child(0), 0);
+    EXPECT_EQ(Shown(),
+        (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 ", "             Ka8-a7 ",
+            "= 2. Bd1-a1+", " MATT" }));
+    EXPECT_EQ(PieceOn("a1"), rules::Rook);
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
+}
+
+// A click on a deeper line plays its defences one after the other while the machine's
+// answers follow it.
+TEST_F(SolverWindow, AClickOnADeepLinePlaysItToTheMate)
+{
+    Puzzle("k7/8/8/3K4/8/8/8/7R w - - 0 1", 3, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& tree = *window->TreeView1;
+    const QList<QTreeWidgetItem*> found = tree.findItems(
+        QStringLiteral("2...Ka7-a6 3.Bh8-a8 #"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    // Folded below the first move.
+    EXPECT_FALSE(found[0]->parent()->isExpanded());
+    // A threat's line needs a pass: a click on it plays nothing.
+    const QList<QTreeWidgetItem*> threat = tree.findItems(
+        QStringLiteral("2...Ka8-b8 3.Bh1-h8 #"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(threat.size(), 1);
+    Q_EMIT tree.itemClicked(threat[0], 0);
+    EXPECT_EQ(PieceOn("a8"), -rules::King);
+    Q_EMIT tree.itemClicked(found[0], 0);
+    EXPECT_EQ(PieceOn("a6"), -rules::King);
+    EXPECT_EQ(PieceOn("a8"), rules::Rook);
+    EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
+}
+
 TEST_F(SolverWindow, KeyChoiceNeedsACompleteKeyList)
 {
     Puzzle(TwoKeys, 2, false);
@@ -175,6 +237,23 @@ TEST_F(SolverWindow, AltXShowsTheWaitingStateBesideTheWindow)
     EXPECT_EQ(lines[6], QStringLiteral("Lehetőségek száma:   1"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Technikai adatok (ANAL)")));
     info.hide();
+}
+
+// The window's solver settings are read at each "Megoldás": a change takes effect at once.
+TEST_F(SolverWindow, AChangedSettingTakesEffectAtTheNextSolve)
+{
+    Puzzle(TwoKeys, 2, true);
+    PressSolve();
+    ASSERT_EQ(State().input.SolutionRunning, 1);
+    // A report at every position: the window's events are handled during the next search.
+    main().services().solverSettings
+        = solver::SolverSettings { 10, std::chrono::milliseconds(0), 1 };
+    PressSolve(); // shows the start again
+    bool handled = false;
+    QTimer::singleShot(0, &main(), [&] { handled = true; });
+    PressSolve();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(State().input.SolutionRunning, 1);
 }
 
 // The search pumps the window's events: during it the board is closed, Alt+X shows the

@@ -290,6 +290,15 @@ const ReadCase ReadCases[] = {
     { "Stalemate", "[SetUp \"1\"]\n[FEN \"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1\"]\n1. Qf7 1/2-1/2", 1,
         "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", rules::ResultCode::StalemateBlackToMove },
     { "NoMoves", "[Event \"Only tags\"]\n*", 1, InitialFen, 0 },
+    // Games that end where they start: the file keeps the finished position.
+    { "StartsMated", "[SetUp \"1\"]\n[FEN \"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1\"]\n1-0", 1,
+        "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", rules::ResultCode::BlackMated },
+    { "StartsStalemated", "[SetUp \"1\"]\n[FEN \"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\"]\n1/2-1/2", 1,
+        "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", rules::ResultCode::StalemateBlackToMove },
+    { "StartsStalematedWhite", "[SetUp \"1\"]\n[FEN \"8/8/8/8/8/1k6/2q5/K7 w - - 0 1\"]\n*", 1,
+        "8/8/8/8/8/1k6/2q5/K7 w - - 0 1", rules::ResultCode::StalemateWhiteToMove },
+    { "CrOnlyLineEnds", "[Event \"x\"]\r\r1. e4 ; a comment to the line end\re5\r2. Qh5 *\r", 1,
+        "rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 0 2", 0 },
     { "LongCastlingWrittenWithZeros", "1. d4 d5 2. Nc3 Nc6 3. Bf4 Bf5 4. Qd2 Qd7 5. 0-0-0 O-O-O *",
         1, "2kr1bnr/pppqpppp/2n5/3p1b2/3P1B2/2N5/PPPQPPPP/2KR1BNR w - - 0 6", 0 },
 };
@@ -450,6 +459,32 @@ TEST_P(PgnRefusal, NamesWhatIsWrong)
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.failure.code, files::FileError::BadPgn);
     EXPECT_EQ(imported.failure.reason, c.reason);
+    // The window shows the reason in Hungarian.
+    EXPECT_FALSE(imported.failure.hungarian.empty());
+    EXPECT_NE(imported.failure.hungarian, imported.failure.reason);
+}
+
+TEST(PgnRefusal, TheWindowsReasonIsHungarian)
+{
+    const struct {
+        std::string pgn;
+        const char* message;
+    } cases[] = {
+        { "[Event \"x\"]\n\n1. e4 e5\n2. Nf3 Nf6\n3. Nf5 *",
+            "Hibás PGN játszma: 5. sor: 3. \"Nf5\": nincs ilyen szabályos lépés" },
+        { "1. Nc3 a6 2. Nf3 a5 3. Nd4 a4 4. Nb5 *",
+            "Hibás PGN játszma: 1. sor: 4. \"Nb5\": többértelmű, 2 szabályos lépés illik rá" },
+        { "1. e4 -- *", "Hibás PGN játszma: 1. sor: 1... \"--\": nem lépés" },
+        { "[Event \"x]\n1. e4 *", "Hibás PGN játszma: 1. játszma: 1. sor: hibás címke" },
+        { "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *",
+            "Hibás PGN játszma: [FEN]: szabálytalan állás: Sok a gyalog" },
+        { "", "Hibás PGN játszma: a fileban nincs PGN játszma" },
+    };
+    for (const auto& c : cases) {
+        const auto imported = files::ImportPgnGame(c.pgn);
+        ASSERT_FALSE(imported) << c.pgn;
+        EXPECT_EQ(files::LoadRefusalMessage(imported.failure), c.message);
+    }
 }
 
 const RefusalCase RefusalCases[] = {
@@ -477,6 +512,16 @@ const RefusalCase RefusalCases[] = {
     { "SetUpWithoutFen", "[SetUp \"1\"]\n1. e4 *", 1, "[SetUp \"1\"] without a [FEN] tag" },
     { "FenWithNegativeMoveNumber", "[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 -3\"]\n1. Kd2 *", 1,
         "[FEN]: FEN full-move number must be a whole number from 1" },
+    { "FenMatedSideNotToMove", "[FEN \"k6R/8/1K6/8/8/8/8/8 w - - 0 1\"]\n*", 1,
+        "[FEN]: FEN side not to move is in check" },
+    { "MoveAfterAMatedStart", "[FEN \"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1\"]\n1... Ka7 *", 1,
+        "line 2: move 1... \"Ka7\" matches no legal move" },
+    { "CrOnlyLineNumbers", "[Event \"x\"]\r\r1. e4 e5\r2. Nf3 Nf6\r3. Nf5 *", 1,
+        "line 5: move 3. \"Nf5\" matches no legal move" },
+    { "MixedLineEndsInAComment", "{a\rb\r\nc\nd}\r\n1. e4 e5\n2. Ke3 *", 1,
+        "line 6: move 2. \"Ke3\" matches no legal move" },
+    { "TerminalSequenceInAMove", "1. e4 e5\n2. \x1b[31mNf3 *", 1,
+        "line 2: move 2. \"\\x1b[31mNf3\" is not a move" },
     { "FenNotLegal", "[FEN \"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1\"]\n1. Kd2 *", 1,
         "[FEN]: the position is not legal: more than eight pawns of a side" },
     { "Chess960", "[Variant \"Chess960\"]\n1. e4 *", 1,
@@ -498,6 +543,16 @@ TEST(PgnRefusal, AHugeMoveIsQuotedShort)
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.failure.reason,
         "line 1: move 1... \"" + std::string(60, 'x') + "…\" is not a move");
+}
+
+TEST(PgnRefusal, AFileOfNulBytesGivesOneShortLine)
+{
+    const auto imported = files::ImportPgnGame(std::string(4096, '\0'));
+    ASSERT_FALSE(imported);
+    std::string fifteenNuls;
+    for (int i = 0; i < 15; ++i)
+        fifteenNuls += "\\x00";
+    EXPECT_EQ(imported.failure.reason, "line 1: move 1. \"" + fifteenNuls + "…\" is not a move");
 }
 
 TEST(PgnRefusal, HostileTextNeverCrashes)

@@ -28,6 +28,22 @@ TEST(BuildPuzzleFile, WritesAFileTheAnalyserLoadsAsThatPuzzle)
     EXPECT_TRUE(SameRecordBeyondLinks(read->file.positions.front(), position));
 }
 
+TEST(BuildPuzzleFile, NumbersTheStartAsTheEditorDoes)
+{
+    struct Case {
+        const char* fen;
+        int moveNumber;
+    };
+    for (const Case c : { Case { "3k4/3BR3/N2P2p1/6P1/PP1P3p/6P1/6P1/6K1 w - - 0 44", 0 },
+             { "8/8/8/8/8/1k6/7q/K7 b - - 0 200", 1 }, { "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 0 } }) {
+        const auto bytes = files::BuildPuzzleFile(Fen(c.fen), 1, "x");
+        ASSERT_TRUE(bytes) << c.fen << ": " << files::Describe(bytes.failure);
+        const auto read = files::QuickReadAnalyserFile(*bytes);
+        ASSERT_TRUE(read) << c.fen;
+        EXPECT_EQ(read->file.positions.front().moveNumber, c.moveNumber) << c.fen;
+    }
+}
+
 TEST(BuildPuzzleFile, RefusesWhatTheAnalyserCouldNotSolve)
 {
     struct Case {

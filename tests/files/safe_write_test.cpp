@@ -174,6 +174,46 @@ TEST_F(SafeWrite, StaleTemporaryFilesOfTheSameTargetAreRemovedOnTheNextWrite)
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
 }
+
+// A writer of many files sweeps the folder once: every target's stale temporaries go.
+TEST_F(SafeWrite, TheFolderSweepRemovesEveryStaleTemporary)
+{
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string alive = std::to_string(::getpid());
+    for (const std::string& name : { ".Saved.Lanx.tmp" + dead + "-0", ".0001_A-B.Lanx.tmp" + dead + "-3",
+             ".Saved.Lanx.tmp" + alive + "-0", ".x.tmp" + dead + "-1-2", std::string("game.Lanx") })
+        std::ofstream(m_dir / name) << "half";
+    files::RemoveStaleTemporariesIn(m_dir);
+    std::vector<std::string> found = Entries();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found,
+        (std::vector<std::string> { ".Saved.Lanx.tmp" + alive + "-0", ".x.tmp" + dead + "-1-2",
+            "game.Lanx" }));
+}
 #endif
+
+// Without the syncs of a new file the write is the same, and a replaced file is still whole.
+TEST_F(SafeWrite, WritingWithoutSyncingANewFileGivesTheSameFiles)
+{
+    files::WriteOptions options;
+    options.syncNewFile = false;
+    options.sweepTemporaries = false;
+    const std::filesystem::path target = m_dir / "Saved.Lanx";
+    ASSERT_FALSE(files::WriteFileSafely(target, "first", options));
+    ASSERT_FALSE(files::WriteFileSafely(target, "second", options));
+    EXPECT_EQ(*files::LoadFileBytes(target), "second");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "Saved.Lanx" });
+    // Told not to replace, the write keeps what is there and leaves nothing behind.
+    options.replace = false;
+    const auto kept = files::WriteFileSafely(target, "third", options);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->code, files::FileError::WriteFailed);
+    EXPECT_EQ(*files::LoadFileBytes(target), "second");
+    ASSERT_FALSE(files::WriteFileSafely(m_dir / "New.Lanx", "new", options));
+    EXPECT_EQ(*files::LoadFileBytes(m_dir / "New.Lanx"), "new");
+    std::vector<std::string> found = Entries();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string> { "New.Lanx", "Saved.Lanx" }));
+}
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using game::MoveReport;
@@ -203,6 +206,35 @@ TEST_F(GameCore, PuzzleAttemptsFailWhenTheLastMoveDoesNotMate)
     const MoveReport mate = Move("h7", "b7");
     EXPECT_FALSE(mate.puzzleFailed);
     EXPECT_TRUE(mate.ended);
+}
+
+// Puzzles taken from games keep their move numbers: the attacker's moves count from the start.
+TEST_F(GameCore, PuzzleAttemptsCountTheAttackersMovesFromTheStartPosition)
+{
+    struct Case {
+        const char* fen;
+        int n;
+        std::vector<std::pair<const char*, const char*>> moves;
+    };
+    const char* white44 = "3k4/3BR3/N2P2p1/6P1/PP1P3p/6P1/6P1/6K1 w - - 0 44";
+    const char* white1 = "3k4/3BR3/N2P2p1/6P1/PP1P3p/6P1/6P1/6K1 w - - 0 1";
+    const char* black200 = "8/8/8/8/8/1k6/7q/K7 b - - 0 200";
+    for (const Case& c : { Case { white44, 2, { { "e7", "e1" }, { "h4", "h3" }, { "g2", "h3" } } },
+             Case { white1, 2, { { "e7", "e1" }, { "h4", "h3" }, { "g2", "h3" } } },
+             Case { black200, 1, { { "h2", "h3" } } } }) {
+        Analyse(c.fen, c.n);
+        state.puzzle.AttackerSide = state.game.history->First().sideToMove;
+        MoveReport last;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            last = Move(c.moves[i].first, c.moves[i].second);
+            ASSERT_EQ(last.kind, MoveReport::Made) << c.fen << " move " << i;
+            if (i + 1 < c.moves.size()) {
+                EXPECT_FALSE(last.puzzleFailed) << c.fen << " move " << i;
+            }
+        }
+        EXPECT_TRUE(last.puzzleFailed) << c.fen;
+        EXPECT_EQ(state.game.history->Current().result, rules::ResultCode::ProblemClosed) << c.fen;
+    }
 }
 
 // The defence of a running solution: the solver lists and answers it, so the move only steps

@@ -6,6 +6,7 @@
 #include "files/game_file_writer.h"
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
+#include "game/move_list.h"
 #include "net/client_role.h"
 #include "net/server_role.h"
 #include "net/wire_codec.h"
@@ -394,7 +395,14 @@ TEST(SocketErrors, AreLoggedAndTheSocketClosed)
     EXPECT_TRUE(m.serverState.net.TransferDone) << "a waiting continuation load is released";
     EXPECT_EQ(Match::CountOf<CloseConnection>(m.serverDone), 1);
     m.Client(m.client.Error(10061, 3));
-    EXPECT_TRUE(Match::Has(m.clientLog, "Error 10061  EEvent: 3"));
+    ASSERT_GE(m.clientLog.size(), 2u);
+    EXPECT_EQ(m.clientLog[m.clientLog.size() - 2], "Error 10061  EEvent: 3");
+    EXPECT_EQ(m.clientLog.back(),
+        "Nincs szerver ezen a címen: ellenőrizd a címet, és hogy a szerver el van-e indítva");
+    // A lost line explains itself elsewhere; only a failed connect gets the words.
+    const std::size_t lines = m.clientLog.size();
+    m.Client(m.client.Error(10054, 4));
+    EXPECT_EQ(m.clientLog.size(), lines + 1);
 }
 
 class Game : public testing::TestWithParam<Match::Delivery> { };
@@ -751,6 +759,23 @@ TEST(Transfer, AFinishedGameCannotBeStarted)
     EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredEnded);
     m.Client(m.client.Read("Start"));
     EXPECT_FALSE(m.clientState.net.GameStarted);
+}
+
+// Each load, and a dropped one, replaces the client's last verdict with the turn, as the
+// server's list shows it.
+TEST(Transfer, EveryLoadReplacesTheClientsVerdict)
+{
+    Match m;
+    m.Login();
+    std::size_t positions = 0;
+    m.Server(m.server.BeginTransfer(SavedGame(positions, 7), "vege.Lanx"));
+    EXPECT_EQ(Match::LastStatus(m.clientDone), "A JÁTSZMA NEM FOLYTATHATÓ");
+    m.Server(m.server.BeginTransfer(SavedGame(positions), "parti.Lanx"));
+    EXPECT_EQ(m.clientState.net.clientReady, game::ClientReady::TransferredGame);
+    EXPECT_EQ(Match::LastStatus(m.clientDone), game::SideToMoveText(rules::Black));
+    m.Server(m.server.BeginTransfer(SavedGame(positions, 7), "vege.Lanx"));
+    m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
+    EXPECT_EQ(Match::LastStatus(m.clientDone), game::SideToMoveText(rules::White));
 }
 
 TEST(Transfer, ACorruptGameIsRefusedAndThePreparedOneStays)

@@ -44,9 +44,14 @@ TEST(QuotedInput, CutsLongInputToOneShortLine)
     for (int i = 0; i < 61; ++i)
         accents += "ő";
     EXPECT_EQ(QuotedInput(accents, 60), "\"" + accents.substr(0, 120) + "…\"");
-    // Escapes count as one character each, so the line stays short even for control bytes.
+    // Escapes count as the characters they print, so the line stays short for control bytes.
     const std::string controls(1000, '\x1b');
-    EXPECT_LT(QuotedInput(controls).size(), 4 * 60 + 10);
+    std::string fifteenEscapes;
+    for (int i = 0; i < 15; ++i)
+        fifteenEscapes += "\\x1b";
+    EXPECT_EQ(QuotedInput(controls), "\"" + fifteenEscapes + "…\"");
+    EXPECT_EQ(QuotedInput(std::string(100, '\0'), 10), "\"\\x00\\x00…\"");
+    EXPECT_EQ(QuotedInput("ab\n", 3), "\"ab…\"");
 }
 
 } // namespace

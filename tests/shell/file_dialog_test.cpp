@@ -1,19 +1,26 @@
-// The file dialogs as the user sees them: the program's Hungarian titles and Qt's own labels
-// and buttons in Hungarian.
+// The file dialogs as the user sees them: the program's Hungarian titles, Qt's own labels
+// and buttons in Hungarian, and the list's sizes, kinds and dates in Hungarian.
 
 #include "files/save_dialog.h"
 #include "shell/file_dialog.h"
 #include "shell/translations.h"
 
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +100,47 @@ TEST_F(FileDialogTest, EveryDialogHasItsHungarianTitleAndQtSpeaksHungarian)
             EXPECT_FALSE(shown.buttons.contains(QString::fromLatin1(english)))
                 << d.setup.title << ": " << english;
     }
+}
+
+// Whatever the system's locale, the list reads as the program's Hungarian.
+TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
+{
+    const QLocale before;
+    shell::UseHungarianLocale();
+    const std::filesystem::path file = folder / "game.Lanx";
+    std::ofstream(file, std::ios::binary) << std::string(792, '\xF4');
+    const QString path = QString::fromStdString(file.string());
+    QStringList columns;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        if (files == nullptr || shown == nullptr) {
+            dialog->reject();
+            return;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QModelIndex size = shown->mapFromSource(files->index(path, 1));
+            if (size.isValid() && !size.data().toString().isEmpty())
+                break;
+        }
+        for (int column = 1; column <= 3; ++column)
+            columns << shown->mapFromSource(files->index(path, column)).data().toString();
+        dialog->reject();
+    });
+    EXPECT_EQ(shell::ShowFileDialog(nullptr, files::AnalyserOpenDialog(folder), false), std::nullopt);
+    QLocale::setDefault(before);
+
+    const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_EQ(columns[0], hungarian.formattedDataSize(792));
+    EXPECT_FALSE(columns[0].contains(QStringLiteral("bytes")));
+    EXPECT_NE(columns[1], QStringLiteral("unknown"));
+    EXPECT_EQ(columns[2], hungarian.toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
 }
 
 } // namespace

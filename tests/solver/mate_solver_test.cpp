@@ -226,6 +226,7 @@ TEST_P(Threads, ReportWhatOneThreadReports)
     for (int threads : { 2, 3, 8 }) {
         SolverSettings settings;
         settings.threads = threads;
+        settings.largeProblemPositions = 0; // threads even for these small problems
         MateSolver solver(settings);
         for (int round = 0; round < 2; ++round) {
             const MateOutcome all = SolveMate(solver, Fen(c.fen), c.n, true);

@@ -144,6 +144,9 @@ TEST_F(Driver, BlackAttackerStartsWithAnEmptyWhiteHalf)
 {
     Solve(BlackMates, 1, false);
     EXPECT_EQ(lines, (Lines { "     MEGOLDÁS", "  1.         f2-f1V+", " MATT" }));
+    // A puzzle taken from a game keeps the game's number on the key's line.
+    Solve("8/8/8/8/8/6k1/5p2/7K b - - 0 37", 1, false);
+    EXPECT_EQ(lines, (Lines { "     MEGOLDÁS", " 37.         f2-f1V+", " MATT" }));
 }
 
 TEST_F(Driver, OptiAnswerPrefersAKeyThatMatesAtOnce)
