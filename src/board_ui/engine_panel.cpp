@@ -318,7 +318,12 @@ void EnginePanel::Render()
         m_title->setText(QStringLiteral("Elemzőmotor – hiba"));
         m_evaluation->clear();
         m_info->clear();
-        m_lines[0]->setText(QString::fromStdString(engine::ProblemText(*m_problem, m_engineName)));
+        // The engine's name on a line of its own: a path breaks badly inside a sentence.
+        QString text = QString::fromStdString(engine::ProblemText(*m_problem, m_engineName));
+        const qsizetype name = text.lastIndexOf(QStringLiteral(": "));
+        if (name > 0)
+            text.replace(name, 2, QStringLiteral(":\n"));
+        m_lines[0]->setText(text);
         for (std::size_t i = 1; i < m_lines.size(); ++i)
             m_lines[i]->clear();
         m_arrow->Show(std::nullopt, 1);

@@ -241,6 +241,9 @@ void GameGraph::Start()
     m_scores.assign(m_positions.size(), std::nullopt);
     m_grades.clear();
     m_index = 0;
+    m_status->setGeometry(8, 4, 150, 18);
+    m_status->setWordWrap(false);
+    m_view->show();
     m_frame->show();
     if (m_setup.relayout)
         m_setup.relayout();
@@ -352,10 +355,16 @@ void GameGraph::Fail(const QString& text)
     m_status->setText(QStringLiteral("Hiba"));
     m_status->setToolTip(text);
     m_view->setToolTip(text);
-    // The whole line where there is room for it: in place of the curve's caption.
-    m_status->setGeometry(8, 4, EnginePanel::ColumnWidth - 100, 36);
+    // The whole message where there is room for it: in place of the curve.
+    m_view->hide();
+    m_status->setGeometry(8, 44, EnginePanel::ColumnWidth - 28, 90);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setWordWrap(true);
-    m_status->setText(text);
+    QString shown = text;
+    const qsizetype name = shown.lastIndexOf(QStringLiteral(": "));
+    if (name > 0)
+        shown.replace(name, 2, QStringLiteral(":\n"));
+    m_status->setText(shown);
 }
 
 void GameGraph::Cancel()
