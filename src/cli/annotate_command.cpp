@@ -100,20 +100,27 @@ bool IsPgnName(std::string_view name)
     return ending == ".pgn";
 }
 
-// The game to annotate: game K of a PGN file, or a game file.
-files::Expected<files::GameFile> ReadGame(const AnnotateArgs& args)
+// The game to annotate, with the header a PGN game came with.
+struct GameToAnnotate {
+    files::GameFile file;
+    std::optional<files::PgnImport> pgn;
+};
+
+// Game K of a PGN file, or a game file.
+files::Expected<GameToAnnotate> ReadGame(const AnnotateArgs& args)
 {
     const std::string path(args.game);
     if (IsPgnName(path)) {
         auto imported = files::ImportPgnFile(path, args.number);
         if (!imported)
-            return files::Expected<files::GameFile>::Fail(std::move(imported.failure));
-        return files::Expected<files::GameFile>::Ok(std::move(imported->analysed.file));
+            return files::Expected<GameToAnnotate>::Fail(std::move(imported.failure));
+        files::GameFile file = std::move(imported->analysed.file);
+        return files::Expected<GameToAnnotate>::Ok({ std::move(file), std::move(*imported) });
     }
     auto read = files::QuickReadAnalyserFileByName(path);
     if (!read)
-        return files::Expected<files::GameFile>::Fail(std::move(read.failure));
-    return files::Expected<files::GameFile>::Ok(std::move(read->file));
+        return files::Expected<GameToAnnotate>::Fail(std::move(read.failure));
+    return files::Expected<GameToAnnotate>::Ok({ std::move(read->file), std::nullopt });
 }
 
 // A progress bar on one terminal line.
@@ -163,7 +170,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
         return Failed;
     }
 
-    const std::vector<rules::PositionNode>& positions = game->positions;
+    const std::vector<rules::PositionNode>& positions = game->file.positions;
     std::vector<rules::PackedMove> moves;
     for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
         rules::PositionNode node = positions[i];
@@ -216,7 +223,9 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
             note.comment = "[%eval " + engine::PgnEvalText(scores[i + 1]) + "]";
         annotations.push_back(std::move(note));
     }
-    out << files::PgnFromGameFile(*game, annotations);
+    out << (game->pgn
+            ? files::PgnFromGameFile(game->file, annotations, game->pgn->tags, game->pgn->comment)
+            : files::PgnFromGameFile(game->file, annotations));
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "rules/legal_moves.h"
 #include "rules/san.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace files {
@@ -170,24 +172,46 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
 {
     if (file.positions.empty())
         return {};
+    const std::vector<std::string> lines = CommentLines(file);
+    std::string comment;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        comment += (i == 0 ? "" : "\n") + lines[i];
+    return PgnFromGameFile(file, annotations, {}, comment);
+}
+
+// The PGN of a file with the header of the PGN game it was read from.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
+    const std::vector<PgnTag>& tags, const std::string& comment)
+{
+    if (file.positions.empty())
+        return {};
     const bool serverWhite = file.fileKind != KindGame || file.info.whiteAtBottom != 0;
     const std::string server = NameOrUnknown(file.info.serverName);
     const std::string client = NameOrUnknown(file.info.clientName);
     const std::string_view result = PgnResult(file.positions.back().result);
-    std::string text = Tag("Event", "?") + Tag("Site", "?") + Tag("Date", "????.??.??")
-        + Tag("Round", "?") + Tag("White", serverWhite ? server : client)
-        + Tag("Black", serverWhite ? client : server) + Tag("Result", result);
+    auto given = [&](std::string_view name, std::string_view fallback) {
+        for (const PgnTag& tag : tags) {
+            if (tag.name == name && !tag.value.empty())
+                return std::string(tag.value);
+        }
+        return std::string(fallback);
+    };
+    std::string text = Tag("Event", given("Event", "?")) + Tag("Site", given("Site", "?"))
+        + Tag("Date", given("Date", "????.??.??")) + Tag("Round", given("Round", "?"))
+        + Tag("White", given("White", serverWhite ? server : client))
+        + Tag("Black", given("Black", serverWhite ? client : server)) + Tag("Result", result);
     const std::string fen = rules::FenFromNode(file.positions.front());
     if (fen != rules::FenFromNode(rules::InitialPosition()))
         text += Tag("SetUp", "1") + Tag("FEN", fen);
-    text += "\n";
-    const std::vector<std::string> lines = CommentLines(file);
-    if (!lines.empty()) {
-        text += "{";
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            text += (i == 0 ? "" : "\n") + lines[i];
-        text += "}\n";
+    constexpr std::string_view decided[]
+        = { "Event", "Site", "Date", "Round", "White", "Black", "Result", "SetUp", "FEN" };
+    for (const PgnTag& tag : tags) {
+        if (std::find(std::begin(decided), std::end(decided), tag.name) == std::end(decided))
+            text += Tag(tag.name, tag.value);
     }
+    text += "\n";
+    if (!comment.empty())
+        text += "{" + comment + "}\n";
     return text + MoveText(file.positions, result, annotations) + "\n";
 }
 
