@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/quoted_text.h"
 #include "rules/fen.h"
+#include "rules/validation.h"
 #include "rules/verdict.h"
 
 #include <QAction>
@@ -364,7 +365,13 @@ void EnginePanel::ShowUnanalysable()
 {
     rules::PositionNode open = *m_shown;
     open.result = 0;
-    const int verdict = rules::JudgePosition(open).code;
+    // Mate and stalemate are said only of a position that could stand in a game: an empty or
+    // half set-up board has no legal move either.
+    const int legality = rules::LegalityCheck(open).code;
+    const bool playable = legality == rules::LegalityCode::Acceptable
+        || legality == rules::LegalityCode::Checkmate
+        || legality == rules::LegalityCode::DoubleStalemate;
+    const int verdict = playable ? rules::JudgePosition(open).code : rules::VerdictCode::None;
     m_evaluation->setText(verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
             : verdict == rules::VerdictCode::Stalemate        ? QStringLiteral("PATT")
                                                               : QString());

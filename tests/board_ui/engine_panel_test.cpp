@@ -136,6 +136,11 @@ TEST_F(EnginePanelTest, PositionsNoEngineMaySeeAreNotSent)
     PressAltE();
     ASSERT_TRUE(WaitFor([&] { return panel().EvaluationText() == QStringLiteral("MATT"); }));
     EXPECT_FALSE(panel().ArrowMove());
+    // A board being set up (here one king) has no legal move either, but is no stalemate.
+    Analyse("8/8/8/3k4/8/8/8/8 w - - 0 1");
+    ASSERT_TRUE(WaitFor(
+        [&] { return panel().InfoText() == QStringLiteral("Ez az állás nem elemezhető"); }));
+    EXPECT_EQ(panel().EvaluationText(), QString());
     SwitchOffAndReap();
 }
 
