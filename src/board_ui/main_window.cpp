@@ -81,6 +81,7 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     // The menu first: the network part shows the mate watch's state in its item.
     CreateMenu();
     CreateControls();
+    CreateEnginePanel();
     ConnectHandlers();
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
@@ -93,6 +94,7 @@ void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
+    EndEngineParts();
     platform::Form::done(result);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 // The main window: it makes its parts (the board view, the move list, the player panels, the
-// network play and the solver panel), which own their controls, joins them to the game core
-// and draws the board; it keeps the buttons, labels and pop-up menu the parts share.
+// network play, the solver panel, the engine panel and the game graph), which own their
+// controls, joins them to the game core and draws the board; it keeps the buttons, labels and
+// pop-up menu the parts share.
 
 #include "board_ui/board_view.h"
 #include "board_ui/editor_input.h"
+#include "board_ui/engine_panel.h"
+#include "board_ui/game_graph.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_play.h"
 #include "board_ui/player_panels.h"
@@ -167,6 +170,8 @@ public:
 
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
+    EnginePanel& enginePanel() { return *m_engine; }
+    GameGraph& gameGraph() { return *m_graph; }
     resources::SoundEvents& sounds() { return *m_sounds; }
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
@@ -317,6 +322,17 @@ private:
     bool AnalysingGame() const;
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
+    // The engine's part, and its switch (Alt+E, analyser only).
+    void CreateEnginePanel();
+    bool MayUseEngine() const;
+    void ToggleEngine();
+    void ShowToEngine(const rules::PositionNode& position);
+    // The game's graph (Alt+G, a loaded game in the analyser) and the position a click on it
+    // or on a marked move shows.
+    bool MayReviewGame() const;
+    void ReviewGame();
+    void ShowGamePosition(std::size_t index);
+    void EndEngineParts();
 
     // The network part, made with the window's controls and views.
     void CreateNetworkPlay();
@@ -330,6 +346,8 @@ private:
     // Where the last piece was pressed: a release there is a click, and the piece stays up.
     QPoint m_pressPixel;
     std::unique_ptr<SolverPanel> m_solver;
+    std::unique_ptr<EnginePanel> m_engine;
+    std::unique_ptr<GameGraph> m_graph;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;

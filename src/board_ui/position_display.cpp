@@ -41,6 +41,7 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
         }
     }
     RefreshFlagControls();
+    ShowToEngine(p);
 }
 
 void TForm1::ReplayMoveList()

@@ -94,8 +94,8 @@ void SolutionTreeWindow::AddAttacker(QTreeWidgetItem* parent, const solver::Tree
     if (line)
         line->push_back(move.move);
     const std::vector<rules::PackedMove> none;
-    QTreeWidgetItem* item
-        = AddLine(parent, *TreeView1, solver::AttackerLineText(move, mark), line ? *line : none);
+    QTreeWidgetItem* item = AddLine(parent, *TreeView1,
+        solver::AttackerLineText(move, mark, solver::HungarianTreeWords), line ? *line : none);
     // A threat is played after a pass: not a line of the board.
     if (!move.threat.empty() && !solver::AllMateAtOnce(move.threat)) {
         for (const solver::TreeMove& threat : move.threat)
@@ -106,7 +106,8 @@ void SolutionTreeWindow::AddAttacker(QTreeWidgetItem* parent, const solver::Tree
         if (defended)
             defended->push_back(defence.move);
         QTreeWidgetItem* defenceItem = AddLine(item, *TreeView1,
-            solver::DefenceLineText(defence, move.number), defended ? *defended : none);
+            solver::DefenceLineText(defence, move.number, solver::HungarianTreeWords),
+            defended ? *defended : none);
         if (!solver::AllMateAtOnce(defence.replies)) {
             for (const solver::TreeMove& reply : defence.replies)
                 AddAttacker(defenceItem, reply, "", defended);

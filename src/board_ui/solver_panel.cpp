@@ -156,10 +156,10 @@ void SolverPanel::ShowChosenKeyTree()
             continue;
         std::string note;
         if (m_tree->cut > 0)
-            note = "cut: " + std::to_string(m_tree->cut) + " defences and continuations left out";
+            note = "kihagyva: " + std::to_string(m_tree->cut) + " védekezés és folytatás";
         if (m_tree->stopped)
-            note = "stopped: the tree holds what was found in "
-                + std::to_string(TreeTimeLimit.count()) + " seconds";
+            note = "megállítva: a fa az első " + std::to_string(TreeTimeLimit.count())
+                + " másodperc eredménye";
         m_treeWindow->ShowTree(m_window, key, note);
         return;
     }

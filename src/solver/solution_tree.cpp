@@ -284,14 +284,15 @@ bool AllMateAtOnce(const std::vector<TreeMove>& moves)
     return std::all_of(moves.begin(), moves.end(), [](const TreeMove& m) { return m.mate; });
 }
 
-std::string AttackerLineText(const TreeMove& m, const char* mark)
+std::string AttackerLineText(const TreeMove& m, const char* mark, const TreeWords& words)
 {
-    std::string line = std::to_string(m.number) + "." + SolutionMoveText(m) + mark
-        + (m.shortMate ? " short" : "");
+    std::string line = std::to_string(m.number) + "." + SolutionMoveText(m) + mark;
+    if (m.shortMate)
+        line += std::string(" ") + words.shortMate;
     if (m.zugzwang)
-        line += " zugzwang";
+        line += std::string(" ") + words.zugzwang;
     if (!m.threat.empty()) {
-        line += " threat:";
+        line += std::string(" ") + words.threat;
         if (AllMateAtOnce(m.threat)) {
             for (const TreeMove& t : m.threat)
                 line += " " + LineText(t);
@@ -300,14 +301,16 @@ std::string AttackerLineText(const TreeMove& m, const char* mark)
     return line;
 }
 
-std::string DefenceLineText(const TreeDefence& d, int number)
+std::string DefenceLineText(const TreeDefence& d, int number, const TreeWords& words)
 {
     std::string line = std::to_string(number) + "..." + d.text;
     if (AllMateAtOnce(d.replies)) {
         for (const TreeMove& r : d.replies)
             line += " " + LineText(r);
     }
-    return line + (d.dual ? " dual" : "");
+    if (d.dual)
+        line += std::string(" ") + words.dual;
+    return line;
 }
 
 void WriteTreeText(const SolutionTree& tree, std::ostream& out)

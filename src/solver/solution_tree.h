@@ -75,8 +75,19 @@ std::string SolutionMoveText(const TreeMove& move);
 // threat when that mates at once and "zugzwang"; a defence of move `number` with its replies
 // when they mate at once and "dual". Other threats and replies stand on lines of their own.
 bool AllMateAtOnce(const std::vector<TreeMove>& moves);
-std::string AttackerLineText(const TreeMove& move, const char* mark);
-std::string DefenceLineText(const TreeDefence& defence, int number);
+
+// The words a tree line marks its moves with: the command line's English by default, the
+// analyser's Hungarian for the window.
+struct TreeWords {
+    const char* threat = "threat:";
+    const char* zugzwang = "zugzwang";
+    const char* dual = "dual";
+    const char* shortMate = "short";
+};
+inline constexpr TreeWords HungarianTreeWords { "fenyegetés:", "lépéskényszer", "duál", "rövid" };
+
+std::string AttackerLineText(const TreeMove& move, const char* mark, const TreeWords& words = {});
+std::string DefenceLineText(const TreeDefence& defence, int number, const TreeWords& words = {});
 
 // The tree as problemists write it, a move a line, indented by move: "1.Vd1-h5! threat:
 // 2.Vh5xf7 #", "    1...Hg8-f6 2.Vh5xf7 #", duals and short mates marked, each try with

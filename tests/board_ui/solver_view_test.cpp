@@ -116,14 +116,14 @@ TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
     QTreeWidget& tree = *window->TreeView1;
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     QTreeWidgetItem* key = tree.topLevelItem(0);
-    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-b6! threat: 2.Bd1-d8 #"));
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-b6! fenyegetés: 2.Bd1-d8 #"));
     EXPECT_TRUE(key->isExpanded());
     ASSERT_EQ(key->childCount(), 1);
     EXPECT_EQ(key->child(0)->text(0), QStringLiteral("1...Ka8-b8 2.Bd1-d8 #"));
 
     AltKey(Qt::Key_Up);
     key = tree.topLevelItem(0);
-    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-c7! threat: 2.Bd1-a1 #"));
+    EXPECT_EQ(key->text(0), QStringLiteral("1.Kc6-c7! fenyegetés: 2.Bd1-a1 #"));
     // The key's own line is on the board already: a click on it changes nothing.
     Q_EMIT tree.itemClicked(key, 0);
     EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
