@@ -53,8 +53,6 @@ bool TForm1::MayReviewGame() const
         && !m_state.input.SolutionRunning;
 }
 
-void TForm1::ReviewGame() { m_graph->Start(); }
-
 void TForm1::ShowGamePosition(std::size_t index)
 {
     // The game's positions are walked in demo mode, which keeps the game whole.
@@ -73,8 +71,6 @@ void TForm1::EndEngineParts()
 }
 
 bool TForm1::MayUseEngine() const { return m_state.GameMode == resources::GameMode::Analyser; }
-
-void TForm1::ToggleEngine() { m_engine->Toggle(); }
 
 void TForm1::ShowToEngine(const rules::PositionNode& position)
 {

@@ -69,8 +69,9 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
             [](TForm1& w) { w.SaveShownPosition(); } },
         { Qt::Key_K, [](W w) { return w.m_networkPlay->IsServer(); },
             [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
-        { Qt::Key_E, [](W w) { return w.MayUseEngine(); }, [](TForm1& w) { w.ToggleEngine(); } },
-        { Qt::Key_G, [](W w) { return w.MayReviewGame(); }, [](TForm1& w) { w.ReviewGame(); } },
+        { Qt::Key_E, [](W w) { return w.MayUseEngine(); },
+            [](TForm1& w) { w.m_engine->Toggle(); } },
+        { Qt::Key_G, [](W w) { return w.MayReviewGame(); }, [](TForm1& w) { w.m_graph->Start(); } },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;

@@ -325,12 +325,10 @@ private:
     // The engine's part, and its switch (Alt+E, analyser only).
     void CreateEnginePanel();
     bool MayUseEngine() const;
-    void ToggleEngine();
     void ShowToEngine(const rules::PositionNode& position);
     // The game's graph (Alt+G, a loaded game in the analyser) and the position a click on it
     // or on a marked move shows.
     bool MayReviewGame() const;
-    void ReviewGame();
     void ShowGamePosition(std::size_t index);
     void EndEngineParts();
 
