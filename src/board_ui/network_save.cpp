@@ -72,11 +72,14 @@ void NetworkPlay::SaveGame()
 
 void NetworkPlay::CancelContinuation()
 {
-    m_core.CancelContinuation();
-    m_setup.views.renderMoveList();
+    const game::ReplayOutcome replayed = m_core.CancelContinuation(m_setup.stop);
     m_setup.views.redrawBoard();
-    m_setup.views.replayMoveList();
-    m_core.DropResultText();
+    m_setup.views.renderMoveList();
+    if (m_state.game.history) {
+        m_setup.views.showCurrent(game::DisplayMode::SideLabel);
+        if (replayed.ended)
+            m_setup.views.setStatus(QStringLiteral("VÉGE"), false);
+    }
     const QString zero = QStringLiteral("00:00:00");
     m_setup.players->Draw(net::Panel::Left,
         QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),

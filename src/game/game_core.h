@@ -118,9 +118,14 @@ public:
     }
 
     // The server's continuation of a saved game.
-    void CancelContinuation() { game::CancelContinuation(m_state); }
-    // The replayed list gave a result text the cancelled game does not keep.
-    void DropResultText() { game::DropResultText(m_state); }
+    // The prepared new game returns, listed afresh; a result text of its replay is not kept.
+    ReplayOutcome CancelContinuation(const rules::StopProgram& stop)
+    {
+        game::CancelContinuation(m_state);
+        const ReplayOutcome outcome = game::ReplayHistory(m_state, stop);
+        game::DropResultText(m_state);
+        return outcome;
+    }
     void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
     void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
     {
