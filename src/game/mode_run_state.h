@@ -2,7 +2,8 @@
 
 // Everything one mode run changes, grouped by subsystem. Default member values are the
 // values every mode run starts from, so a reset is an assignment of fresh structs. The windows
-// only read it; the game core, the network roles and the solution session write it.
+// only read it; it changes only through the game's operations, which the game core, the
+// network roles and the solution run call.
 
 #include "files/game_header.h"
 #include "game/demo_list.h"

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the server role and the client role share: the reader in front of the dispatcher, the
-// clocks, the moves and results both sides send and receive, and the chat. Each event takes
-// the mode run's state, changes it through the game core and returns the actions the window
-// must carry out.
+// clocks, the moves and results both sides send and receive, and the chat. Each event changes
+// the mode run's shared state only through the game's operations, keeps the session (partner,
+// login, transfer, turn stamps) as the role's own, and returns the actions the window must
+// carry out.
 
 #include "game/mode_run_state.h"
 #include "net/actions.h"
