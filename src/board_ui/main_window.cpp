@@ -102,8 +102,6 @@ void TForm1::CreateControls()
 {
     static constexpr ImagePlace Images[] = {
         { &TForm1::commentBox, ControlNames::commentBox, 80, 490, 321, 97 },
-        { &TForm1::leftCapturedTable, ControlNames::leftCapturedTable, 16, 490, 42, 125 },
-        { &TForm1::rightCapturedTable, ControlNames::rightCapturedTable, 424, 490, 42, 125 },
         { &TForm1::settingsIcon, ControlNames::settingsIcon, 482, 612, 20, 20 },
         // The editor overlay lies over the board and the palette below it.
         { &TForm1::editorOverlay, ControlNames::editorOverlay, 16, 16, 450, 580 },
@@ -126,6 +124,7 @@ void TForm1::CreateControls()
 
     // The board first: the other pictures lie over its margins.
     m_boardView = std::make_unique<BoardView>(*this);
+    m_capturedTables = std::make_unique<CapturedTables>(*this, m_core.game, m_services.images);
     for (const ImagePlace& place : Images) {
         auto* image = new platform::ImageControl(this);
         image->setObjectName(QString::fromLatin1(place.name));
@@ -200,8 +199,8 @@ void TForm1::CreateNetworkPlay()
     views.replayMoveList = [this] { ReplayMoveList(); };
     views.drawMoveArrow
         = [this](rules::SquareCode from, rules::SquareCode to) { DrawMoveArrow(from, to); };
-    views.showCapturedTables = [this] { ShowCapturedTables(); };
-    views.clearCapturedTables = [this] { DrawCapturedTables(); };
+    views.showCapturedTables = [this] { m_capturedTables->ShowPendingCapture(); };
+    views.clearCapturedTables = [this] { m_capturedTables->Clear(); };
     views.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
     views.closeWindow = [this] { SetModalResult(platform::mrCancel); };
     m_networkPlay = std::make_unique<NetworkPlay>(*this, m_core.game, std::move(setup));
@@ -389,17 +388,6 @@ void TForm1::FramePaletteCell(const QRect& r)
     c.LineTo(r.left() + 36, r.top() + 36);
     c.LineTo(r.left(), r.top() + 36);
     c.LineTo(r.left(), r.top());
-}
-
-void TForm1::DrawCapturedTables()
-{
-    for (platform::ImageControl* table : { leftCapturedTable, rightCapturedTable }) {
-        table->SetTransparent(false);
-        auto& c = table->canvas();
-        c.penColor = colors::BtnShadow;
-        c.brushColor = colors::White;
-        c.Rectangle(0, 0, 42, 125);
-    }
 }
 
 void TForm1::OnExitClicked()

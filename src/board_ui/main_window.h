@@ -6,6 +6,7 @@
 // pop-up menu the parts share.
 
 #include "board_ui/board_view.h"
+#include "board_ui/captured_tables.h"
 #include "board_ui/editor_input.h"
 #include "board_ui/engine_panel.h"
 #include "board_ui/game_graph.h"
@@ -205,8 +206,6 @@ public:
     // The editor's piece palette on the overlay below the board; a red frame on one cell.
     void DrawPalette();
     void FramePaletteCell(const QRect& cell);
-    // Both captured-piece tables, empty.
-    void DrawCapturedTables();
     // The comment box under the board with the header's comment lines (read `lineWidth` wide).
     void DrawCommentBox(std::size_t lineWidth);
 
@@ -259,9 +258,9 @@ public:
 
     // The players' bar of the network modes.
     PlayerPanels& players() { return *m_players; }
+    // The captured-piece tables of the network modes.
+    CapturedTables& capturedTables() { return *m_capturedTables; }
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
-    // Counts the pending capture and draws both captured-piece tables.
-    void ShowCapturedTables();
 
     // Handles window events until `done` holds or the deadline passes; false on the deadline.
     // While it runs, the board takes no move.
@@ -314,7 +313,6 @@ private:
     void ShowLastMove(const game::LastMoveRecord& record);
     // Shows the game's position at `index` in demo mode with its page of the list.
     void ShowDemoNode(std::size_t index);
-    void DrawCapturedHalf(platform::ImageControl* table, int half);
     void Stop(const std::string& message);
     void AnalyserSave();
     void AnalyserLoad();
@@ -347,6 +345,7 @@ private:
     std::unique_ptr<EnginePanel> m_engine;
     std::unique_ptr<GameGraph> m_graph;
     std::unique_ptr<PlayerPanels> m_players;
+    std::unique_ptr<CapturedTables> m_capturedTables;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;
     EditorInput* m_editor = nullptr;
@@ -354,8 +353,6 @@ private:
 
     // Controls.
     platform::ImageControl* editorOverlay;
-    platform::ImageControl* leftCapturedTable;
-    platform::ImageControl* rightCapturedTable;
     platform::ImageControl* commentBox;
     platform::ImageControl* settingsIcon;
     platform::Label* statusLine;

@@ -27,9 +27,9 @@ void TForm1::ResetControls()
     infoLine->setFont(plain);
     for (platform::Label* label : { infoLine, statusLine, messageLine })
         label->clear();
-    SetShown({ flipButton, saveButton, loadButton, continueButton, takeBackButton, editorOverlay,
-                 leftCapturedTable, rightCapturedTable },
+    SetShown({ flipButton, saveButton, loadButton, continueButton, takeBackButton, editorOverlay },
         true);
+    m_capturedTables->SetShown(true);
     m_networkPlay->ResetControls();
     m_players->SetShown(true);
     m_solver->SetButtonShown(true);
@@ -83,7 +83,7 @@ void TForm1::ShowEditorStart()
     overlay.penColor = colors::White;
     overlay.brushColor = colors::White;
     overlay.Rectangle(0, 0, 450, 580);
-    SetShown({ leftCapturedTable, rightCapturedTable }, false);
+    m_capturedTables->SetShown(false);
     DrawPalette();
     SetShown({ saveButton, takeBackButton }, false);
     m_solver->SetButtonShown(false);
@@ -97,8 +97,8 @@ void TForm1::ShowNetworkStart()
     statusLine->clear();
     SetShown({ takeBackButton, continueButton, editorOverlay }, false);
     m_solver->SetButtonShown(false);
-    SetShown({ leftCapturedTable, rightCapturedTable }, true);
-    DrawCapturedTables();
+    m_capturedTables->SetShown(true);
+    m_capturedTables->Clear();
 }
 
 void TForm1::ShowAnalysisStart()

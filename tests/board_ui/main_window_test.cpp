@@ -414,10 +414,10 @@ TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
 {
     testsupport::ArrangedState(*app).GameMode = resources::GameMode::Server;
     testsupport::ArrangedState(*app).net.serverColour = game::Colour::White;
-    main().DrawCapturedTables();
+    main().capturedTables().Clear();
     for (int piece : { -4, -5, -4 }) {
         testsupport::ArrangedState(*app).game.PendingCapture = piece;
-        main().ShowCapturedTables();
+        main().capturedTables().ShowPendingCapture();
     }
     EXPECT_EQ(app->state().game.capturedPieceTable[10], 4);
     EXPECT_EQ(app->state().game.capturedPieceTable[15], 2);
