@@ -57,10 +57,10 @@ void TForm1::ShowGamePosition(std::size_t index)
 {
     // The game's positions are walked in demo mode, which keeps the game whole.
     if (!m_state.demo.On && AnalysingGame() && m_state.game.MoveWasMade)
-        StartDemoMode();
+        m_demo->Start();
     if (m_state.demo.On && m_state.game.history && index < m_state.game.history->Size()) {
         infoLine->clear();
-        ShowDemoNode(index);
+        m_demo->ShowNode(index);
     }
 }
 

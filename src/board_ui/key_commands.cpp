@@ -36,9 +36,10 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
                         && w.m_state.input.ResultCommandAllowed);
             },
             [](TForm1& w) { w.ResignOrDraw(); } },
-        { Qt::Key_Up, [](W w) { return w.m_state.demo.On; }, [](TForm1& w) { w.DemoStepBack(); } },
+        { Qt::Key_Up, [](W w) { return w.m_state.demo.On; },
+            [](TForm1& w) { w.m_demo->StepBack(); } },
         { Qt::Key_Down, [](W w) { return w.m_state.demo.On; },
-            [](TForm1& w) { w.DemoStepForward(); } },
+            [](TForm1& w) { w.m_demo->StepForward(); } },
         { Qt::Key_Up, [](W w) { return w.m_solver->MayChooseKey(); },
             [](TForm1& w) { w.m_solver->ChooseKey(true); } },
         { Qt::Key_Down, [](W w) { return w.m_solver->MayChooseKey(); },
@@ -50,7 +51,7 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
             },
             [](TForm1& w) { w.ToggleAnalysisMode(); } },
         { Qt::Key_D, [](W w) { return w.AnalysingGame() && w.m_state.game.MoveWasMade; },
-            [](TForm1& w) { w.StartDemoMode(); } },
+            [](TForm1& w) { w.m_demo->Start(); } },
         // The server's header comes with the login.
         { Qt::Key_I, [](W w) { return w.AnalysingGame() && w.m_services.headerInfo != nullptr; },
             [](TForm1& w) { w.m_services.headerInfo(w.m_state.game.gameHeader); } },

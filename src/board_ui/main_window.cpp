@@ -101,7 +101,6 @@ void TForm1::done(int result)
 void TForm1::CreateControls()
 {
     static constexpr ImagePlace Images[] = {
-        { &TForm1::commentBox, ControlNames::commentBox, 80, 490, 321, 97 },
         { &TForm1::settingsIcon, ControlNames::settingsIcon, 482, 612, 20, 20 },
         // The editor overlay lies over the board and the palette below it.
         { &TForm1::editorOverlay, ControlNames::editorOverlay, 16, 16, 450, 580 },
@@ -124,6 +123,7 @@ void TForm1::CreateControls()
 
     // The board first: the other pictures lie over its margins.
     m_boardView = std::make_unique<BoardView>(*this);
+    CreateDemoMode();
     m_capturedTables = std::make_unique<CapturedTables>(*this, m_core.game, m_services.images);
     for (const ImagePlace& place : Images) {
         auto* image = new platform::ImageControl(this);
@@ -156,8 +156,7 @@ void TForm1::CreateControls()
     QFont bold = messageLine->font();
     bold.setBold(true);
     messageLine->setFont(bold);
-    for (QWidget* hidden : std::initializer_list<QWidget*> { commentBox, exitButton })
-        hidden->hide();
+    exitButton->hide();
     // Pictures lie under the window's buttons and fields.
     editorOverlay->raise();
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -165,6 +164,43 @@ void TForm1::CreateControls()
             || qobject_cast<QPlainTextEdit*>(control))
             control->raise();
     DrawGearIcon();
+}
+
+void TForm1::CreateDemoMode()
+{
+    DemoViews views;
+    views.stop = [this](const std::string& message) { Stop(message); };
+    views.showFrame = [this](bool on) {
+        exitButton->setVisible(on);
+        takeBackButton->setEnabled(!on);
+        saveButton->setEnabled(!on);
+        m_caption.word = on ? QStringLiteral("DEMO - ") : QStringLiteral("ELEMZÉS - ");
+        setWindowTitle(m_caption.Text());
+        QFont font = infoLine->font();
+        font.setBold(on);
+        infoLine->setFont(font);
+        if (!on)
+            infoLine->clear();
+    };
+    views.setSounds = [this](bool on) {
+        if (on) {
+            m_sounds->SetSoundOn(0);
+            return;
+        }
+        m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
+        if (m_sounds->SoundOn() && m_services.images)
+            m_boardView->ShowSoundIcon(true);
+    };
+    views.redrawBoard = [this] { RedrawBoard(); };
+    views.showPosition = [this](game::DisplayMode mode, const rules::PositionNode& position) {
+        ShowPosition(mode, position);
+    };
+    views.renderMoveList = [this] { RenderMoveList(); };
+    views.replayMoveList = [this] { ReplayMoveList(); };
+    views.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
+    views.clearStatus = [this] { statusLine->clear(); };
+    views.setInfo = [this](const QString& text) { infoLine->setText(text); };
+    m_demo = std::make_unique<DemoMode>(*this, m_core.game, std::move(views));
 }
 
 void TForm1::CreateNetworkPlay()
@@ -311,10 +347,10 @@ void TForm1::ConnectHandlers()
     connect(moveArrowTimer, &QTimer::timeout, this, [this] { OnMoveArrowTimeout(); });
     connect(demoModeItem, &QAction::triggered, this, [this] {
         if (AnalysingGame())
-            StartDemoMode();
+            m_demo->Start();
     });
-    connect(stepForwardItem, &QAction::triggered, this, [this] { DemoStepForward(); });
-    connect(stepBackItem, &QAction::triggered, this, [this] { DemoStepBack(); });
+    connect(stepForwardItem, &QAction::triggered, this, [this] { m_demo->StepForward(); });
+    connect(stepBackItem, &QAction::triggered, this, [this] { m_demo->StepBack(); });
     connect(savePositionItem, &QAction::triggered, this, [this] { SaveShownPosition(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { OnExitClicked(); });
     connect(helpButton, &QPushButton::clicked, this, [this] { OnHelpClicked(); });
@@ -395,7 +431,7 @@ void TForm1::OnExitClicked()
     if (m_state.GameMode != resources::GameMode::Analyser)
         return;
     if (m_state.demo.On) {
-        EndDemoMode();
+        m_demo->End();
         return;
     }
     // Outside demo mode "Exit" is shown only while a puzzle's search runs.

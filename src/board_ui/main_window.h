@@ -7,6 +7,7 @@
 
 #include "board_ui/board_view.h"
 #include "board_ui/captured_tables.h"
+#include "board_ui/demo_mode.h"
 #include "board_ui/editor_input.h"
 #include "board_ui/engine_panel.h"
 #include "board_ui/game_graph.h"
@@ -206,13 +207,10 @@ public:
     // The editor's piece palette on the overlay below the board; a red frame on one cell.
     void DrawPalette();
     void FramePaletteCell(const QRect& cell);
-    // The comment box under the board with the header's comment lines (read `lineWidth` wide).
-    void DrawCommentBox(std::size_t lineWidth);
 
     void OnExitClicked();
     void OnHelpClicked();
     void OnFrameInfoToggled();
-    void EndDemoMode();
 
     // Move input on the board.
     void OnBoardPressed(Qt::MouseButton button, int x, int y);
@@ -234,11 +232,6 @@ public:
     void OnMoveListPressed(Qt::MouseButton button);
     void OnMoveListReleased(Qt::MouseButton button);
     void OnMoveArrowTimeout();
-    bool DemoModeOn() const;
-    void StartDemoMode();
-    void DemoStepForward();
-    void DemoStepBack();
-    void StepDemo(game::DemoDirection direction);
 
     // Keyboard commands; true when the key was a command that fired.
     bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
@@ -260,6 +253,8 @@ public:
     PlayerPanels& players() { return *m_players; }
     // The captured-piece tables of the network modes.
     CapturedTables& capturedTables() { return *m_capturedTables; }
+    // Demo mode of the analyser and its comment box.
+    DemoMode& demo() { return *m_demo; }
     void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
 
     // Handles window events until `done` holds or the deadline passes; false on the deadline.
@@ -311,8 +306,6 @@ private:
     void ShowMadeMove(const game::MoveReport& report);
     void Refuse(rules::SquareCode from);
     void ShowLastMove(const game::LastMoveRecord& record);
-    // Shows the game's position at `index` in demo mode with its page of the list.
-    void ShowDemoNode(std::size_t index);
     void Stop(const std::string& message);
     void AnalyserSave();
     void AnalyserLoad();
@@ -330,6 +323,8 @@ private:
     void ShowGamePosition(std::size_t index);
     void EndEngineParts();
 
+    // Demo mode, drawing through the window's controls.
+    void CreateDemoMode();
     // The network part, made with the window's controls and views.
     void CreateNetworkPlay();
 
@@ -346,6 +341,7 @@ private:
     std::unique_ptr<GameGraph> m_graph;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<CapturedTables> m_capturedTables;
+    std::unique_ptr<DemoMode> m_demo;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;
     EditorInput* m_editor = nullptr;
@@ -353,7 +349,6 @@ private:
 
     // Controls.
     platform::ImageControl* editorOverlay;
-    platform::ImageControl* commentBox;
     platform::ImageControl* settingsIcon;
     platform::Label* statusLine;
     platform::Label* messageLine;

@@ -33,7 +33,8 @@ void TForm1::ResetControls()
     m_networkPlay->ResetControls();
     m_players->SetShown(true);
     m_solver->SetButtonShown(true);
-    SetShown({ exitButton, commentBox }, false);
+    exitButton->hide();
+    m_demo->HideCommentBox();
     for (QWidget* on :
         std::initializer_list<QWidget*> { flipButton, saveButton, loadButton, takeBackButton })
         on->setEnabled(true);
@@ -111,7 +112,7 @@ void TForm1::ShowAnalysisStart()
     saveButton->setVisible(!puzzle);
     m_solver->SetButtonShown(puzzle);
     if (puzzle)
-        DrawCommentBox(files::CommentLineWidth - 1);
+        m_demo->DrawCommentBox(files::CommentLineWidth - 1);
     SetShown({ loadButton, continueButton }, false);
     takeBackButton->show();
     m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);

@@ -272,7 +272,7 @@ void PositionEditor::ShowPositionFlags()
     if (!s.game.history)
         return;
     const rules::PositionNode& p
-        = m_main.DemoModeOn() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();
+        = m_main.demo().On() ? s.game.history->At(s.demo.DemoNode) : s.game.history->Current();
     board_ui::PictureDialog& w = m_flagsWindow;
     platform::Canvas& c = PaintNoticeWindow(w, 170, 100);
     auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };

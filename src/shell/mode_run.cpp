@@ -109,7 +109,7 @@ void CloseModeRun(ModeRunContext& ctx)
     if (mode == GameMode::Client)
         ctx.main.network().CloseConnections();
     if (mode == GameMode::Analyser && ctx.core.State().demo.On)
-        ctx.main.EndDemoMode();
+        ctx.main.demo().End();
 }
 
 void TearDownMode(ModeRunContext& ctx)

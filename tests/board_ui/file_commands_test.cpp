@@ -189,7 +189,7 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     Analyse(Start);
     for (auto [from, to] : { std::pair { "f2", "f3" }, { "e7", "e5" }, { "g2", "g4" } })
         Drag(from, to);
-    main().StartDemoMode();
+    main().demo().Start();
     const auto table = app->state().game.capturedPieceTable;
     answer = "sel.Lanx";
     AnswerBubble(false);
@@ -198,10 +198,10 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral("sel.Lanx elmentve"));
     EXPECT_EQ(app->state().game.capturedPieceTable, table);
     EXPECT_EQ(app->state().game.history->Size(), 4u);
-    main().EndDemoMode();
+    main().demo().End();
 
     Drag("d8", "h4"); // mate
-    main().StartDemoMode();
+    main().demo().Start();
     answer = "mate.Lanx";
     main().SaveShownPosition();
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem szelektálható állás"));

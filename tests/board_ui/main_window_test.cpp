@@ -214,7 +214,7 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     EXPECT_TRUE(Child<QMenu>(main(), "Demo1")->menuAction()->isEnabled());
     main().SetCaption(QStringLiteral("Zori_Lanx /elemzo"));
     EXPECT_TRUE(main().RunKeyCommand(Qt::Key_D, Qt::AltModifier));
-    EXPECT_TRUE(main().DemoModeOn());
+    EXPECT_TRUE(main().demo().On());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("DEMO - Zori_Lanx /elemzo"));
     EXPECT_EQ(app->state().input.MayMove, 0);
     EXPECT_EQ(Lines().size(), 4);
@@ -228,7 +228,7 @@ TEST_F(AnalyserBoard, DemoModeWalksTheGameAndEndsWhereItBegan)
     main().RunKeyCommand(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(Child<QLabel>(main(), "Label_info")->text(), QStringLiteral(" Nincs visszalépés"));
     main().OnExitClicked();
-    EXPECT_FALSE(main().DemoModeOn());
+    EXPECT_FALSE(main().demo().On());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("ELEMZÉS - Zori_Lanx /elemzo"));
     EXPECT_EQ(Lines(),
         (QStringList { QStringLiteral("  1. e2-e4   e7-e5  "), QStringLiteral("  2. Hg1-f3 ") }));
