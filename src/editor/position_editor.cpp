@@ -162,7 +162,7 @@ void PositionEditor::OnContinueClicked()
         std::begin(p.board), std::end(p.board), [](auto piece) { return piece != 0; });
     if (occupied && !s.editor.PositionEdited)
         return FinishSetUp();
-    m_core.ClearCapturedPieces();
+    // The check counts the captured pieces afresh.
     rules::LegalityReport report;
     if (const int code = PrepareSetUpPosition(report); code >= 1)
         return ShowPositionError(code);

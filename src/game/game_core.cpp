@@ -6,10 +6,22 @@
 
 namespace game {
 
-void GameCore::Reset(resources::GameMode mode)
+void GameCore::Reset(resources::GameMode mode, bool frameInfo)
 {
     m_state = ModeRunState {};
     m_state.GameMode = mode;
+    m_state.frameInfo = frameInfo;
+    switch (mode) {
+    case resources::GameMode::Analyser:
+        m_state.WorkPhase = PositionEditing;
+        break;
+    case resources::GameMode::Server:
+    case resources::GameMode::Client:
+        m_state.WorkPhase = NetworkPlay;
+        break;
+    case resources::GameMode::None:
+        break;
+    }
 }
 
 void GameCore::StartAnalyserBoard()

@@ -39,12 +39,12 @@ public:
 
     const ModeRunState& State() const { return m_state; }
 
-    // The mode run: every mode starts from fresh state; the analyser from the empty board,
-    // the network modes with a log and closed input.
+    // The mode run: every mode starts from fresh state in its first phase (the analyser in
+    // the position editor, the network modes in play), with the frame info as the settings
+    // keep it; the analyser from the empty board, the network modes with a log and closed
+    // input.
     void DropHistory() { m_state.game.history.reset(); }
-    void Reset(resources::GameMode mode);
-    void EnterPhase(WorkPhaseCode phase) { m_state.WorkPhase = phase; }
-    void SetFrameInfo(bool on) { m_state.frameInfo = on; }
+    void Reset(resources::GameMode mode, bool frameInfo);
     void ToggleFrameInfo() { m_state.frameInfo = !m_state.frameInfo; }
     void StartAnalyserBoard();
     void OpenNetworkLog();
@@ -126,6 +126,7 @@ public:
         game::DropResultText(m_state);
         return outcome;
     }
+    // A continuation's file is read: the captured pieces of the game before it are gone.
     void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
     void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
     {

@@ -60,7 +60,7 @@ void ResetForMode(ModeRunContext& ctx, GameMode mode)
     ctx.main.ResetControls();
     ctx.help.ClearText();
     ctx.pack.ClearSectionLoaded();
-    ctx.core.Reset(mode);
+    ctx.core.Reset(mode, ctx.settings.ReadBoolSetting("Trg_Kinfo"));
     ctx.main.ResetSounds();
 }
 
@@ -71,13 +71,11 @@ void SetUpMode(ModeRunContext& ctx)
     w.SetPlace(ctx.launcher.x(), ctx.launcher.y());
     switch (s.GameMode) {
     case GameMode::Analyser:
-        ctx.core.EnterPhase(game::PositionEditing);
         break;
     case GameMode::Server: {
         QString error;
         w.network().OpenServerSocket(ctx.port, error);
         w.network().SetOwnName(Setting(ctx.settings, "ServerNév", QStringLiteral("Server")));
-        ctx.core.EnterPhase(game::NetworkPlay);
         break;
     }
     case GameMode::Client:
@@ -85,12 +83,10 @@ void SetUpMode(ModeRunContext& ctx)
         w.network().SetServerAddress(
             Setting(ctx.settings, "Ip_cím", w.network().ServerAddressText()));
         w.network().SetOwnName(Setting(ctx.settings, "KliensNév", QStringLiteral("Kliens")));
-        ctx.core.EnterPhase(game::NetworkPlay);
         break;
     case GameMode::None:
         break;
     }
-    ctx.core.SetFrameInfo(ctx.settings.ReadBoolSetting("Trg_Kinfo"));
     w.SetCaption(MainCaption(ctx, s.GameMode));
     w.sounds().RefreshSoundOn(s.ModeSoundFlags);
     ctx.soundOutput.CreateBuffers();
