@@ -74,36 +74,42 @@ public:
     {
         return game::PlayMachineMove(m_state, from, to, kind);
     }
-    bool ConsumeMessageClearing() { return game::ConsumeMessageClearing(m_state); }
-    bool TakePendingCapture(bool& localWhite)
-    {
-        return game::TakePendingCapture(m_state, localWhite);
-    }
+    // Whether showing a position clears the message line; a message kept once survives one
+    // showing (the flag is used up here).
+    bool ConsumeMessageClearing();
+    // Counts the pending capture into the table; true when the tables must be drawn again, with
+    // `localWhite` telling whether the local player plays white (his captures go left).
+    bool TakePendingCapture(bool& localWhite);
 
     // The game's commands.
-    TakeBackReport TakeBack(const rules::StopProgram& stop)
-    {
-        return game::TakeBack(m_state, stop);
-    }
-    void DeclareResult(Declaration declaration) { game::DeclareResult(m_state, declaration); }
+    // Takes the last move back: its list line, its capture, the positions after it.
+    TakeBackReport TakeBack(const rules::StopProgram& stop);
+    // Ends the game at the current position: whatever followed it is gone, the result code and
+    // text are set and the result line ends the list.
+    void DeclareResult(Declaration declaration);
     ReplayOutcome ReplayHistory(const rules::StopProgram& stop)
     {
         return game::ReplayHistory(m_state, stop);
     }
 
     // Demo mode.
-    DemoStart StartDemo(const rules::StopProgram& stop) { return game::StartDemo(m_state, stop); }
-    DemoStep StepDemo(DemoDirection direction) { return game::StepDemo(m_state, direction); }
-    bool ShowDemoNode(std::size_t index) { return game::ShowDemoNode(m_state, index); }
-    void EndDemo() { game::EndDemo(m_state); }
+    // Enters demo mode: the game is replayed under the demo heading, sound off, no moves by hand.
+    DemoStart StartDemo(const rules::StopProgram& stop);
+    // One node back or forward in demo mode. A step past the end says so once and is then ignored
+    // until a step the other way.
+    DemoStep StepDemo(DemoDirection direction);
+    // Shows the node at `index` in demo mode: the list holds its page; true when the page says
+    // there is no move.
+    bool ShowDemoNode(std::size_t index);
+    // Leaves demo mode: moves by hand again, the orientation from before the demo.
+    void EndDemo();
     // After demo mode: the list emptied and the first position current, to be replayed.
     void RewindAfterDemo();
 
     // Files.
-    void TakeLoadedAnalyserFile(const files::AnalyserFile& read)
-    {
-        game::TakeLoadedAnalyserFile(m_state, read);
-    }
+    // Takes over a file the analyser loaded: a game enters analysis, a start position or a
+    // puzzle waits in the editor.
+    void TakeLoadedAnalyserFile(const files::AnalyserFile& read);
     ExportCheck CheckShownPositionForExport() { return game::CheckShownPositionForExport(m_state); }
     ServerSaveCase BeginServerSave() { return game::BeginServerSave(m_state); }
     std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
@@ -128,22 +134,21 @@ public:
     }
     // A continuation's file is read: the captured pieces of the game before it are gone.
     void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
-    void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
-    {
-        game::TakeContinuationGame(m_state, info, game);
-    }
+    // Takes over a game the server loaded to continue it.
+    void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game);
 
     // The position editor.
     void TakePastedPosition(const PastedPosition& pasted)
     {
         game::TakePastedPosition(m_state, pasted);
     }
-    int PrepareSetUpPosition(rules::LegalityReport& report)
-    {
-        return game::PrepareSetUpPosition(m_state, report);
-    }
+    // Prepares the edited position for the legality check: the check's report and captured
+    // pieces, the forced side, the king squares; rights, en-passant square and result cleared.
+    // The check's code (0 legal).
+    int PrepareSetUpPosition(rules::LegalityReport& report);
     void FinishPastedSetUp() { game::FinishPastedSetUp(m_state); }
-    void EnterAnalysis() { game::EnterAnalysis(m_state); }
+    // The editor hands its position over to analysis (or to puzzle solving).
+    void EnterAnalysis();
     // A palette press: the piece taken into the hand, or nothing lifted off the palette.
     void LiftFromPalette(std::optional<int> piece);
     // The piece in hand put on a square of the edited position; the hand is empty again.

@@ -3,13 +3,15 @@
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
 #include "game/demo_list.h"
+#include "game/game_core.h"
 #include "game/move_list.h"
 #include "rules/attacks.h"
 
 namespace game {
 
-TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop)
+TakeBackReport GameCore::TakeBack(const rules::StopProgram& stop)
 {
+    ModeRunState& state = m_state;
     if (state.input.PieceLifted || !state.game.history)
         return TakeBackReport::Ignored;
     rules::GameHistory& history = *state.game.history;
@@ -44,8 +46,9 @@ bool OnlyResignationAllowed(const ModeRunState& state)
     return state.game.history && rules::IsInCheck(state.game.history->Current());
 }
 
-void DeclareResult(ModeRunState& state, Declaration declaration)
+void GameCore::DeclareResult(Declaration declaration)
 {
+    ModeRunState& state = m_state;
     if (!state.game.history)
         return;
     state.game.history->DropAfterCurrent();
@@ -72,20 +75,21 @@ ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop)
     return outcome;
 }
 
-DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
+DemoStart GameCore::StartDemo(const rules::StopProgram& stop)
 {
+    ModeRunState& state = m_state;
     DemoStart start;
     if (state.demo.On || !state.game.history)
         return start;
     start.started = true;
     state.demo.On = true;
-    CloseInput(state);
+    game::CloseInput(state);
     state.demo.AtDemoEnd = false;
     state.demo.AtDemoStart = false;
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
     state.game.moveList = { "      DEMO mód", "      ========" };
     state.game.history->SetCurrent(0);
-    start.replay = ReplayHistory(state, stop);
+    start.replay = game::ReplayHistory(state, stop);
     const rules::GameHistory& history = *state.game.history;
     start.hasMoves = history.HasPrev();
     if (start.hasMoves)
@@ -93,8 +97,9 @@ DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop)
     return start;
 }
 
-bool ShowDemoNode(ModeRunState& state, std::size_t index)
+bool GameCore::ShowDemoNode(std::size_t index)
 {
+    ModeRunState& state = m_state;
     const rules::GameHistory& history = *state.game.history;
     state.demo.DemoNode = index;
     DemoPage page = ShowDemoList(state.demo.list, history.At(index), index + 1 == history.Size());
@@ -102,8 +107,9 @@ bool ShowDemoNode(ModeRunState& state, std::size_t index)
     return page.noMove;
 }
 
-DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
+DemoStep GameCore::StepDemo(DemoDirection direction)
 {
+    ModeRunState& state = m_state;
     const bool forward = direction == DemoDirection::Forward;
     DemoState& demo = state.demo;
     // Stepping away from one end forgets that it was reached.
@@ -119,8 +125,9 @@ DemoStep StepDemo(ModeRunState& state, DemoDirection direction)
     return DemoStep::Shown;
 }
 
-void EndDemo(ModeRunState& state)
+void GameCore::EndDemo()
 {
+    ModeRunState& state = m_state;
     state.demo.On = false;
     OpenInput(state);
     state.board.WhiteAtBottom = state.demo.DemoSavedOrientation;
@@ -132,8 +139,9 @@ const rules::PositionNode& ShownNode(const ModeRunState& state)
     return state.demo.On ? history.At(state.demo.DemoNode) : history.Current();
 }
 
-int PrepareSetUpPosition(ModeRunState& state, rules::LegalityReport& report)
+int GameCore::PrepareSetUpPosition(rules::LegalityReport& report)
 {
+    ModeRunState& state = m_state;
     rules::PositionNode& p = state.game.history->Current();
     report = rules::LegalityCheck(p);
     state.game.capturedPieceTable = report.captured;
@@ -155,8 +163,9 @@ int PrepareSetUpPosition(ModeRunState& state, rules::LegalityReport& report)
     return report.code;
 }
 
-void EnterAnalysis(ModeRunState& state)
+void GameCore::EnterAnalysis()
 {
+    ModeRunState& state = m_state;
     state.WorkPhase = Analysis;
     state.game.moveList.clear();
     if (state.puzzle.ProblemMoveCount != 0) {
@@ -167,8 +176,9 @@ void EnterAnalysis(ModeRunState& state)
     state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
 }
 
-void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read)
+void GameCore::TakeLoadedAnalyserFile(const files::AnalyserFile& read)
 {
+    ModeRunState& state = m_state;
     const files::GameFile& file = read.file;
     files::TakeQuickReadHeader(state.game.gameHeader, file);
     state.game.loadedInfo = file.info;
@@ -200,9 +210,9 @@ void SetColours(ModeRunState& state)
     state.net.clientColour = Opposite(state.net.serverColour);
 }
 
-void TakeContinuationGame(
-    ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game)
+void GameCore::TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
 {
+    ModeRunState& state = m_state;
     files::TakeNamesAndClocks(state.game.gameHeader, info);
     files::TakeCommentRecords(state.game.gameHeader, game);
     state.game.loadedInfo = info;
@@ -243,8 +253,9 @@ void CancelContinuation(ModeRunState& state)
     state.net.serverClockSeconds = 0;
 }
 
-bool ConsumeMessageClearing(ModeRunState& state)
+bool GameCore::ConsumeMessageClearing()
 {
+    ModeRunState& state = m_state;
     InputState& in = state.input;
     const int result = state.game.history ? state.game.history->Current().result : 0;
     const int n = state.puzzle.ProblemMoveCount;
@@ -270,8 +281,9 @@ const LastMoveRecord* LastMoveToShow(const ModeRunState& state)
     return in.MayMove != in.PieceLifted ? &in.partnerLastMove : &in.ownLastMove;
 }
 
-bool TakePendingCapture(ModeRunState& state, bool& localWhite)
+bool GameCore::TakePendingCapture(bool& localWhite)
 {
+    ModeRunState& state = m_state;
     int& pending = state.game.PendingCapture;
     if (pending == 0)
         return false;

@@ -20,9 +20,6 @@ enum class TakeBackReport {
     TookBack,
 };
 
-// Takes the last move back: its list line, its capture, the positions after it.
-TakeBackReport TakeBack(ModeRunState& state, const rules::StopProgram& stop);
-
 // A result the side to move declares.
 enum class Declaration { Resign, Draw };
 
@@ -30,9 +27,6 @@ enum class Declaration { Resign, Draw };
 bool MayDeclareResult(const ModeRunState& state);
 // Whether the side to move, being in check, may only resign.
 bool OnlyResignationAllowed(const ModeRunState& state);
-// Ends the game at the current position: whatever followed it is gone, the result code and
-// text are set and the result line ends the list.
-void DeclareResult(ModeRunState& state, Declaration declaration);
 
 // Rebuilds the list from the first position; the last position becomes current.
 ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop);
@@ -44,8 +38,6 @@ struct DemoStart {
     // The game has moves: its first page is shown at the last position.
     bool hasMoves = false;
 };
-// Enters demo mode: the game is replayed under the demo heading, sound off, no moves by hand.
-DemoStart StartDemo(ModeRunState& state, const rules::StopProgram& stop);
 
 // What a demo step did.
 enum class DemoStep {
@@ -55,31 +47,9 @@ enum class DemoStep {
     Shown,
 };
 enum class DemoDirection { Back, Forward };
-// One node back or forward in demo mode. A step past the end says so once and is then ignored
-// until a step the other way.
-DemoStep StepDemo(ModeRunState& state, DemoDirection direction);
-// Shows the node at `index` in demo mode: the list holds its page; true when the page says
-// there is no move.
-bool ShowDemoNode(ModeRunState& state, std::size_t index);
-// Leaves demo mode: moves by hand again, the orientation from before the demo.
-void EndDemo(ModeRunState& state);
 // The node the board shows: the demo's node in demo mode, else the current one.
 const rules::PositionNode& ShownNode(const ModeRunState& state);
 
-// Prepares the edited position for the legality check: the check's report and captured
-// pieces, the forced side, the king squares; rights, en-passant square and result cleared.
-// The check's code (0 legal).
-int PrepareSetUpPosition(ModeRunState& state, rules::LegalityReport& report);
-// The editor hands its position over to analysis (or to puzzle solving).
-void EnterAnalysis(ModeRunState& state);
-
-// Takes over a file the analyser loaded: a game enters analysis, a start position or a
-// puzzle waits in the editor.
-void TakeLoadedAnalyserFile(ModeRunState& state, const files::AnalyserFile& read);
-
-// Takes over a game the server loaded to continue it.
-void TakeContinuationGame(
-    ModeRunState& state, const files::LoadedGameInfo& info, const files::GameFile& game);
 // Drops a continuation: the prepared new game returns.
 void CancelContinuation(ModeRunState& state);
 // The colours of server and client from the orientation: white at the bottom is the server.
@@ -92,16 +62,8 @@ void TakeSavedFileName(ModeRunState& state, const std::string& bareName);
 // The save was announced; the window closes next.
 void ExpectClosing(ModeRunState& state);
 
-// Whether showing a position clears the message line; a message kept once survives one
-// showing (the flag is used up here).
-bool ConsumeMessageClearing(ModeRunState& state);
-
 // The move a press on the move list shows again: the analyser's own last move, or in the
 // network modes the partner's while it is his turn to wait, else the own; nothing when none.
 const LastMoveRecord* LastMoveToShow(const ModeRunState& state);
-
-// Counts the pending capture into the table; true when the tables must be drawn again, with
-// `localWhite` telling whether the local player plays white (his captures go left).
-bool TakePendingCapture(ModeRunState& state, bool& localWhite);
 
 } // namespace game

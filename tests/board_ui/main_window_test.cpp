@@ -515,7 +515,7 @@ TEST_F(AnalyserBoard, LongTextsAreShownWholeWithinTheWindow)
     s.puzzle.description = std::string(38, 'M') + " lépésben, " + std::string(31, 'W');
     ASSERT_EQ(QString::fromStdString(s.puzzle.description).size(), 80);
     s.game.history.emplace(*rules::NodeFromFen(Start).node);
-    game::EnterAnalysis(s);
+    game::GameCore(s).EnterAnalysis();
     main().ShowAnalysisStart();
     const auto [left, right]
         = CaptionColumns(Child<platform::ImageControl>(main(), "Image1")->canvas());
@@ -573,7 +573,7 @@ TEST_F(AnalyserBoard, APuzzleTitleInCapitalsKeepsItsAccentsOnEveryLine)
     title += QStringLiteral("…");
     s.puzzle.description = title.toStdString();
     s.game.history.emplace(*rules::NodeFromFen(Start).node);
-    game::EnterAnalysis(s);
+    game::GameCore(s).EnterAnalysis();
     main().ShowAnalysisStart();
     const platform::Canvas& board = Child<platform::ImageControl>(main(), "Image1")->canvas();
 

@@ -3,6 +3,7 @@
 
 #include "analyser_board.h"
 #include "board_ui/solver_info.h"
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "solver/solve_mate.h"
 
@@ -27,7 +28,7 @@ protected:
         auto& s = testsupport::ArrangedState(*app);
         s.puzzle.ProblemMoveCount = n;
         s.game.history.emplace(*rules::NodeFromFen(fen).node);
-        game::EnterAnalysis(s);
+        game::GameCore(s).EnterAnalysis();
         s.board.AnalysisMode = analysis ? 1 : 0;
         main().services().replyPause = std::chrono::milliseconds(0);
         main().ShowAnalysisStart();

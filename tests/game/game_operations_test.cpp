@@ -1,6 +1,7 @@
 // The game core as the board, the network and the solver drive it: moves, take-back,
 // declared results, demo mode and the save notice, without any window.
 
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
 #include "game/pasted_position.h"
@@ -8,10 +9,10 @@
 #include "rules/fen.h"
 #include "rules/verdict.h"
 
-#include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         state.WorkPhase = game::Analysis;
         state.puzzle.ProblemMoveCount = problemMoveCount;
         state.game.history.emplace(*rules::NodeFromFen(fen).node);
-        game::EnterAnalysis(state);
+        game::GameCore(state).EnterAnalysis();
     }
 
     MoveReport Move(const char* from, const char* to,
@@ -145,11 +146,11 @@ TEST_F(GameCore, ACaptureIsCountedAndTakingItBackUncountsIt)
     ASSERT_EQ(Move("e4", "d5").kind, MoveReport::Made);
     const auto counted = state.game.capturedPieceTable;
     EXPECT_NE(counted, rules::CapturedPieceTable {});
-    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::TookBack);
+    EXPECT_EQ(game::GameCore(state).TakeBack(stop), game::TakeBackReport::TookBack);
     EXPECT_EQ(state.game.capturedPieceTable, rules::CapturedPieceTable {});
     EXPECT_TRUE(state.game.moveList.empty());
     EXPECT_FALSE(state.game.MoveWasMade);
-    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::NoEarlierPosition);
+    EXPECT_EQ(game::GameCore(state).TakeBack(stop), game::TakeBackReport::NoEarlierPosition);
     EXPECT_EQ(state.game.moveList, game::MoveLines { "Nincs BACKpoz" });
     EXPECT_TRUE(stops.empty());
 }
@@ -159,7 +160,7 @@ TEST_F(GameCore, TakingBackBlacksMoveKeepsWhitesHalfOfTheLine)
     Analyse(Start);
     Move("e2", "e4");
     Move("e7", "e5");
-    EXPECT_EQ(game::TakeBack(state, stop), game::TakeBackReport::TookBack);
+    EXPECT_EQ(game::GameCore(state).TakeBack(stop), game::TakeBackReport::TookBack);
     EXPECT_EQ(state.game.moveList, game::MoveLines { "  1. e2-e4  " });
     EXPECT_EQ(PieceOn("e7"), -5);
     EXPECT_TRUE(state.game.MoveWasMade);
@@ -182,7 +183,7 @@ TEST_F(GameCore, ADeclaredResultEndsTheGameAtTheCurrentPosition)
                  rules::ResultCode::DrawBlackToMove, " Döntetlen" } }) {
         Analyse(c.fen);
         ASSERT_TRUE(game::MayDeclareResult(state));
-        game::DeclareResult(state, c.declaration);
+        game::GameCore(state).DeclareResult(c.declaration);
         EXPECT_EQ(state.game.history->Current().result, c.result) << c.text;
         EXPECT_EQ(state.game.moveList.back(), c.text);
         EXPECT_FALSE(game::MayDeclareResult(state));
@@ -262,29 +263,30 @@ TEST_F(GameCore, DemoModeStepsThroughTheGameAndStopsAtBothEnds)
     Move("e2", "e4");
     Move("e7", "e5");
     state.board.WhiteAtBottom = 0;
-    const game::DemoStart start = game::StartDemo(state, stop);
+    const game::DemoStart start = game::GameCore(state).StartDemo(stop);
     ASSERT_TRUE(start.started);
     EXPECT_TRUE(start.hasMoves);
     EXPECT_TRUE(state.demo.On);
     EXPECT_EQ(state.input.MayMove, 0);
-    game::ShowDemoNode(state, state.game.history->CurrentIndex());
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::AtEnd);
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Ignored);
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Shown);
+    game::GameCore(state).ShowDemoNode(state.game.history->CurrentIndex());
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Forward), game::DemoStep::AtEnd);
+    EXPECT_EQ(
+        game::GameCore(state).StepDemo(game::DemoDirection::Forward), game::DemoStep::Ignored);
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Back), game::DemoStep::Shown);
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Back), game::DemoStep::Shown);
     EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(0));
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::AtStart);
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Back), game::DemoStep::Ignored);
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Back), game::DemoStep::AtStart);
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Back), game::DemoStep::Ignored);
     // A step away from the start leaves it behind.
-    EXPECT_EQ(game::StepDemo(state, game::DemoDirection::Forward), game::DemoStep::Shown);
+    EXPECT_EQ(game::GameCore(state).StepDemo(game::DemoDirection::Forward), game::DemoStep::Shown);
     EXPECT_EQ(&game::ShownNode(state), &state.game.history->At(1));
     state.board.WhiteAtBottom = 1;
-    game::EndDemo(state);
+    game::GameCore(state).EndDemo();
     EXPECT_FALSE(state.demo.On);
     EXPECT_EQ(state.input.MayMove, 1);
     EXPECT_EQ(state.board.WhiteAtBottom, 0);
     game::ModeRunState empty;
-    EXPECT_FALSE(game::StartDemo(empty, stop).started);
+    EXPECT_FALSE(game::GameCore(empty).StartDemo(stop).started);
 }
 
 TEST_F(GameCore, TheServersSaveTellsOptionalFromCompulsoryAndKeepsADrawOpen)
@@ -318,10 +320,11 @@ TEST_F(GameCore, ARefusalsMessageSurvivesOneShowingInAPuzzle)
 {
     Analyse(Start, 2);
     state.input.KeepMessageOnce = 1;
-    EXPECT_FALSE(game::ConsumeMessageClearing(state));
-    EXPECT_TRUE(game::ConsumeMessageClearing(state));
+    EXPECT_FALSE(game::GameCore(state).ConsumeMessageClearing());
+    EXPECT_TRUE(game::GameCore(state).ConsumeMessageClearing());
     Analyse(Start);
-    EXPECT_FALSE(game::ConsumeMessageClearing(state)); // a running game without a puzzle keeps it
+    EXPECT_FALSE(
+        game::GameCore(state).ConsumeMessageClearing()); // a running game without a puzzle keeps it
 }
 
 TEST_F(GameCore, TheCopiedFenCountsPliesSinceTheLastCaptureOrPawnMove)
@@ -354,7 +357,7 @@ TEST_F(GameCore, APastedFenIsCopiedAsTheEditorHoldsItAndKeepsItsClockAfterTovabb
     p.castleWhiteShort = p.castleWhiteLong = p.castleBlackLong = 1;
     p.epSquare = Sq("d6");
     game::FinishPastedSetUp(state);
-    game::EnterAnalysis(state);
+    game::GameCore(state).EnterAnalysis();
     EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 1");
     ASSERT_EQ(Move("a1", "b1").kind, MoveReport::Made);
     EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/1R2K2R b Kq - 8 1");
@@ -379,9 +382,9 @@ TEST_F(GameCore, ThePendingCaptureGoesToTheLocalPlayersSide)
     state.GameMode = resources::GameMode::Client;
     state.net.clientColour = game::Colour::White;
     bool localWhite = false;
-    EXPECT_FALSE(game::TakePendingCapture(state, localWhite));
+    EXPECT_FALSE(game::GameCore(state).TakePendingCapture(localWhite));
     state.game.PendingCapture = -4;
-    ASSERT_TRUE(game::TakePendingCapture(state, localWhite));
+    ASSERT_TRUE(game::GameCore(state).TakePendingCapture(localWhite));
     EXPECT_TRUE(localWhite);
     EXPECT_EQ(state.game.PendingCapture, 0);
     EXPECT_NE(state.game.capturedPieceTable, rules::CapturedPieceTable {});

@@ -4,6 +4,7 @@
 
 #include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "game/move_attempt.h"
 #include "game/move_list.h"
@@ -105,7 +106,7 @@ public:
 
     void Declare(bool onServer, game::Declaration declaration)
     {
-        game::DeclareResult(onServer ? serverState : clientState, declaration);
+        game::GameCore(onServer ? serverState : clientState).DeclareResult(declaration);
         if (onServer)
             Server(server.OwnResultDeclared());
         else
@@ -698,7 +699,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
     // The server takes the same file over, as its continuation load does, and starts it.
     auto file = files::ReadGameFromStream(bytes);
     ASSERT_TRUE(file);
-    game::TakeContinuationGame(m.serverState, file->info, *file);
+    game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
     m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
     EXPECT_EQ(m.Fen(true), m.Fen(false));
@@ -741,7 +742,7 @@ TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
     // The server's load lists the game, as its window does.
     auto file = files::ReadGameFromStream(bytes);
     ASSERT_TRUE(file);
-    game::TakeContinuationGame(m.serverState, file->info, *file);
+    game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
     game::ReplayHistory(m.serverState, [](const std::string&) {});
     m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
@@ -813,7 +814,7 @@ TEST(Transfer, AContinuationSettlesWhenItsTransferEndsHoweverItEnds)
         const std::string bytes = SavedGame(positions);
         const auto file = files::ReadGameFromStream(bytes);
         ASSERT_TRUE(file);
-        game::TakeContinuationGame(m.serverState, file->info, *file);
+        game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
         m.serverDone.clear();
         // The records are under way: nothing is settled yet.
         m.FromServer(m.server.ContinueSavedGame(file->info, bytes, "parti.Lanx"));
