@@ -61,19 +61,20 @@ public:
     void ToggleSound() { m_state.ModeSoundFlags.Toggle(m_state.GameMode); }
 
     // Moves by hand and by the machine.
-    PickUpReport PickUp(std::optional<std::pair<int, int>> square)
-    {
-        return game::PickUp(m_state, square);
-    }
+    // Picks the piece on `square` (file, rank; nothing: outside the playing area) up when the
+    // player may move and the position allows it.
+    PickUpReport PickUp(std::optional<std::pair<int, int>> square);
+    // Puts the lifted piece down on `square` (file, rank). `promotion` is the player's choice when
+    // the move asks for one; without it a promotion comes back as NeedsPromotion and nothing
+    // changes. A made move steps the history, writes its notation and result into the list, counts
+    // its capture and judges a puzzle attempt.
+    // While a solution runs a made move only steps the history and writes MoveText.
     MoveReport PutDown(std::optional<std::pair<int, int>> square,
-        std::optional<PromotionChoice> promotion = std::nullopt)
-    {
-        return game::PutDown(m_state, square, promotion);
-    }
-    MoveReport PlayMachineMove(rules::SquareCode from, rules::SquareCode to, int kind)
-    {
-        return game::PlayMachineMove(m_state, from, to, kind);
-    }
+        std::optional<PromotionChoice> promotion = std::nullopt);
+    // Plays a move the machine chose for the local side (the mate watch) as the board would have
+    // made it; `kind` is the kind standing on `to` afterwards (the new piece of a promotion).
+    // Refused when the rules do not allow it.
+    MoveReport PlayMachineMove(rules::SquareCode from, rules::SquareCode to, int kind);
     // Whether showing a position clears the message line; a message kept once survives one
     // showing (the flag is used up here).
     bool ConsumeMessageClearing();
@@ -110,9 +111,15 @@ public:
     // Takes over a file the analyser loaded: a game enters analysis, a start position or a
     // puzzle waits in the editor.
     void TakeLoadedAnalyserFile(const files::AnalyserFile& read);
-    ExportCheck CheckShownPositionForExport() { return game::CheckShownPositionForExport(m_state); }
-    ServerSaveCase BeginServerSave() { return game::BeginServerSave(m_state); }
-    std::string DeclinedEndedGameSave() { return game::DeclinedEndedGameSave(m_state); }
+    // Checks the shown position: legal, and not ended by mate or stalemate (a resignation or an
+    // agreed draw may be exported). Clears the move and result texts as the check does; the game's
+    // captured-piece table stays as it was.
+    ExportCheck CheckShownPositionForExport();
+    // Classifies the current position for the server's save; a declared draw becomes a game that
+    // can be continued (result 0).
+    ServerSaveCase BeginServerSave();
+    // The log line when the save of an ended game was not made, and the exit state it leads to.
+    std::string DeclinedEndedGameSave();
     // Nobody moves: before a network game starts.
     void CloseInput() { game::CloseInput(m_state); }
     // A search or wait holds the board while it keeps the window alive, and lets it go.
@@ -138,15 +145,15 @@ public:
     void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game);
 
     // The position editor.
-    void TakePastedPosition(const PastedPosition& pasted)
-    {
-        game::TakePastedPosition(m_state, pasted);
-    }
+    // Puts the pasted board into the editor's position and keeps the answers for "Tovább".
+    void TakePastedPosition(const PastedPosition& pasted);
     // Prepares the edited position for the legality check: the check's report and captured
     // pieces, the forced side, the king squares; rights, en-passant square and result cleared.
     // The check's code (0 legal).
     int PrepareSetUpPosition(rules::LegalityReport& report);
-    void FinishPastedSetUp() { game::FinishPastedSetUp(m_state); }
+    // Ends a set-up: a pasted FEN's half-move clock becomes the game's start clock (a set-up
+    // without a paste starts from 0), and the answers are used up.
+    void FinishPastedSetUp();
     // The editor hands its position over to analysis (or to puzzle solving).
     void EnterAnalysis();
     // A palette press: the piece taken into the hand, or nothing lifted off the palette.

@@ -1,6 +1,7 @@
 #include "game/move_attempt.h"
 
 #include "game/captured_pieces.h"
+#include "game/game_core.h"
 #include "game/move_list.h"
 #include "rules/legal_targets.h"
 #include "rules/make_move.h"
@@ -122,8 +123,9 @@ void ListCurrentMove(ModeRunState& state)
         state.game.moveList.push_back(state.game.ResultText);
 }
 
-PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> square)
+PickUpReport GameCore::PickUp(std::optional<std::pair<int, int>> square)
 {
+    ModeRunState& state = m_state;
     PickUpReport report;
     InputState& in = state.input;
     if (!in.MayMove || !state.game.history || in.PieceLifted)
@@ -152,9 +154,10 @@ PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> squa
     return report;
 }
 
-MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> square,
-    std::optional<PromotionChoice> promotion)
+MoveReport GameCore::PutDown(
+    std::optional<std::pair<int, int>> square, std::optional<PromotionChoice> promotion)
 {
+    ModeRunState& state = m_state;
     MoveReport report;
     InputState& in = state.input;
     if (!in.PieceLifted || !state.game.history || !square)
@@ -197,9 +200,9 @@ MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> squar
     return finish(MoveReport::Made);
 }
 
-MoveReport PlayMachineMove(
-    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind)
+MoveReport GameCore::PlayMachineMove(rules::SquareCode from, rules::SquareCode to, int kind)
 {
+    ModeRunState& state = m_state;
     MoveReport report;
     report.from = from;
     report.to = to;

@@ -25,10 +25,6 @@ struct PickUpReport {
     std::vector<rules::SquareCode> targets;
 };
 
-// Picks the piece on `square` (file, rank; nothing: outside the playing area) up when the
-// player may move and the position allows it.
-PickUpReport PickUp(ModeRunState& state, std::optional<std::pair<int, int>> square);
-
 // The player's answer when a pawn promotes: the new piece (its value is its rules::PieceKind),
 // or no choice.
 enum class PromotionChoice : std::uint8_t { Rook = 1, Bishop, Queen, Knight, Cancel };
@@ -56,20 +52,6 @@ struct MoveReport {
     // Made: the position before the move.
     rules::PositionNode before {};
 };
-
-// Puts the lifted piece down on `square` (file, rank). `promotion` is the player's choice when
-// the move asks for one; without it a promotion comes back as NeedsPromotion and nothing
-// changes. A made move steps the history, writes its notation and result into the list, counts
-// its capture and judges a puzzle attempt.
-// While a solution runs a made move only steps the history and writes MoveText.
-MoveReport PutDown(ModeRunState& state, std::optional<std::pair<int, int>> square,
-    std::optional<PromotionChoice> promotion = std::nullopt);
-
-// Plays a move the machine chose for the local side (the mate watch) as the board would have
-// made it; `kind` is the kind standing on `to` afterwards (the new piece of a promotion).
-// Refused when the rules do not allow it.
-MoveReport PlayMachineMove(
-    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int kind);
 
 // The moves the side to move at `start` has made up to `now`, counted from `start` whatever
 // its move number (a puzzle taken from a game keeps the game's numbering).

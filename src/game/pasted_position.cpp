@@ -1,5 +1,6 @@
 #include "game/pasted_position.h"
 
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "rules/fen.h"
 #include "rules/move_counters.h"
@@ -31,8 +32,9 @@ PastedRead ReadPastedFen(std::string_view text)
     return { pasted, {}, result.noteHungarian };
 }
 
-void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted)
+void GameCore::TakePastedPosition(const PastedPosition& pasted)
 {
+    ModeRunState& state = m_state;
     if (!state.game.history)
         return;
     rules::PositionNode& current = state.game.history->Current();
@@ -42,8 +44,9 @@ void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted)
     state.editor.pasted = pasted.answers;
 }
 
-void FinishPastedSetUp(ModeRunState& state)
+void GameCore::FinishPastedSetUp()
 {
+    ModeRunState& state = m_state;
     if (state.game.history)
         state.game.history->SetStartHalfMoveClock(
             state.editor.pasted ? state.editor.pasted->halfMoveClock : 0);

@@ -28,13 +28,6 @@ struct PastedRead {
 // dropped or changed on the way.
 PastedRead ReadPastedFen(std::string_view text);
 
-// Puts the pasted board into the editor's position and keeps the answers for "Tovább".
-void TakePastedPosition(ModeRunState& state, const PastedPosition& pasted);
-
-// Ends a set-up: a pasted FEN's half-move clock becomes the game's start clock (a set-up
-// without a paste starts from 0), and the answers are used up.
-void FinishPastedSetUp(ModeRunState& state);
-
 // The FEN Ctrl+C copies: the shown position with its half-move clock and full-move number
 // counted along the game; in the position editor, the board with what a pasted FEN answered
 // so far (side, castling, en passant, counters), as the editor holds it until "Tovább".

@@ -1,6 +1,7 @@
 #include "game/position_export.h"
 
 #include "files/game_file_writer.h"
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "rules/validation.h"
 
@@ -13,8 +14,9 @@ bool EndedOnTheBoard(std::uint8_t result) { return (result & 0x0C) != 0 && (resu
 
 } // namespace
 
-ExportCheck CheckShownPositionForExport(ModeRunState& state)
+ExportCheck GameCore::CheckShownPositionForExport()
 {
+    ModeRunState& state = m_state;
     ExportCheck check;
     if (!state.game.history)
         return check;

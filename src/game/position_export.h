@@ -15,11 +15,6 @@ struct ExportCheck {
     rules::CapturedPieceTable captured {};
 };
 
-// Checks the shown position: legal, and not ended by mate or stalemate (a resignation or an
-// agreed draw may be exported). Clears the move and result texts as the check does; the game's
-// captured-piece table stays as it was.
-ExportCheck CheckShownPositionForExport(ModeRunState& state);
-
 // The 176-byte file of the shown position: black to move is move number 1, white 0; with
 // `carryFlags` it keeps its castling rights and en-passant square, without them neither; its
 // result is 0 either way (the leading record keeps the position's result).

@@ -3,6 +3,7 @@
 #include "files/game_file_writer.h"
 #include "files/save_dialog.h"
 #include "game/clock_text.h"
+#include "game/game_core.h"
 
 namespace game {
 
@@ -22,8 +23,9 @@ std::string AnalyserSaveBytes(
     return files::BuildAnalysedGameFile(fields, history);
 }
 
-ServerSaveCase BeginServerSave(ModeRunState& state)
+ServerSaveCase GameCore::BeginServerSave()
 {
+    ModeRunState& state = m_state;
     if (!state.net.GameStarted || !state.game.history)
         return ServerSaveCase::NotStarted;
     rules::PositionNode& current = state.game.history->Current();
@@ -51,8 +53,9 @@ std::string NetworkGameBytes(const ModeRunState& state, std::uint8_t resultCode)
     return files::BuildNetworkGameFile(fields, history);
 }
 
-std::string DeclinedEndedGameSave(ModeRunState& state)
+std::string GameCore::DeclinedEndedGameSave()
 {
+    ModeRunState& state = m_state;
     if (state.ExitState == ClosingExpected)
         return "Várakozás a Jobb felső X-re";
     state.ExitState = ServerMaySave;

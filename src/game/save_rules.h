@@ -24,14 +24,7 @@ enum class ServerSaveCase {
     DrawnGame, // compulsory: a declared draw is stored as a game to be continued
 };
 
-// Classifies the current position for the server's save; a declared draw becomes a game that
-// can be continued (result 0).
-ServerSaveCase BeginServerSave(ModeRunState& state);
-
 // The network game file with the players' names and clocks and the given result code.
 std::string NetworkGameBytes(const ModeRunState& state, std::uint8_t resultCode);
-
-// The log line when the save of an ended game was not made, and the exit state it leads to.
-std::string DeclinedEndedGameSave(ModeRunState& state);
 
 } // namespace game

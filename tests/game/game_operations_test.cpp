@@ -41,12 +41,12 @@ protected:
     MoveReport Move(const char* from, const char* to,
         std::optional<game::PromotionChoice> promotion = std::nullopt)
     {
-        const game::PickUpReport up = game::PickUp(state, Square(from));
+        const game::PickUpReport up = game::GameCore(state).PickUp(Square(from));
         if (up.kind != game::PickUpReport::Lifted)
             return {};
-        MoveReport report = game::PutDown(state, Square(to));
+        MoveReport report = game::GameCore(state).PutDown(Square(to));
         if (report.kind == MoveReport::NeedsPromotion && promotion)
-            report = game::PutDown(state, Square(to), promotion);
+            report = game::GameCore(state).PutDown(Square(to), promotion);
         return report;
     }
 
@@ -85,12 +85,12 @@ TEST_F(GameCore, PickingUpIsRefusedForTheWrongSideAndAnUnansweredCheck)
         { Case { "e8", game::PickUpReport::Refused }, { "d2", game::PickUpReport::Refused },
             { "e4", game::PickUpReport::Refused }, { "e1", game::PickUpReport::Lifted } }) {
         state.input.PieceLifted = 0;
-        EXPECT_EQ(game::PickUp(state, Square(c.square)).kind, c.kind) << c.square;
+        EXPECT_EQ(game::GameCore(state).PickUp(Square(c.square)).kind, c.kind) << c.square;
     }
     EXPECT_EQ(state.input.PieceLifted, 1);
     // Outside the playing area nothing is picked up.
     state.input.PieceLifted = 0;
-    EXPECT_EQ(game::PickUp(state, std::nullopt).kind, game::PickUpReport::Ignored);
+    EXPECT_EQ(game::GameCore(state).PickUp(std::nullopt).kind, game::PickUpReport::Ignored);
     EXPECT_EQ(state.input.PieceLifted, 0);
 }
 
@@ -103,10 +103,11 @@ TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
     EXPECT_EQ(state.input.KeepMessageOnce, 1);
     EXPECT_EQ(Move("e2", "e2").kind, MoveReport::Cancelled);
     EXPECT_EQ(state.input.PieceLifted, 0);
-    game::PickUp(state, Square("g1"));
-    EXPECT_EQ(game::PutDown(state, std::nullopt).kind, MoveReport::Ignored) << "off the board";
+    game::GameCore(state).PickUp(Square("g1"));
+    EXPECT_EQ(game::GameCore(state).PutDown(std::nullopt).kind, MoveReport::Ignored)
+        << "off the board";
     EXPECT_EQ(state.input.PieceLifted, 1);
-    EXPECT_EQ(game::PutDown(state, Square("g1")).kind, MoveReport::Cancelled);
+    EXPECT_EQ(game::GameCore(state).PutDown(Square("g1")).kind, MoveReport::Cancelled);
     EXPECT_EQ(state.input.PieceLifted, 0);
     EXPECT_EQ(state.game.history->Size(), 1u);
 }
@@ -114,10 +115,11 @@ TEST_F(GameCore, IllegalTargetsAreRefusedAndThePiecePutBack)
 TEST_F(GameCore, APromotionWaitsForItsPieceAndCanBeCancelled)
 {
     Analyse("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    game::PickUp(state, Square("b7"));
-    EXPECT_EQ(game::PutDown(state, Square("b8")).kind, MoveReport::NeedsPromotion);
+    game::GameCore(state).PickUp(Square("b7"));
+    EXPECT_EQ(game::GameCore(state).PutDown(Square("b8")).kind, MoveReport::NeedsPromotion);
     EXPECT_EQ(state.input.PieceLifted, 1);
-    const MoveReport cancelled = game::PutDown(state, Square("b8"), game::PromotionChoice::Cancel);
+    const MoveReport cancelled
+        = game::GameCore(state).PutDown(Square("b8"), game::PromotionChoice::Cancel);
     EXPECT_EQ(cancelled.kind, MoveReport::Cancelled);
     EXPECT_EQ(cancelled.redisplayMode, game::DisplayMode::SideLabel);
     EXPECT_EQ(PieceOn("b7"), 5);
@@ -305,14 +307,14 @@ TEST_F(GameCore, TheServersSaveTellsOptionalFromCompulsoryAndKeepsADrawOpen)
         Analyse(Start);
         state.net.GameStarted = c.started;
         state.game.history->Current().result = c.result;
-        EXPECT_EQ(game::BeginServerSave(state), c.expected) << int(c.result);
+        EXPECT_EQ(game::GameCore(state).BeginServerSave(), c.expected) << int(c.result);
         EXPECT_EQ(state.game.history->Current().result, c.resultAfter);
     }
     // Declining to save an ended game leaves the save to later, unless closing is expected.
-    EXPECT_EQ(game::DeclinedEndedGameSave(state), "VÉGE - SERVER elmentheti a játszmát");
+    EXPECT_EQ(game::GameCore(state).DeclinedEndedGameSave(), "VÉGE - SERVER elmentheti a játszmát");
     EXPECT_EQ(state.ExitState, game::ServerMaySave);
     state.ExitState = game::ClosingExpected;
-    EXPECT_EQ(game::DeclinedEndedGameSave(state), "Várakozás a Jobb felső X-re");
+    EXPECT_EQ(game::GameCore(state).DeclinedEndedGameSave(), "Várakozás a Jobb felső X-re");
     EXPECT_EQ(state.ExitState, game::ClosingExpected);
 }
 
@@ -350,20 +352,20 @@ TEST_F(GameCore, APastedFenIsCopiedAsTheEditorHoldsItAndKeepsItsClockAfterTovabb
     const game::PastedRead read = game::ReadPastedFen("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 30");
     ASSERT_TRUE(read.pasted);
     EXPECT_TRUE(read.note.empty());
-    game::TakePastedPosition(state, *read.pasted);
+    game::GameCore(state).TakePastedPosition(*read.pasted);
     EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 30");
     // "Tovább" answers the questions as the paste did; the clock is the game's start clock.
     rules::PositionNode& p = state.game.history->Current();
     p.castleWhiteShort = p.castleWhiteLong = p.castleBlackLong = 1;
     p.epSquare = Sq("d6");
-    game::FinishPastedSetUp(state);
+    game::GameCore(state).FinishPastedSetUp();
     game::GameCore(state).EnterAnalysis();
     EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQq d6 7 1");
     ASSERT_EQ(Move("a1", "b1").kind, MoveReport::Made);
     EXPECT_EQ(game::CopiedFen(state), "r3k2r/8/8/3pP3/8/8/8/1R2K2R b Kq - 8 1");
     // A set-up without a paste knows no clock.
     Analyse("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    game::FinishPastedSetUp(state);
+    game::GameCore(state).FinishPastedSetUp();
     EXPECT_EQ(state.game.history->StartHalfMoveClock(), 0);
 }
 

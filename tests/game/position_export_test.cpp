@@ -1,6 +1,7 @@
 // The export of the position demo mode shows.
 
 #include "files/game_file_reader.h"
+#include "game/game_core.h"
 #include "game/game_operations.h"
 #include "game/position_export.h"
 #include "rules/fen.h"
@@ -47,7 +48,7 @@ TEST(PositionExport, GamesEndedOnTheBoardAndIllegalPositionsCannotBeExported)
         game::ModeRunState state = DemoOn(c.fen, c.result);
         state.game.capturedPieceTable[0] = 3;
         state.game.MoveText = "e2-e4  ";
-        EXPECT_EQ(game::CheckShownPositionForExport(state).selectable, c.selectable)
+        EXPECT_EQ(game::GameCore(state).CheckShownPositionForExport().selectable, c.selectable)
             << c.fen << ' ' << int(c.result);
         EXPECT_EQ(state.game.capturedPieceTable[0], 3) << "the game's table stays";
         EXPECT_TRUE(state.game.MoveText.empty());
@@ -59,7 +60,7 @@ TEST(PositionExport, TheFileKeepsOrDropsTheFlagsAndLoadsAsAStartPosition)
     for (const bool carry : { true, false }) {
         game::ModeRunState state
             = DemoOn("r3k3/8/8/3pP3/8/8/8/4K2R w Kq d6 0 30", rules::ResultCode::BlackResigned);
-        const game::ExportCheck check = game::CheckShownPositionForExport(state);
+        const game::ExportCheck check = game::GameCore(state).CheckShownPositionForExport();
         ASSERT_TRUE(check.selectable);
         const std::string bytes = game::ExportedPositionBytes(state, check, carry);
         ASSERT_EQ(bytes.size(), 176u);
@@ -76,8 +77,8 @@ TEST(PositionExport, TheFileKeepsOrDropsTheFlagsAndLoadsAsAStartPosition)
     }
     // Black to move is move number 1, whatever its number in the game.
     game::ModeRunState black = DemoOn("4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", 0);
-    const std::string bytes
-        = game::ExportedPositionBytes(black, game::CheckShownPositionForExport(black), true);
+    const std::string bytes = game::ExportedPositionBytes(
+        black, game::GameCore(black).CheckShownPositionForExport(), true);
     EXPECT_EQ(files::QuickReadAnalyserFile(bytes)->file.positions.front().moveNumber, 1);
 }
 

@@ -89,12 +89,12 @@ public:
     {
         game::ModeRunState& state = onServer ? serverState : clientState;
         auto square = [](const char* name) { return std::pair { name[0] - 'a', name[1] - '1' }; };
-        auto up = game::PickUp(state, square(from));
+        auto up = game::GameCore(state).PickUp(square(from));
         if (up.kind != game::PickUpReport::Lifted)
             return false;
-        auto report = game::PutDown(state, square(to));
+        auto report = game::GameCore(state).PutDown(square(to));
         if (report.kind == game::MoveReport::NeedsPromotion)
-            report = game::PutDown(state, square(to), promotion);
+            report = game::GameCore(state).PutDown(square(to), promotion);
         if (report.kind != game::MoveReport::Made)
             return false;
         if (onServer)

@@ -1,6 +1,7 @@
 // The problem run on a mode run's state, as the main window drives it, and the text of the
 // solver's information window.
 
+#include "game/game_core.h"
 #include "game/move_attempt.h"
 #include "solver/solution_run.h"
 #include "solver/solver_info.h"
@@ -45,8 +46,8 @@ protected:
     DriverReport Defend(const char* from, const char* to)
     {
         const auto square = [](const char* s) { return std::pair { s[0] - 'a', s[1] - '1' }; };
-        EXPECT_EQ(game::PickUp(state, square(from)).kind, game::PickUpReport::Lifted);
-        EXPECT_EQ(game::PutDown(state, square(to)).kind, game::MoveReport::Made);
+        EXPECT_EQ(game::GameCore(state).PickUp(square(from)).kind, game::PickUpReport::Lifted);
+        EXPECT_EQ(game::GameCore(state).PutDown(square(to)).kind, game::MoveReport::Made);
         run.ListDefence(state);
         return run.AnswerDefence(state, [] { return std::int64_t { 3 }; });
     }
@@ -175,8 +176,8 @@ TEST_F(Run, AnUnsolvableProblemClosesTheFirstPosition)
     EXPECT_EQ(state.game.history->Current().result, rules::ResultCode::ProblemClosed);
     EXPECT_FALSE(SolutionRun::KeysComplete(state));
     // No move is taken from it any more.
-    game::PickUp(state, std::pair { 4, 0 });
-    EXPECT_NE(game::PutDown(state, std::pair { 4, 1 }).kind, game::MoveReport::Made);
+    game::GameCore(state).PickUp(std::pair { 4, 0 });
+    EXPECT_NE(game::GameCore(state).PutDown(std::pair { 4, 1 }).kind, game::MoveReport::Made);
 }
 
 TEST(CaptionFileName, IsTheTextAfterTheLastSeparator)
