@@ -666,11 +666,8 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 bool MateSolver::Worker::KnownRefutation(
     const SearchBoard& b, Move* defences, int n, int k, Ply& p, Move killer)
 {
-    // Two moves before the end the cache is asked no more: the answers there are quickly
-    // found again, and playing every defence and loading its slot costs more than they save.
-    const bool probe = k >= 3;
     SearchBoard after;
-    for (int i = 0; probe && i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         MakeMove(b, after, defences[i]);
         p.keys[i] = after.key;
         p.locks[i] = after.lock;
@@ -687,7 +684,7 @@ bool MateSolver::Worker::KnownRefutation(
         const Move m = defences[i];
         int held = 0; // 0 unknown, else how long it held out
         bool loses = false;
-        if (CacheEntry e; probe && solver.Probe(p.keys[i], p.locks[i], e)) {
+        if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e)) {
             const EntryData d = Unpack(e.data);
             if (d.refuted >= k) {
                 p.killer = m;
