@@ -333,6 +333,8 @@ void BoardView::DrawPosition(const rules::PositionNode& position, int whiteAtBot
             DrawPositionSquare(position, f, r, whiteAtBottom);
 }
 
+QWidget* BoardView::Board() const { return Image1; }
+
 void BoardView::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBottom)
 {
     const ArrowShape shape = MoveArrow(from, to, whiteAtBottom);

@@ -110,6 +110,8 @@ public:
     void ShowAnalysisIcon(bool on);
     void ShowSoundIcon(bool on);
     void ShowHintsIcon(bool on);
+    // The board picture, for parts that lay something over it.
+    QWidget* Board() const;
 
 private:
     void ShowCornerIcon(const QImage* icon, const CornerPlace& place);

@@ -76,6 +76,8 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_R, &TForm1::MayRefreshList, &TForm1::RefreshMoveList },
         { Qt::Key_S, &TForm1::DemoModeOn, &TForm1::PozcimentseAltS1Click },
         { Qt::Key_K, &TForm1::IsServer, &TForm1::DisqualifyPartner },
+        { Qt::Key_E, &TForm1::MayUseEngine, &TForm1::ToggleEngine },
+        { Qt::Key_G, &TForm1::MayReviewGame, &TForm1::ReviewGame },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;

@@ -80,6 +80,7 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     SetClientSize(674, 666);
     CreateControls();
     CreateMenu();
+    CreateEnginePanel();
     ConnectHandlers();
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
@@ -92,6 +93,7 @@ void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
+    EndEngineParts();
     platform::Form::done(result);
 }
 

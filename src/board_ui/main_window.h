@@ -6,6 +6,8 @@
 // pop-up menu the parts share. Every control keeps the name the program's forms give it.
 
 #include "board_ui/board_view.h"
+#include "board_ui/engine_panel.h"
+#include "board_ui/game_graph.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_panel.h"
 #include "board_ui/player_panels.h"
@@ -133,6 +135,8 @@ public:
 
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
+    EnginePanel& enginePanel() { return *m_engine; }
+    GameGraph& gameGraph() { return *m_graph; }
     resources::SoundEvents& sounds() { return *m_sounds; }
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
@@ -343,6 +347,17 @@ private:
     bool MayChooseKey() const { return m_solver->MayChooseKey(); }
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
+    // The engine's part, and its switch (Alt+E, analyser only).
+    void CreateEnginePanel();
+    bool MayUseEngine() const;
+    void ToggleEngine();
+    void ShowToEngine(const rules::PositionNode& position);
+    // The game's graph (Alt+G, a loaded game in the analyser) and the position a click on it
+    // or on a marked move shows.
+    bool MayReviewGame() const;
+    void ReviewGame();
+    void ShowGamePosition(std::size_t index);
+    void EndEngineParts();
 
     void ConnectNetworkHandlers();
     bool ServerBeforeStart() const;
@@ -401,6 +416,8 @@ private:
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
     std::unique_ptr<SolverPanel> m_solver;
+    std::unique_ptr<EnginePanel> m_engine;
+    std::unique_ptr<GameGraph> m_graph;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPanel> m_network;

@@ -35,6 +35,7 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
                                 : Label3->text(),
             true);
     RefreshFlagControls();
+    ShowToEngine(p);
 }
 
 void TForm1::ReplayMoveList()

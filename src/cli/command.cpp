@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "cli/annotate_command.h"
 #include "cli/file_commands.h"
 #include "cli/perft_command.h"
 #include "cli/pgn_commands.h"
@@ -22,6 +23,9 @@ constexpr std::array CommandTable = {
     Command { "pgn", "<file.Lanx>", RunPgn },
     Command { "import", "<game.pgn> <out.Lanx> [--game K] | <game.pgn> --all <folder> [--force]",
         RunImport },
+    Command { "annotate",
+        "<game.pgn|game.Lanx> [--game K] [--depth D | --movetime MS] [--engine PATH]",
+        RunAnnotate },
 };
 
 // Writes the one-line usage of every command.

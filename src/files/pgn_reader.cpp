@@ -548,13 +548,15 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
     const rules::FenResult parsed
         = rules::NodeFromFen(fen, rules::FenForm::Complete, rules::FenCastling::DropImpossible);
     if (!parsed.node)
-        return Result::Fail(FileError::BadPgn, "[FEN]: " + parsed.error, "[FEN]: hibás állásleírás");
+        return Result::Fail(
+            FileError::BadPgn, "[FEN]: " + parsed.error, "[FEN]: hibás állásleírás");
     for (const std::string& note : parsed.notes)
         notes.push_back("[FEN]: " + note);
     // A game may start where it has already ended: the side to move mated or stalemated (also
     // when the other side would be stalemated too) is a finished game the file keeps.
     const rules::LegalityReport report = rules::LegalityCheck(*parsed.node);
-    if (report.code != rules::LegalityCode::Acceptable && report.code != rules::LegalityCode::Checkmate
+    if (report.code != rules::LegalityCode::Acceptable
+        && report.code != rules::LegalityCode::Checkmate
         && report.code != rules::LegalityCode::DoubleStalemate)
         return Result::Fail(FileError::BadPgn,
             "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)),
@@ -596,18 +598,20 @@ std::optional<Reason> PlayMoves(
         1, start.sideToMove == rules::White ? start.moveNumber + 1 : int { start.moveNumber });
     for (const PgnMove& written : game.moves) {
         const rules::PositionNode node = history.Current();
-        const std::string move = MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
+        const std::string move
+            = MoveLabel(node, fullMove) + " " + platform::QuotedInput(written.san);
         const auto refuse = [&](std::string_view english, std::string_view hungarian) {
-            return AtLine(written.line, "move " + move + std::string(english),
-                move + std::string(hungarian));
+            return AtLine(
+                written.line, "move " + move + std::string(english), move + std::string(hungarian));
         };
         if (history.Size() >= MaxPositions)
             return refuse(": the game is too long for a game file",
                 ": a játszma túl hosszú egy játszmafile-hoz");
         const rules::SanMatch match = rules::MatchSan(node, written.san);
         if (match.count == 0)
-            return match.wellFormed ? refuse(" matches no legal move", ": nincs ilyen szabályos lépés")
-                                    : refuse(" is not a move", ": nem lépés");
+            return match.wellFormed
+                ? refuse(" matches no legal move", ": nincs ilyen szabályos lépés")
+                : refuse(" is not a move", ": nem lépés");
         if (match.count > 1)
             return refuse(" matches " + std::to_string(match.count) + " legal moves",
                 ": többértelmű, " + std::to_string(match.count) + " szabályos lépés illik rá");
@@ -682,6 +686,10 @@ ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
             "a játszmából nem lesz betölthető file" });
     import.analysed = std::move(*read);
     import.notes = std::move(notes);
+    std::vector<std::string> unreported;
+    for (const PgnTag& tag : game.tags)
+        import.tags.push_back({ tag.name, AsUtf8(tag.value, tag.name, unreported) });
+    import.comment = AsUtf8(game.comment, "the comment", unreported);
     return ImportResult::Ok(std::move(import));
 }
 
@@ -726,8 +734,7 @@ Expected<PgnGame> ReadPgnGame(std::string_view text, int number)
     }
 }
 
-void ForEachPgnGame(
-    std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each)
+void ForEachPgnGame(std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each)
 {
     GameSplitter splitter(text);
     Reason problem;
@@ -737,8 +744,8 @@ void ForEachPgnGame(
             return;
         if (!problem.english.empty())
             each(number,
-                GameResult::Fail(FileError::BadPgn, std::move(problem.english),
-                    std::move(problem.hungarian)));
+                GameResult::Fail(
+                    FileError::BadPgn, std::move(problem.english), std::move(problem.hungarian)));
         else
             each(number, GameResult::Ok(std::move(*game)));
     }
@@ -768,8 +775,8 @@ Expected<PgnImport> ImportGame(const PgnGame& game)
     rules::CapturedPieceTable captured = rules::LegalityCheck(*start).captured;
     if (auto problem = PlayMoves(game, history, captured))
         return Refuse(*problem);
-    const std::string_view result = game.termination.empty() ? TagValue(game, "Result")
-                                                              : std::string_view(game.termination);
+    const std::string_view result
+        = game.termination.empty() ? TagValue(game, "Result") : std::string_view(game.termination);
     TakeResult(result, history.Last(), notes);
     return BuildImport(game, history, captured, std::move(notes));
 }

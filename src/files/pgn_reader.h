@@ -55,6 +55,10 @@ struct PgnImport {
     AnalyserFile analysed; // as the analyser's reader gives back `bytes`
     std::string bytes; // the analysed-game (or, without moves, start-position) file
     std::vector<std::string> notes; // English, one line each: what was stored changed
+    // The game's tag pairs and its comment before the first move as the PGN gives them (in
+    // UTF-8), for writing the game out again with its own header.
+    std::vector<PgnTag> tags;
+    std::string comment;
 };
 
 // Game `number` of a PGN text as an analysed game: the moves played from the initial
@@ -75,8 +79,7 @@ Expected<PgnImport> ImportPgnGame(std::string_view text, int number = 1);
 
 // Every game of a PGN text in one pass, in order: `each` gets the game's number (from 1) and
 // the game, or why it cannot be read (as ReadPgnGame refuses it, without the "game K: ").
-void ForEachPgnGame(
-    std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each);
+void ForEachPgnGame(std::string_view text, const std::function<void(int, Expected<PgnGame>)>& each);
 
 // A game read from PGN as an analysed game, as ImportPgnGame makes it.
 Expected<PgnImport> ImportGame(const PgnGame& game);

@@ -4,6 +4,8 @@
 #include "rules/legal_moves.h"
 #include "rules/san.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace files {
@@ -69,20 +71,6 @@ std::vector<std::string> CommentLines(const GameFile& file)
     return lines;
 }
 
-// The legal move a stored move stands for.
-std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
-{
-    rules::MoveList list;
-    const int count = rules::LegalMoves(node, list);
-    for (int i = 0; i < count; ++i) {
-        const rules::PackedMove move = list.moves[i];
-        if (move.from == node.nextFrom && move.to == node.nextTo
-            && rules::KindOf(move.piece) == node.nextPiece)
-            return move;
-    }
-    return std::nullopt;
-}
-
 // Collects tokens into lines no longer than LineWidth.
 class LineFiller {
 public:
@@ -102,8 +90,10 @@ private:
 };
 
 // The moves in SAN with their numbers, then the result.
-std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result)
+std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result,
+    const std::vector<MoveAnnotation>& annotations)
 {
+    bool afterComment = false;
     LineFiller filler;
     const rules::PositionNode& first = positions.front();
     bool white = first.sideToMove == rules::White;
@@ -118,8 +108,17 @@ std::string MoveText(const std::vector<rules::PositionNode>& positions, std::str
         std::string token = rules::SanOfMove(node, *move);
         if (white)
             token = std::to_string(number) + ". " + token;
-        else if (i == 0)
+        else if (i == 0 || afterComment)
             token = std::to_string(number) + "... " + token;
+        afterComment = false;
+        if (i < annotations.size()) {
+            token += annotations[i].glyph;
+            if (!annotations[i].comment.empty()) {
+                filler.Add(token);
+                token = "{ " + CommentSafe(annotations[i].comment) + " }";
+                afterComment = true;
+            }
+        }
         filler.Add(token);
         if (!white)
             ++number;
@@ -130,6 +129,20 @@ std::string MoveText(const std::vector<rules::PositionNode>& positions, std::str
 }
 
 } // namespace
+
+// The legal move a stored move stands for.
+std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
+{
+    rules::MoveList list;
+    const int count = rules::LegalMoves(node, list);
+    for (int i = 0; i < count; ++i) {
+        const rules::PackedMove move = list.moves[i];
+        if (move.from == node.nextFrom && move.to == node.nextTo
+            && rules::KindOf(move.piece) == node.nextPiece)
+            return move;
+    }
+    return std::nullopt;
+}
 
 // The PGN result of a result code.
 std::string_view PgnResult(std::uint8_t resultCode)
@@ -152,7 +165,23 @@ std::string_view PgnResult(std::uint8_t resultCode)
 }
 
 // The PGN of a file.
-std::string PgnFromGameFile(const GameFile& file)
+std::string PgnFromGameFile(const GameFile& file) { return PgnFromGameFile(file, {}); }
+
+// The PGN of a file with annotated moves.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations)
+{
+    if (file.positions.empty())
+        return {};
+    const std::vector<std::string> lines = CommentLines(file);
+    std::string comment;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        comment += (i == 0 ? "" : "\n") + lines[i];
+    return PgnFromGameFile(file, annotations, {}, comment);
+}
+
+// The PGN of a file with the header of the PGN game it was read from.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
+    const std::vector<PgnTag>& tags, const std::string& comment)
 {
     if (file.positions.empty())
         return {};
@@ -160,21 +189,30 @@ std::string PgnFromGameFile(const GameFile& file)
     const std::string server = NameOrUnknown(file.info.serverName);
     const std::string client = NameOrUnknown(file.info.clientName);
     const std::string_view result = PgnResult(file.positions.back().result);
-    std::string text = Tag("Event", "?") + Tag("Site", "?") + Tag("Date", "????.??.??")
-        + Tag("Round", "?") + Tag("White", serverWhite ? server : client)
-        + Tag("Black", serverWhite ? client : server) + Tag("Result", result);
+    auto given = [&](std::string_view name, std::string_view fallback) {
+        for (const PgnTag& tag : tags) {
+            if (tag.name == name && !tag.value.empty())
+                return std::string(tag.value);
+        }
+        return std::string(fallback);
+    };
+    std::string text = Tag("Event", given("Event", "?")) + Tag("Site", given("Site", "?"))
+        + Tag("Date", given("Date", "????.??.??")) + Tag("Round", given("Round", "?"))
+        + Tag("White", given("White", serverWhite ? server : client))
+        + Tag("Black", given("Black", serverWhite ? client : server)) + Tag("Result", result);
     const std::string fen = rules::FenFromNode(file.positions.front());
     if (fen != rules::FenFromNode(rules::InitialPosition()))
         text += Tag("SetUp", "1") + Tag("FEN", fen);
-    text += "\n";
-    const std::vector<std::string> lines = CommentLines(file);
-    if (!lines.empty()) {
-        text += "{";
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            text += (i == 0 ? "" : "\n") + lines[i];
-        text += "}\n";
+    constexpr std::string_view decided[]
+        = { "Event", "Site", "Date", "Round", "White", "Black", "Result", "SetUp", "FEN" };
+    for (const PgnTag& tag : tags) {
+        if (std::find(std::begin(decided), std::end(decided), tag.name) == std::end(decided))
+            text += Tag(tag.name, tag.value);
     }
-    return text + MoveText(file.positions, result) + "\n";
+    text += "\n";
+    if (!comment.empty())
+        text += "{" + comment + "}\n";
+    return text + MoveText(file.positions, result, annotations) + "\n";
 }
 
 } // namespace files

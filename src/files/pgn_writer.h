@@ -4,8 +4,12 @@
 // program reads.
 
 #include "files/game_file_reader.h"
+#include "files/pgn_reader.h"
+#include "rules/packed_move.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -18,6 +22,27 @@ namespace files {
 // lines as one comment; the moves in SAN with English letters, "+" and "#"; the result.
 // Lines stay within 79 characters except for a long comment line or tag.
 std::string PgnFromGameFile(const GameFile& file);
+
+// What follows one move of the main line: a glyph ("?!", "?", "??") right after its SAN and a
+// comment ("[%eval 0.25]") after that; either may be empty.
+struct MoveAnnotation {
+    std::string glyph;
+    std::string comment;
+};
+
+// The same with annotations, the i-th for the move from position i to position i + 1. A black
+// move after a comment carries its number again ("12... Nf6"), as PGN readers expect.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations);
+
+// The same for a game read from PGN, written with the header it came with: the seven tags'
+// values from `tags` where it has them (the result always from the game), its other tags
+// after them (but SetUp and FEN, which the start position decides), and `comment` in place
+// of the file's comment lines, which hold only what those fields could take.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
+    const std::vector<PgnTag>& tags, const std::string& comment);
+
+// The legal move a position's stored move (nextFrom, nextTo, nextPiece) stands for.
+std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node);
 
 // The PGN result of a position's result code: "1-0", "0-1", "1/2-1/2", or "*" for a game
 // that goes on (and for a closed problem).

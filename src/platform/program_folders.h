@@ -15,7 +15,7 @@ inline constexpr const char* ResourcePackFileName = "Zori_Lanx.add";
 struct ProgramFolders {
     // The running executable's folder.
     std::string program;
-    // The settings file.
+    // The settings file, and beside it the engine's settings (a file of their own).
     std::string settings;
     // The network roles' event logs.
     std::string logs;

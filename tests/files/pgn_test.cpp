@@ -203,6 +203,24 @@ TEST(PgnRoundTrip, ResultsTheBoardDidNotDecideComeBack)
     }
 }
 
+TEST(PgnRoundTrip, AGameReadFromPgnIsWrittenWithItsOwnHeader)
+{
+    // A name longer than the file's field, a tag the file has no room for, a code page 1250
+    // site and the comment come back as the PGN gave them; the result is the game's.
+    const files::PgnImport imported = Imported(
+        "[Event \"Budapest Open\"]\n[Site \"Gy\xF5r\"]\n[Date \"2026.12.14\"]\n[Round \"3\"]\n"
+        "[White \"Nagyon Hossz\u00fa N\u00e9v Aki Nem F\u00e9r El\"]\n[Black \"B\"]\n[Result "
+        "\"*\"]\n"
+        "[ECO \"C20\"]\n\n{Egy megjegyz\u00e9s} 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# *");
+    const std::string pgn
+        = files::PgnFromGameFile(imported.analysed.file, {}, imported.tags, imported.comment);
+    EXPECT_EQ(pgn.substr(0, pgn.find("\n\n")),
+        "[Event \"Budapest Open\"]\n[Site \"Győr\"]\n[Date \"2026.12.14\"]\n[Round \"3\"]\n"
+        "[White \"Nagyon Hosszú Név Aki Nem Fér El\"]\n[Black \"B\"]\n[Result \"1-0\"]\n"
+        "[ECO \"C20\"]");
+    EXPECT_NE(pgn.find("\n{Egy megjegyzés}\n1. e4 e5"), std::string::npos);
+}
+
 TEST(PgnRoundTrip, RandomGamesComeBackAsTheSamePositions)
 {
     std::mt19937 rng(1101);

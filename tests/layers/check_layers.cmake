@@ -11,16 +11,18 @@ set(rank_resources 3)
 set(rank_game 4)
 set(rank_net 5)
 set(rank_solver 5)
+set(rank_engine 5)
 set(rank_cli 6)
 set(rank_board_ui 6)
 set(rank_editor 7)
 set(rank_shell 8)
 
 # Modules, and files of mixed modules, that must not include Qt.
-set(pure_modules rules files game net solver cli)
+set(pure_modules rules files game net solver engine cli)
 set(pure_files
     platform/codepage1250.h platform/codepage1250.cpp platform/quoted_text.h platform/quoted_text.cpp platform/single_instance.h platform/single_instance.cpp
     platform/program_folders.h platform/program_folders.cpp
+    platform/child_process.h platform/child_process.cpp
     resources/settings_file.h resources/settings_file.cpp resources/resource_pack.h resources/resource_pack.cpp
     resources/event_log.h resources/event_log.cpp resources/sound_events.h resources/sound_events.cpp
     resources/game_mode.h
@@ -113,7 +115,7 @@ foreach(source IN LISTS sources)
 endforeach()
 
 # The main window's parts own their controls and know nothing of the window that joins them.
-set(window_parts board_view move_list network_panel player_panels solver_panel)
+set(window_parts board_view move_list network_panel player_panels solver_panel engine_panel game_graph)
 foreach(part IN LISTS window_parts)
     foreach(source board_ui/${part}.h board_ui/${part}.cpp)
         if(NOT EXISTS ${SOURCE_DIR}/${source})

@@ -122,7 +122,8 @@ TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
         }
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 5000) {
+        // The model fills from a thread of its own: slow under the sanitizers and a loaded machine.
+        while (waited.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             const QModelIndex size = shown->mapFromSource(files->index(path, 1));
             if (size.isValid() && !size.data().toString().isEmpty())

@@ -1,0 +1,134 @@
+#pragma once
+
+// The game's evaluation graph: an outside engine judges every position of the loaded game at a
+// fixed depth (with a progress bar and a cancel), the curve of White's winning chances is drawn
+// in the column right of the move list, and the move list marks inaccuracies, mistakes and
+// blunders. A click on the curve or on a marked move shows that position.
+
+#include "engine/evaluation.h"
+#include "engine/uci_dialogue.h"
+#include "platform/engine_channel.h"
+#include "rules/position.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QAction;
+
+namespace board_ui {
+
+// Where a move of the game stands in the move list's text: the line, the first column of its
+// 7-character notation, and the move's index (0 = the move from the first position).
+struct MoveListPlace {
+    int line;
+    int column;
+    std::size_t move;
+};
+
+// The moves the list's lines show, for a game starting at `first` (whole lists and the pages
+// of demo mode alike: the move numbers say which move a line holds).
+std::vector<MoveListPlace> MovePlaces(const QStringList& lines, const rules::PositionNode& first);
+
+// What the graph takes from the window around it.
+struct GameGraphSetup {
+    std::string settingsFile;
+    // The loaded game's positions, first to last.
+    std::function<std::vector<rules::PositionNode>()> positions;
+    // Shows the game's position at an index.
+    std::function<void(std::size_t index)> showPosition;
+    // The move list (the marks and their clicks go there).
+    QPlainTextEdit* moveList = nullptr;
+    // The column appeared or went: the window makes room or takes it back.
+    std::function<void()> relayout;
+    std::function<std::string()> searchPath;
+};
+
+// The curve: White's winning chances per position, the marked moves as dots.
+class GraphView : public QWidget {
+public:
+    explicit GraphView(QWidget* parent);
+    void SetData(
+        std::vector<std::optional<double>> percents, std::vector<engine::MoveGrade> grades);
+    // The position under an x of the view.
+    std::size_t IndexAt(int x) const;
+    std::function<void(std::size_t index)> onPick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    double XOf(std::size_t index) const;
+    std::vector<std::optional<double>> m_percents;
+    std::vector<engine::MoveGrade> m_grades;
+};
+
+class GameGraph {
+public:
+    GameGraph(QWidget& window, GameGraphSetup setup);
+    ~GameGraph();
+
+    void AddMenuItem(QMenu& menu);
+    void SetAvailable(bool available);
+    bool IsShown() const { return m_frame->isVisible(); }
+    bool Running() const { return m_running; }
+    // Evaluates the game afresh (the column opens); a second call while it runs does nothing.
+    void Start();
+    // Stops the evaluation; what was evaluated stays.
+    void Cancel();
+    // Stops and closes the column; the marks go.
+    void Close();
+    // Closes the graph when the window's game is no longer the one it was made for (another
+    // game loaded, a move taken back or added).
+    void CheckGame();
+
+    const std::vector<std::optional<engine::Score>>& Scores() const { return m_scores; }
+    const std::vector<engine::MoveGrade>& Grades() const { return m_grades; }
+    QString StatusText() const { return m_status->text(); }
+    GraphView* View() const { return m_view; }
+
+private:
+    void OnLine(const std::string& line);
+    void Next();
+    void Finish(const QString& status);
+    void Fail(const QString& text);
+    void EndEngine();
+    void Send(const std::vector<std::string>& lines);
+    void ShowData();
+    void ApplyMarks();
+    bool OnMoveListClick(const QPoint& pos);
+
+    GameGraphSetup m_setup;
+    QWidget* m_frame;
+    QLabel* m_status;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+    GraphView* m_view;
+    QAction* m_menuItem = nullptr;
+    QTimer m_markTimer;
+    QTimer m_startTimer;
+    std::unique_ptr<platform::ChildChannel> m_channel;
+    std::unique_ptr<platform::ChildChannel> m_retiring;
+    engine::UciDialogue m_dialogue;
+    std::string m_engineName;
+    int m_depth = 12;
+    bool m_running = false;
+    std::vector<rules::PositionNode> m_positions;
+    std::vector<std::optional<engine::Score>> m_scores;
+    std::vector<engine::MoveGrade> m_grades;
+    std::size_t m_index = 0;
+};
+
+} // namespace board_ui

@@ -1,0 +1,28 @@
+#pragma once
+
+// What can go wrong with an outside engine, and the one Hungarian line the user reads.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class EngineProblem {
+    NotFound, // no engine at the chosen path, and none found by name
+    NotStarted, // the file could not be run
+    NotUci, // it did not answer "uci" with "uciok" (or "isready" with "readyok") in time
+    Crashed, // its output ended while the program still spoke to it
+    Garbage, // it wrote nothing but lines without meaning
+    IllegalMove, // its best move is not legal in the position
+    NoAnswer, // a search that should have ended did not
+};
+
+// How long an engine may take to answer the start of the dialogue.
+constexpr int StartTimeoutMs = 5000;
+// How long an engine may take to end after "quit" before it is killed.
+constexpr int QuitGraceMs = 500;
+
+// The user's line for a problem; `what` names the engine (its path or name), quoted already.
+std::string ProblemText(EngineProblem problem, std::string_view what);
+
+} // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/uci_dialogue.h"
+
+#include "engine/uci_move.h"
+#include "rules/apply_move.h"
+#include "rules/fen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// The option name of an "option name <name> type ..." line.
+std::string OptionName(std::string_view line)
+{
+    const std::size_t name = line.find(" name ");
+    const std::size_t type = line.find(" type ");
+    if (name == std::string_view::npos || type == std::string_view::npos || type < name + 6)
+        return {};
+    return std::string(line.substr(name + 6, type - name - 6));
+}
+
+} // namespace
+
+UciDialogue::UciDialogue(EngineOptions options)
+    : m_options(options)
+{
+    m_options.lines = std::clamp(m_options.lines, 1, MaxLines);
+}
+
+std::vector<std::string> UciDialogue::Begin()
+{
+    m_phase = Phase::WaitingUciOk;
+    return { "uci" };
+}
+
+std::vector<std::string> UciDialogue::Options() const
+{
+    std::vector<std::string> lines;
+    const auto offer = [&](const char* name, int value) {
+        if (m_offered.count(name))
+            lines.push_back(SetOptionCommand(name, std::to_string(value)));
+    };
+    offer("Threads", m_options.threads);
+    offer("Hash", m_options.hashMb);
+    offer("MultiPV", m_options.lines);
+    lines.push_back("isready");
+    return lines;
+}
+
+std::vector<std::string> UciDialogue::StartPending()
+{
+    if (!m_pending)
+        return {};
+    std::vector<std::string> lines = std::move(*m_pending);
+    m_pending.reset();
+    ++m_owed;
+    m_searching = true;
+    return lines;
+}
+
+UciDialogue::Reply UciDialogue::Take(std::string_view line)
+{
+    Reply reply;
+    if (m_phase == Phase::NotStarted || m_phase == Phase::Quit || m_phase == Phase::Failed)
+        return reply;
+    const EngineLine parsed = ParseEngineLine(line);
+    const bool useful = parsed.kind != LineKind::Malformed && parsed.kind != LineKind::Other;
+    m_garbage = useful || parsed.kind == LineKind::Empty ? 0 : m_garbage + 1;
+    if (m_garbage > MaxGarbageLines) {
+        m_phase = Phase::Failed;
+        reply.fault = Fault::Garbage;
+        return reply;
+    }
+    switch (parsed.kind) {
+    case LineKind::Id:
+        if (!parsed.name.empty())
+            m_name = parsed.name;
+        break;
+    case LineKind::Option:
+        if (m_phase == Phase::WaitingUciOk)
+            m_offered.insert(OptionName(line));
+        break;
+    case LineKind::UciOk:
+        if (m_phase == Phase::WaitingUciOk) {
+            m_phase = Phase::WaitingReady;
+            reply.send = Options();
+        }
+        break;
+    case LineKind::ReadyOk:
+        if (m_phase == Phase::WaitingReady) {
+            m_phase = Phase::Ready;
+            reply.becameReady = true;
+            reply.send = StartPending();
+        }
+        break;
+    case LineKind::Info:
+        if (m_searching && m_owed == 1)
+            reply.analysisChanged = m_analysis.Take(parsed.info);
+        break;
+    case LineKind::BestMove:
+        TakeBestMove(parsed, reply);
+        break;
+    default:
+        break;
+    }
+    return reply;
+}
+
+void UciDialogue::TakeBestMove(const EngineLine& parsed, Reply& reply)
+{
+    if (m_owed == 0)
+        return;
+    if (--m_owed > 0 || !m_searching)
+        return;
+    m_searching = false;
+    reply.searchFinished = true;
+    if (parsed.bestMove.empty())
+        return;
+    reply.bestMove = LegalMoveOf(m_analysis.Root(), parsed.bestMove);
+    if (!reply.bestMove)
+        reply.fault = Fault::IllegalMove;
+}
+
+std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
+    const std::vector<rules::PackedMove>& moves, SearchLimit limit, long halfMoveClock)
+{
+    rules::PositionNode root = start;
+    std::vector<std::string> texts;
+    for (const rules::PackedMove move : moves) {
+        texts.push_back(UciText(move));
+        rules::ApplyPackedMove(root, root, move);
+    }
+    m_analysis = Analysis(root, m_options.lines);
+    const rules::FenCounters counters { halfMoveClock, rules::FullMoveOf(start) };
+    std::vector<std::string> lines = Stop();
+    if (!MayAnalyse(start) || !MayAnalyse(root))
+        return lines;
+    m_pending
+        = std::vector<std::string> { PositionCommand(rules::FenFromNode(start, counters), texts),
+              GoCommand(limit) };
+    if (m_phase != Phase::Ready)
+        return lines;
+    for (std::string& line : StartPending())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> UciDialogue::Stop()
+{
+    m_pending.reset();
+    if (!m_searching)
+        return {};
+    m_searching = false;
+    return { "stop" };
+}
+
+std::vector<std::string> UciDialogue::Quit()
+{
+    if (m_phase == Phase::NotStarted || m_phase == Phase::Quit)
+        return {};
+    std::vector<std::string> lines = Stop();
+    lines.push_back("quit");
+    m_phase = Phase::Quit;
+    return lines;
+}
+
+} // namespace engine

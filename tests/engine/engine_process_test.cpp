@@ -1,0 +1,136 @@
+// The engine as a child process: the fake engine's scripts for the protocol and its faults,
+// and the real stockfish when it is installed.
+
+#include "engine/engine_runner.h"
+#include "engine/uci_move.h"
+#include "test_squares.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using rules::test::Fen;
+
+// Tells whether this process has a child left to reap (a zombie or a running one).
+bool HasChildren() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD; }
+
+class FakeEngine : public testing::Test {
+protected:
+    // Starts the fake engine with a script.
+    std::optional<EngineProblem> Start(
+        EngineRunner& runner, const char* script, std::chrono::milliseconds timeout = 5s)
+    {
+        ::setenv("LANX_FAKE_UCI", script, 1);
+        return runner.Start(FAKE_UCI_ENGINE, timeout);
+    }
+    void TearDown() override { EXPECT_FALSE(HasChildren()); }
+};
+
+TEST_F(FakeEngine, SearchesToDepthWithSeveralLines)
+{
+    EngineRunner runner(EngineOptions { 1, 16, 3 });
+    ASSERT_EQ(Start(runner, "normal"), std::nullopt);
+    EXPECT_EQ(runner.Dialogue().EngineName(), "Fake UCI normal");
+    const SearchResult result
+        = runner.Search(rules::InitialPosition(), {}, { SearchLimit::Kind::Depth, 4 });
+    EXPECT_EQ(result.problem, std::nullopt);
+    EXPECT_EQ(result.depth, 4);
+    EXPECT_EQ(result.white, (Score { ScoreKind::Centipawns, 15 }));
+    ASSERT_TRUE(result.bestMove);
+    EXPECT_EQ(runner.Dialogue().Current().Lines().size(), 3u);
+    // Black to move: the score turns to White's side.
+    const auto e4 = *LegalMoveOf(rules::InitialPosition(), "e2e4");
+    EXPECT_EQ(
+        runner.Search(rules::InitialPosition(), { e4 }, { SearchLimit::Kind::MoveTime, 50 }).white,
+        (Score { ScoreKind::Centipawns, -15 }));
+    // A finished game's position is not searched, and nothing is waited for.
+    const SearchResult mated = runner.Search(Fen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"), {}, {});
+    EXPECT_EQ(mated.problem, std::nullopt);
+    EXPECT_EQ(mated.white, std::nullopt);
+    EXPECT_TRUE(runner.Quit());
+}
+
+TEST_F(FakeEngine, MateScoresAndBounds)
+{
+    EngineRunner runner;
+    ASSERT_EQ(Start(runner, "mate"), std::nullopt);
+    const SearchResult result = runner.Search(
+        Fen("6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1"), {}, { SearchLimit::Kind::Depth, 2 });
+    EXPECT_EQ(result.white, (Score { ScoreKind::Mate, -2 }));
+}
+
+TEST_F(FakeEngine, IllegalMovesAreNeverKept)
+{
+    EngineRunner runner;
+    ASSERT_EQ(Start(runner, "illegal"), std::nullopt);
+    const SearchResult result
+        = runner.Search(rules::InitialPosition(), {}, { SearchLimit::Kind::Depth, 2 });
+    EXPECT_EQ(result.problem, EngineProblem::IllegalMove);
+    const auto lines = runner.Dialogue().Current().Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].moves.size(), 1u); // cut before a1h8
+    EXPECT_EQ(result.bestMove, std::nullopt);
+}
+
+TEST_F(FakeEngine, FaultsBecomeProblems)
+{
+    {
+        EngineRunner runner;
+        ASSERT_EQ(Start(runner, "crash"), std::nullopt);
+        EXPECT_EQ(
+            runner.Search(rules::InitialPosition(), {}, { SearchLimit::Kind::Depth, 5 }).problem,
+            EngineProblem::Crashed);
+    }
+    {
+        EngineRunner runner;
+        EXPECT_EQ(Start(runner, "nonsense", 300ms), EngineProblem::NotUci);
+    }
+    {
+        EngineRunner runner;
+        EXPECT_EQ(Start(runner, "silent", 200ms), EngineProblem::NotUci);
+    }
+    {
+        EngineRunner runner;
+        EXPECT_EQ(runner.Start(std::string(FAKE_UCI_SOURCE)), EngineProblem::NotStarted);
+        EXPECT_EQ(runner.Start("/nonexistent/engine"), EngineProblem::NotStarted);
+    }
+}
+
+TEST_F(FakeEngine, OneThatIgnoresQuitIsKilled)
+{
+    EngineRunner runner;
+    ASSERT_EQ(Start(runner, "hang"), std::nullopt);
+    EXPECT_FALSE(runner.Quit(100ms));
+}
+
+TEST(EngineLocation, SearchesPathThenTheGamesFolder)
+{
+    EXPECT_EQ(LocateEngine(FAKE_UCI_ENGINE, ""), FAKE_UCI_ENGINE);
+    EXPECT_EQ(LocateEngine("/nonexistent/engine", "/usr/bin"), "");
+    EXPECT_EQ(LocateEngine("sh", "/nonexistent:/bin"), "/bin/sh");
+}
+
+TEST(RealEngine, StockfishFindsTheMateInTwo)
+{
+    const std::string path = LocateEngine("", std::getenv("PATH") ? std::getenv("PATH") : "");
+    if (path.empty())
+        GTEST_SKIP() << "stockfish is not installed";
+    EngineRunner runner;
+    ASSERT_EQ(runner.Start(path), std::nullopt);
+    const rules::PositionNode mate2 = Fen("1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27");
+    const SearchResult result = runner.Search(mate2, {}, { SearchLimit::Kind::Depth, 12 });
+    EXPECT_EQ(result.problem, std::nullopt);
+    EXPECT_EQ(result.white, (Score { ScoreKind::Mate, 2 }));
+    ASSERT_TRUE(result.bestMove);
+    EXPECT_EQ(UciText(*result.bestMove), "e8f8");
+    EXPECT_TRUE(runner.Quit());
+}
+
+} // namespace
+} // namespace engine
