@@ -10,7 +10,8 @@ namespace shell {
 namespace {
 
 // Qt's file list writes sizes and dates in the system's locale, which on a fresh machine is
-// English; the program's own (Hungarian) locale writes them here instead.
+// English, and calls a folder "Folder" (its Hungarian catalogue lacks that word); the
+// program's own (Hungarian) locale and word are written here instead.
 class LocalisedFileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -26,6 +27,10 @@ public:
             if (files->isDir(source))
                 break;
             return QLocale().formattedDataSize(files->size(source));
+        case KindColumn:
+            if (files->isDir(source))
+                return QStringLiteral("Mappa");
+            break;
         case DateColumn:
             return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         default:
@@ -37,6 +42,7 @@ public:
 private:
     // The columns of Qt's file list: name, size, kind, date modified.
     static constexpr int SizeColumn = 1;
+    static constexpr int KindColumn = 2;
     static constexpr int DateColumn = 3;
 };
 

@@ -65,6 +65,24 @@ inline void Save(std::uint64_t& word, std::uint64_t value)
     std::atomic_ref<std::uint64_t>(word).store(value, std::memory_order_relaxed);
 }
 
+// What a defence takes from the attacker by capturing a piece of `kind` (0: nothing).
+int CaptureWorth(int kind)
+{
+    switch (kind) {
+    case rules::Queen:
+        return 4;
+    case rules::Rook:
+        return 3;
+    case rules::Bishop:
+    case rules::Knight:
+        return 2;
+    case rules::Pawn:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // Two plies per attacking move, and room for the top level's own ply.
 constexpr int MaxPlies = 2 * MaxLevels + 2;
 
@@ -127,7 +145,7 @@ struct MateSolver::Worker {
     void SearchDefences(OpenMove& open, int k);
     bool MateInOne(const SearchBoard& b, int ply);
     bool TryDefences(const SearchBoard& b, int k, int ply);
-    bool KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p);
+    bool KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p, Move killer);
     bool SearchMateInOne(const SearchBoard& b, int ply);
 
     // Counts a visited position; the count reaches the solver every few thousand positions,
@@ -578,8 +596,8 @@ int MateSolver::SearchTopLevelParallel(int n, int first)
     return key == INT_MAX ? 0 : key;
 }
 
-// Plays a top-level move and lists its defences as DefenderLoses would try them: the last
-// refutation first, then by history; a defence the cache knows to hold out refutes at once.
+// Plays a top-level move and lists its defences as DefenderLoses would try them (see
+// KnownRefutation); a defence the cache knows to hold out refutes at once.
 void MateSolver::Worker::OpenTopMove(OpenMove& open, Move move, int k)
 {
     MakeMove(solver.m_root, open.after, move);
@@ -591,13 +609,7 @@ void MateSolver::Worker::OpenTopMove(OpenMove& open, Move move, int k)
         open.refuted.store(info.checkers == 0); // mate wins, stalemate does not
     } else {
         OrderByHistory(open.defences, n, b.side);
-        for (int i = 1; i < n; ++i) {
-            if (open.defences[i] == p.killer) {
-                std::rotate(open.defences, open.defences + i, open.defences + i + 1);
-                break;
-            }
-        }
-        if (KnownRefutation(b, open.defences, n, k, p))
+        if (KnownRefutation(b, open.defences, n, k, p, p.killer))
             open.refuted.store(true);
     }
     Snap(k + 1).defenderCount = n;
@@ -650,8 +662,9 @@ bool MateSolver::Worker::DefenderLoses(const SearchBoard& b, int k, int ply)
 
 // Tells whether one of the defences leads to a position the cache knows to hold out for `k`
 // more attacker moves; that defence becomes the ply's killer. The slots load together before
-// any is read.
-bool MateSolver::Worker::KnownRefutation(const SearchBoard& b, Move* defences, int n, int k, Ply& p)
+// any is read. Else orders the defences for the search.
+bool MateSolver::Worker::KnownRefutation(
+    const SearchBoard& b, Move* defences, int n, int k, Ply& p, Move killer)
 {
     SearchBoard after;
     for (int i = 0; i < n; ++i) {
@@ -660,37 +673,56 @@ bool MateSolver::Worker::KnownRefutation(const SearchBoard& b, Move* defences, i
         p.locks[i] = after.lock;
         solver.Prefetch(after.key);
     }
-    // Else the defences are tried by what the cache knows: those that held out longest in
-    // a shorter search first (they often hold out again), those known to lose last.
-    std::uint8_t score[MaxMoves];
-    bool known = false;
+    // Else a refutation is sought first where its proof is cheap: a check leaves the
+    // attacker only its evasions to try, a capture takes away a piece and its moves (the
+    // bigger the piece, the more). The last refutation here comes next, then the quiet moves.
+    // Within each group the defences that held out longest in a shorter search come first
+    // (they often hold out again), and those the cache knows to lose go last of all.
+    const CheckSquares cs = ComputeCheckSquares(b);
+    std::uint16_t rank[MaxMoves];
     for (int i = 0; i < n; ++i) {
-        score[i] = 1;
+        const Move m = defences[i];
+        int held = 0; // 0 unknown, else how long it held out
+        bool loses = false;
         if (CacheEntry e; solver.Probe(p.keys[i], p.locks[i], e)) {
             const EntryData d = Unpack(e.data);
             if (d.refuted >= k) {
-                p.killer = defences[i];
+                p.killer = m;
                 return true;
             }
-            if (d.proven && d.proven <= k)
-                score[i] = 0;
-            else if (d.refuted)
-                score[i] = static_cast<std::uint8_t>(1 + d.refuted);
-            known = known || score[i] != 1;
+            loses = d.proven && d.proven <= k;
+            held = d.refuted;
         }
+        int group;
+        if (loses) {
+            group = 40;
+        } else {
+            const int victim = std::abs(b.squares[m.to]);
+            const int worth = CaptureWorth(victim);
+            if (GivesCheck(b, cs, m))
+                group = 4 - worth;
+            else if (victim)
+                group = 14 - worth;
+            else if (m == killer)
+                group = 20;
+            else
+                group = 30;
+            if (m == killer)
+                held = MaxPlies; // first of its group
+        }
+        rank[i] = static_cast<std::uint16_t>(group * 64 + (MaxPlies - std::min(held, MaxPlies)));
     }
-    if (known) {
-        for (int i = 1; i < n; ++i) {
-            const Move m = defences[i];
-            const std::uint8_t sc = score[i];
-            int j = i;
-            for (; j > 0 && score[j - 1] < sc; --j) {
-                defences[j] = defences[j - 1];
-                score[j] = score[j - 1];
-            }
-            defences[j] = m;
-            score[j] = sc;
+    // Stable: equal ranks keep the history order.
+    for (int i = 1; i < n; ++i) {
+        const Move m = defences[i];
+        const std::uint16_t r = rank[i];
+        int j = i;
+        for (; j > 0 && rank[j - 1] > r; --j) {
+            defences[j] = defences[j - 1];
+            rank[j] = rank[j - 1];
         }
+        defences[j] = m;
+        rank[j] = r;
     }
     return false;
 }
@@ -701,22 +733,17 @@ bool MateSolver::Worker::TryDefences(const SearchBoard& b, int k, int ply)
     Ply& p = plies[ply];
     SearchBoard after;
     // The reply that refuted the previous attacker move here often refutes this one too:
-    // tried before the other replies are even generated. Played at once when its piece is
-    // there, so its cache slot loads while its legality is judged.
+    // tried before the other replies are even generated. Deeper, only when it gives check:
+    // else the checks and captures, cheaper to prove, go before it (see KnownRefutation).
     const Move killer = p.killer;
-    const bool killerPlayed = k >= 2 && killer.piece != 0 && b.squares[killer.from] == killer.piece;
-    if (killerPlayed) {
-        MakeMove(b, after, killer);
-        solver.Prefetch(after.key);
-    }
     const CheckInfo info = ComputeCheckInfo(b);
     if (k == 0)
         return info.checkers && !HasLegalMove(b, info);
     LevelSnapshot& snap = Snap(k + 1);
-    const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer);
+    const bool triedKiller = killer.piece != 0 && IsLegalMove(b, info, killer)
+        && (k < 2 || GivesCheck(b, ComputeCheckSquares(b), killer));
     if (triedKiller) {
-        if (!killerPlayed)
-            MakeMove(b, after, killer);
+        MakeMove(b, after, killer);
         Visit();
         if (!AttackerWins(after, k, ply + 1)) {
             Refuted(b.side, killer, k);
@@ -731,7 +758,7 @@ bool MateSolver::Worker::TryDefences(const SearchBoard& b, int k, int ply)
         return info.checkers != 0;
     if (k >= 2) {
         OrderByHistory(p.moves, n, b.side);
-        if (KnownRefutation(b, p.moves, n, k, p))
+        if (KnownRefutation(b, p.moves, n, k, p, killer))
             return false;
     }
     for (int i = 0; i < n; ++i) {

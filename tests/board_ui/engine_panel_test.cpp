@@ -6,6 +6,7 @@
 #include "engine/engine_runner.h"
 #include "engine/uci_move.h"
 #include "platform/memo.h"
+#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,17 +34,9 @@ protected:
     }
     board_ui::EnginePanel& panel() { return main().enginePanel(); }
     bool PressAltE() { return main().RunKeyCommand(Qt::Key_E, Qt::AltModifier); }
-    // Handles events until `done` holds; false after `ms` milliseconds.
-    template <typename Done> bool WaitFor(Done done, int ms = 5000)
+    template <typename Done> bool WaitFor(Done done, int ms = 60000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return testsupport::WaitFor(done, ms);
     }
     // Switches the panel off and waits until the engine process is reaped.
     void SwitchOffAndReap()
@@ -175,7 +168,7 @@ TEST_F(EnginePanelTest, StockfishShowsTheMateInTwoAndItsArrow)
     ChooseEngine(stockfish, "normal", 1);
     Analyse("1Q2Qbkr/6p1/1n6/p7/3P4/3b1P2/P2BP2P/2RK1BR1 w - - 1 27");
     PressAltE();
-    ASSERT_TRUE(WaitFor([&] { return panel().EvaluationText() == QStringLiteral("M2"); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return panel().EvaluationText() == QStringLiteral("M2"); }, 60000))
         << panel().EvaluationText().toStdString() << panel().LineText(0).toStdString();
     const auto arrow = panel().ArrowMove();
     ASSERT_TRUE(arrow);

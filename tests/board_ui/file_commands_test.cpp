@@ -7,6 +7,7 @@
 #include "net/wire_codec.h"
 #include "platform/sockets.h"
 #include "shell/launcher.h"
+#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -272,15 +273,7 @@ protected:
         s.net.serverClockSeconds = 75;
     }
 
-    // Handles events until the condition holds (false after five seconds).
-    static bool Until(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
+    static bool Until(const std::function<bool()>& done) { return testsupport::WaitFor(done); }
 
     // A partner on loopback, logged in with the server; the game is arranged as before.
     void ConnectPartner()

@@ -6,6 +6,7 @@
 #include "platform/sockets.h"
 #include "rules/fen.h"
 #include "rules/make_move.h"
+#include "wait_for.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -88,15 +89,7 @@ protected:
         Child<QLineEdit>(client.main(), "ServerAddress")->setText(QStringLiteral("127.0.0.1"));
     }
 
-    // Handles both programs' events until the condition holds (false after five seconds).
-    static bool Until(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
+    static bool Until(const std::function<bool()>& done) { return testsupport::WaitFor(done); }
 
     // Both log in and the server starts the game.
     void LogInAndStart()

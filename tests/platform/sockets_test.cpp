@@ -1,4 +1,5 @@
 #include "platform/sockets.h"
+#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,15 +11,7 @@
 
 namespace {
 
-// Pumps events until the condition holds or a generous limit passes.
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testsupport::WaitFor;
 
 TEST(Sockets, ServerAndClientExchangeCodePageTextAndSeeTheDisconnect)
 {

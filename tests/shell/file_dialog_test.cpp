@@ -5,16 +5,16 @@
 #include "shell/file_dialog.h"
 #include "shell/translations.h"
 
-#include <QApplication>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
@@ -109,8 +109,11 @@ TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
     shell::UseHungarianLocale();
     const std::filesystem::path file = folder / "game.Lanx";
     std::ofstream(file, std::ios::binary) << std::string(792, '\xF4');
+    std::filesystem::create_directory(folder / "mentett");
     const QString path = QString::fromStdString(file.string());
+    const QString subfolder = QString::fromStdString((folder / "mentett").string());
     QStringList columns;
+    QString folderKind;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -131,9 +134,11 @@ TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
         }
         for (int column = 1; column <= 3; ++column)
             columns << shown->mapFromSource(files->index(path, column)).data().toString();
+        folderKind = shown->mapFromSource(files->index(subfolder, 2)).data().toString();
         dialog->reject();
     });
-    EXPECT_EQ(shell::ShowFileDialog(nullptr, files::AnalyserOpenDialog(folder), false), std::nullopt);
+    EXPECT_EQ(
+        shell::ShowFileDialog(nullptr, files::AnalyserOpenDialog(folder), false), std::nullopt);
     QLocale::setDefault(before);
 
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
@@ -141,6 +146,7 @@ TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
     EXPECT_EQ(columns[0], hungarian.formattedDataSize(792));
     EXPECT_FALSE(columns[0].contains(QStringLiteral("bytes")));
     EXPECT_NE(columns[1], QStringLiteral("unknown"));
+    EXPECT_EQ(folderKind, QStringLiteral("Mappa"));
     EXPECT_EQ(columns[2], hungarian.toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
 }
 
