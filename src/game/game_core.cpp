@@ -30,7 +30,11 @@ void GameCore::StartAnalyserBoard()
     files::SetStartPositionNames(m_state.game.gameHeader);
 }
 
-void GameCore::OpenNetworkLog() { m_state.log.emplace(); }
+void GameCore::StartNetworkRun()
+{
+    m_state.log.emplace();
+    CloseInput(m_state);
+}
 
 void GameCore::AppendLog(const std::string& time, const std::string& message)
 {

@@ -47,7 +47,8 @@ public:
     void Reset(resources::GameMode mode, bool frameInfo);
     void ToggleFrameInfo() { m_state.frameInfo = !m_state.frameInfo; }
     void StartAnalyserBoard();
-    void OpenNetworkLog();
+    // A network mode run begins: its log is opened and nobody moves before the game starts.
+    void StartNetworkRun();
     void CloseNetworkLog() { m_state.log.reset(); }
     void AppendLog(const std::string& time, const std::string& message);
 
@@ -120,8 +121,6 @@ public:
     ServerSaveCase BeginServerSave();
     // The log line when the save of an ended game was not made, and the exit state it leads to.
     std::string DeclinedEndedGameSave();
-    // Nobody moves: before a network game starts.
-    void CloseInput() { game::CloseInput(m_state); }
     // A search or wait holds the board while it keeps the window alive, and lets it go.
     void HoldInput() { ++m_state.input.Holds; }
     void ReleaseInput()

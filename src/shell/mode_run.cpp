@@ -43,11 +43,9 @@ void SetUpAnalyser(ModeRunContext& ctx)
 
 void SetUpNetwork(ModeRunContext& ctx)
 {
-    ctx.core.OpenNetworkLog();
+    ctx.core.StartNetworkRun();
     ctx.main.ShowNetworkStart();
     WriteDatedLogLine(ctx.main, "Log started ");
-    // Nobody moves before the game starts.
-    ctx.core.CloseInput();
     ctx.main.network().StartRole();
 }
 
