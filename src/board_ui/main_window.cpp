@@ -233,8 +233,9 @@ void TForm1::CreateNetworkPlay()
         = [this](game::DisplayMode mode) { ShowPosition(mode, m_state.game.history->Current()); };
     views.renderMoveList = [this] { RenderMoveList(); };
     views.replayMoveList = [this] { ReplayMoveList(); };
-    views.drawMoveArrow
-        = [this](rules::SquareCode from, rules::SquareCode to) { DrawMoveArrow(from, to); };
+    views.drawMoveArrow = [this](rules::SquareCode from, rules::SquareCode to) {
+        m_boardView->DrawMoveArrow(from, to, m_state.board.WhiteAtBottom);
+    };
     views.showCapturedTables = [this] { m_capturedTables->ShowPendingCapture(); };
     views.clearCapturedTables = [this] { m_capturedTables->Clear(); };
     views.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };

@@ -255,7 +255,6 @@ public:
     CapturedTables& capturedTables() { return *m_capturedTables; }
     // Demo mode of the analyser and its comment box.
     DemoMode& demo() { return *m_demo; }
-    void DrawMoveArrow(rules::SquareCode from, rules::SquareCode to);
 
     // Handles window events until `done` holds or the deadline passes; false on the deadline.
     // While it runs, the board takes no move.

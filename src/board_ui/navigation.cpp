@@ -67,7 +67,7 @@ void TForm1::ShowLastMove(const game::LastMoveRecord& r)
     case game::LastMoveKind::None:
         return;
     }
-    DrawMoveArrow(r.from, r.to);
+    view.DrawMoveArrow(r.from, r.to, wab);
 }
 
 void TForm1::OnMoveListPressed(Qt::MouseButton button)
