@@ -90,16 +90,6 @@ std::optional<AnnotateArgs> ParseArgs(std::span<const std::string_view> args)
     return parsed;
 }
 
-bool IsPgnName(std::string_view name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string ending(name.substr(name.size() - 4));
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending == ".pgn";
-}
-
 // The game to annotate, with the header a PGN game came with.
 struct GameToAnnotate {
     files::GameFile file;
@@ -110,7 +100,7 @@ struct GameToAnnotate {
 files::Expected<GameToAnnotate> ReadGame(const AnnotateArgs& args)
 {
     const std::string path(args.game);
-    if (IsPgnName(path)) {
+    if (files::IsPgnPath(path)) {
         auto imported = files::ImportPgnFile(path, args.number);
         if (!imported)
             return files::Expected<GameToAnnotate>::Fail(std::move(imported.failure));
@@ -142,7 +132,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
                "--movetime MS] [--engine PATH], D 1-99, MS 1-600000\n";
         return UsageError;
     }
-    if (parsed->numberGiven && !IsPgnName(parsed->game)) {
+    if (parsed->numberGiven && !files::IsPgnPath(parsed->game)) {
         err << "lanx-tool annotate: --game is for PGN files; a game file holds one game\n";
         return UsageError;
     }

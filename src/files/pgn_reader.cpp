@@ -790,12 +790,17 @@ Expected<PgnImport> ImportPgnFile(const std::filesystem::path& path, int number)
     return ImportPgnGame(*text, number);
 }
 
-Expected<AnalyserFile> ReadAnalyserLoad(const std::filesystem::path& path)
+bool IsPgnPath(const std::filesystem::path& path)
 {
     std::string ending = path.extension().string();
     std::transform(ending.begin(), ending.end(), ending.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ending != ".pgn")
+    return ending == ".pgn";
+}
+
+Expected<AnalyserFile> ReadAnalyserLoad(const std::filesystem::path& path)
+{
+    if (!IsPgnPath(path))
         return QuickReadAnalyserFileByName(path);
     Expected<PgnImport> import = ImportPgnFile(path);
     if (!import)

@@ -87,6 +87,9 @@ Expected<PgnImport> ImportGame(const PgnGame& game);
 // The same for a PGN file, read as a regular file of at most MaxPgnFileSize bytes.
 Expected<PgnImport> ImportPgnFile(const std::filesystem::path& path, int number = 1);
 
+// Whether a file is PGN by its name: a ".pgn" ending, in any case.
+bool IsPgnPath(const std::filesystem::path& path);
+
 // What the analyser's load reads: the first game of a PGN file (told by its ".pgn" ending, in
 // any case) as an analysed game, or a game, position or puzzle file by the quick reader.
 Expected<AnalyserFile> ReadAnalyserLoad(const std::filesystem::path& path);
