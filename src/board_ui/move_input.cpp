@@ -63,12 +63,8 @@ void TForm1::OnBoardPressed(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !InputOpen())
         return;
-    if (moveArrowTimer->isActive() && m_state.GameMode != resources::GameMode::Analyser
-        && m_state.game.history) {
-        moveArrowTimer->stop();
-        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
+    if (m_lastMove->DismissArrow())
         return;
-    }
     if (CornerIconClick(x, y))
         return;
     if (!m_state.input.MayMove || !m_state.game.history)
