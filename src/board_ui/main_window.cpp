@@ -528,7 +528,7 @@ void TForm1::OnHelpClicked()
 
 void TForm1::OnFrameInfoToggled()
 {
-    m_core.game.ToggleFrameInfo();
+    m_core.game.Toggle(game::GameCore::Switch::FrameInfo);
     if (m_services.settings)
         m_services.settings->WriteSetting("Trg_Kinfo", m_state.frameInfo ? "True" : "False");
     RefreshFlagControls();
