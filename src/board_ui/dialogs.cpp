@@ -86,20 +86,29 @@ TForm3::TForm3(QWidget* parent)
     setWindowFlags(
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetClientSize(251, 105);
-    Button1 = new QPushButton(QStringLiteral("Feladom"), this);
-    Button1->setGeometry(32, 24, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("Döntetlen"), this);
-    Button2->setGeometry(128, 24, 75, 25);
-    Label1 = new QLabel(this);
-    Label1->setGeometry(48, 56, 200, 16);
-    Label1->setFont(platform::MakeQFont({ QStringLiteral("Arial"), 8, true, colors::Black }));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    resignButton = new QPushButton(QStringLiteral("Feladom"), this);
+    resignButton->setObjectName(QStringLiteral("Button1"));
+    resignButton->setGeometry(32, 24, 75, 25);
+    drawButton = new QPushButton(QStringLiteral("Döntetlen"), this);
+    drawButton->setObjectName(QStringLiteral("Button2"));
+    drawButton->setGeometry(128, 24, 75, 25);
+    onlyResignRemark = new QLabel(this);
+    onlyResignRemark->setObjectName(QStringLiteral("Label1"));
+    onlyResignRemark->setGeometry(48, 56, 200, 16);
+    onlyResignRemark->setFont(
+        platform::MakeQFont({ QStringLiteral("Arial"), 8, true, colors::Black }));
+    connect(resignButton, &QPushButton::clicked, this, [this] { SetModalResult(FirstAnswer); });
+    // While only resigning is allowed the draw button closes like a cancel.
+    connect(drawButton, &QPushButton::clicked, this,
+        [this] { SetModalResult(m_onlyResign ? platform::mrCancel : SecondAnswer); });
 }
 
 std::optional<game::Declaration> TForm3::AskResignOrDraw(
-    const QWidget& mainWindow, bool whiteToMove)
+    const QWidget& mainWindow, bool whiteToMove, bool onlyResign)
 {
+    m_onlyResign = onlyResign;
+    onlyResignRemark->setText(
+        onlyResign ? QStringLiteral("Csak a Feladás választható") : QString());
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
     setWindowTitle(
@@ -112,14 +121,6 @@ std::optional<game::Declaration> TForm3::AskResignOrDraw(
     default:
         return std::nullopt;
     }
-}
-
-void TForm3::Button1Click() { SetModalResult(FirstAnswer); }
-
-// The remark says only resigning is allowed: the draw button closes like a cancel.
-void TForm3::Button2Click()
-{
-    SetModalResult(Label1->text().isEmpty() ? SecondAnswer : platform::mrCancel);
 }
 
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)

@@ -51,14 +51,18 @@ class TForm3 : public platform::Form {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    // The player's declaration, or nothing when the dialog was closed or the draw is not allowed.
-    std::optional<game::Declaration> AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove);
-    void Button1Click();
-    void Button2Click();
+    // The player's declaration, or nothing when the dialog was closed or the draw is not allowed
+    // (`onlyResign`: the side is in check, the remark says so and the draw button cancels).
+    std::optional<game::Declaration> AskResignOrDraw(
+        const QWidget& mainWindow, bool whiteToMove, bool onlyResign);
 
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLabel* Label1;
+    // "Button1", "Button2", "Label1".
+    QPushButton* resignButton;
+    QPushButton* drawButton;
+    QLabel* onlyResignRemark;
+
+private:
+    bool m_onlyResign = false;
 };
 
 // Layout of a yes/no bubble for a question of text size (cx, cy).

@@ -372,11 +372,11 @@ void EnginePanel::ShowUnanalysable()
         || legality == rules::LegalityCode::Checkmate
         || legality == rules::LegalityCode::DoubleStalemate;
     const int verdict = playable ? rules::JudgePosition(open).code : rules::VerdictCode::None;
-    m_evaluation->setText(verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
-            : verdict == rules::VerdictCode::Stalemate        ? QStringLiteral("PATT")
-                                                              : QString());
-    m_info->setText(
-        m_evaluation->text().isEmpty() ? QStringLiteral("Ez az állás nem elemezhető") : QString());
+    const QString ended = verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
+        : verdict == rules::VerdictCode::Stalemate            ? QStringLiteral("PATT")
+                                                              : QString();
+    m_evaluation->setText(ended);
+    m_info->setText(ended.isEmpty() ? QStringLiteral("Ez az állás nem elemezhető") : QString());
     for (QLabel* line : m_lines)
         line->clear();
     m_arrow->Show(std::nullopt, 1);

@@ -179,12 +179,12 @@ TEST_F(AnalyserBoard, ResignAndDrawThroughTheDialog)
 {
     Analyse("4k3/8/8/8/8/8/8/4K2r w - - 0 1"); // white in check
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->drawButton->click(); });
     EXPECT_TRUE(main().RunKeyCommand(Qt::Key_End, Qt::AltModifier));
-    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Csak a Feladás választható"));
+    EXPECT_EQ(dialog->onlyResignRemark->text(), QStringLiteral("Csak a Feladás választható"));
     EXPECT_EQ(app->state().game.history->Current().result, 0);
 
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->resignButton->click(); });
     main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 6);
     EXPECT_EQ(Lines().last(), QStringLiteral(" Világos feladta"));
@@ -198,7 +198,7 @@ TEST_F(AnalyserBoard, DrawWithBlackToMove)
 {
     Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->drawButton->click(); });
     main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 11);
     EXPECT_EQ(app->state().game.ResultText, " Döntetlen");
@@ -435,7 +435,7 @@ TEST_F(AnalyserBoard, AltKeysReachTheWindowWhateverControlHasTheFocus)
     Child<QLineEdit>(main(), "Edit1")->show();
     Child<QLineEdit>(main(), "Edit1")->setFocus();
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->resignButton->click(); });
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::AltModifier);
     QCoreApplication::sendEvent(Child<QLineEdit>(main(), "Edit1"), &press);
     EXPECT_EQ(app->state().game.history->Current().result, rules::ResultCode::BlackResigned);
