@@ -38,7 +38,7 @@ TForm2::TForm2(QWidget* parent)
     : platform::BubbleForm(QSize(175, 75), QRect(25, 0, 125, 75), parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
+    Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { OnPictureReleased(x); };
 }
 
 game::PromotionChoice TForm2::PickPromotion(const QWidget& mainWindow,
@@ -71,7 +71,7 @@ game::PromotionChoice TForm2::PickPromotion(const QWidget& mainWindow,
     return m_choice;
 }
 
-void TForm2::Image1MouseUp(int x)
+void TForm2::OnPictureReleased(int x)
 {
     // The strip's cells from the left: rook, bishop, queen, knight, then the empty cancel cell.
     m_choice = x >= 1 && x <= 124 ? static_cast<game::PromotionChoice>(x / 25 + 1)
@@ -144,7 +144,7 @@ TForm4::TForm4(QWidget* parent)
     : platform::BubbleForm(QSize(250, 95), QRect(0, 0, 250, 95), parent)
 {
     setObjectName(QStringLiteral("TForm4"));
-    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { OnPicturePressed(x, y); };
 }
 
 bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left)
@@ -189,7 +189,7 @@ bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int to
     return result == FirstAnswer;
 }
 
-void TForm4::Image1MouseDown(int x, int y)
+void TForm4::OnPicturePressed(int x, int y)
 {
     const int h = m_layout.h;
     auto inside
@@ -205,7 +205,7 @@ PictureDialog::PictureDialog(const char* name, QWidget* parent)
     setObjectName(QString::fromLatin1(name));
     Image1 = new platform::ImageControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->onMouseDown = [this](Qt::MouseButton, int, int) { Image1MouseDown(); };
+    Image1->onMouseDown = [this](Qt::MouseButton, int, int) { OnPicturePressed(); };
 }
 
 } // namespace board_ui

@@ -40,7 +40,7 @@ public:
     game::PromotionChoice PickPromotion(const QWidget& mainWindow,
         const resources::PieceImageSet* images, bool white, int column, bool topRow);
     // The picker's release at image x.
-    void Image1MouseUp(int x);
+    void OnPictureReleased(int x);
 
 private:
     game::PromotionChoice m_choice = game::PromotionChoice::Cancel;
@@ -82,7 +82,7 @@ public:
 
     // Asks until "I" or "N" is hit; top/left: the asking button in main-window client pixels.
     bool AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left);
-    void Image1MouseDown(int x, int y);
+    void OnPicturePressed(int x, int y);
     // Forgets the tail shape (every mode start).
     void ResetTail() { m_tailToggle = 0; }
     int TailToggle() const { return m_tailToggle; }
@@ -99,7 +99,7 @@ private:
 class PictureDialog : public platform::Form {
 public:
     PictureDialog(const char* name, QWidget* parent = nullptr);
-    void Image1MouseDown() { SetModalResult(platform::mrCancel); }
+    void OnPicturePressed() { SetModalResult(platform::mrCancel); }
 
     platform::ImageControl* Image1;
 };

@@ -104,7 +104,7 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     QPoint pickerPlace;
     QTimer::singleShot(0, picker, [&] {
         pickerPlace = picker->pos() - main().mapToGlobal(QPoint(0, 0));
-        picker->Image1MouseUp(110); // the empty end of the strip
+        picker->OnPictureReleased(110); // the empty end of the strip
     });
     Drag("b7", "b8");
     EXPECT_EQ(pickerPlace, QPoint(71, 71));
@@ -116,7 +116,7 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     QTimer::singleShot(0, picker, [&] {
         for (int cell = 0; cell < 5; ++cell)
             cellsInMask += picker->mask().contains(QPoint(25 + 25 * cell + 12, 37)) ? 1 : 0;
-        picker->Image1MouseUp(60);
+        picker->OnPictureReleased(60);
     });
     Drag("b7", "b8");
     EXPECT_EQ(cellsInMask, 5);
@@ -321,9 +321,9 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
     std::function<void()> answer = [&] {
         ++shown;
         if (shown == 1)
-            popup->Image1MouseDown(5, 5); // on the bubble: ask again
+            popup->OnPicturePressed(5, 5); // on the bubble: ask again
         else
-            popup->Image1MouseDown(popup->width() - 12, 10); // inside "N"
+            popup->OnPicturePressed(popup->width() - 12, 10); // inside "N"
     };
     QObject::connect(popup, &QDialog::finished, popup, [] {});
     QTimer timer;
