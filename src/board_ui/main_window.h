@@ -1,9 +1,9 @@
 #pragma once
 
 // The main window: it makes its parts (the board view, the move list, the player panels, the
-// network play, the solver panel, the engine panel and the game graph), which own their
-// controls, joins them to the game core and draws the board; it keeps the buttons, labels and
-// pop-up menu the parts share.
+// captured-piece tables, demo mode, the network play, the solver panel, the engines and the
+// analyser's files), which own their controls, joins them to the game core and draws the
+// board; it keeps the buttons, labels and pop-up menu the parts share.
 
 #include "board_ui/analyser_files.h"
 #include "board_ui/analysis_engines.h"
@@ -17,34 +17,24 @@
 #include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
 #include "board_ui/window_services.h"
-#include "files/save_dialog.h"
 #include "game/display_mode.h"
 #include "game/game_core.h"
-#include "game/game_operations.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
-#include "net/actions.h"
 #include "net/client_role.h"
-#include "net/role.h"
 #include "net/server_role.h"
-#include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/image_control.h"
 #include "platform/label.h"
-#include "platform/memo.h"
-#include "platform/sockets.h"
 #include "solver/solution_session.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QPoint>
 #include <QPushButton>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
