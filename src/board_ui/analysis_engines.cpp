@@ -31,6 +31,9 @@ AnalysisEngines::AnalysisEngines(
                 positions.push_back(m_state.game.history->At(i));
         return positions;
     };
+    graph.startHalfMoveClock = [this] {
+        return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0;
+    };
     graph.showPosition = [this](std::size_t index) { ShowGamePosition(index); };
     graph.moveList = m_setup.moveList;
     graph.relayout = relayout;

@@ -6,6 +6,7 @@
 #include "engine/engine_runner.h"
 #include "engine/engine_settings.h"
 #include "engine/game_review.h"
+#include "files/pgn_writer.h"
 #include "platform/canvas.h"
 #include "platform/quoted_text.h"
 #include "rules/fen.h"
@@ -239,6 +240,14 @@ void GameGraph::Start()
     if (m_positions.size() < 2)
         return;
     m_scores.assign(m_positions.size(), std::nullopt);
+    m_moves.clear();
+    for (std::size_t i = 0; i + 1 < m_positions.size(); ++i) {
+        const auto move = files::StoredMove(m_positions[i]);
+        if (!move)
+            break;
+        m_moves.push_back(*move);
+    }
+    m_startClock = m_setup.startHalfMoveClock ? m_setup.startHalfMoveClock() : 0;
     m_grades.clear();
     m_index = 0;
     m_status->setGeometry(8, 4, 150, 18);
@@ -307,8 +316,13 @@ void GameGraph::Next()
     m_progress->setValue(static_cast<int>(m_index));
     if (m_index == m_positions.size())
         return Finish(QStringLiteral("Kész: mélység %1").arg(m_depth));
-    Send(m_dialogue.Analyse(
-        m_positions[m_index], {}, { engine::SearchLimit::Kind::Depth, m_depth }));
+    const engine::SearchLimit limit { engine::SearchLimit::Kind::Depth, m_depth };
+    if (m_index <= m_moves.size())
+        Send(m_dialogue.Analyse(m_positions.front(),
+            { m_moves.begin(), m_moves.begin() + static_cast<std::ptrdiff_t>(m_index) }, limit,
+            m_startClock));
+    else
+        Send(m_dialogue.Analyse(m_positions[m_index], {}, limit));
 }
 
 void GameGraph::OnLine(const std::string& line)

@@ -44,8 +44,9 @@ std::vector<MoveListPlace> MovePlaces(const QStringList& lines, const rules::Pos
 // What the graph takes from the window around it.
 struct GameGraphSetup {
     std::string settingsFile;
-    // The loaded game's positions, first to last.
+    // The loaded game's positions, first to last, and the half-move clock of the first.
     std::function<std::vector<rules::PositionNode>()> positions;
+    std::function<long()> startHalfMoveClock;
     // Shows the game's position at an index.
     std::function<void(std::size_t index)> showPosition;
     // The move list (the marks and their clicks go there).
@@ -113,6 +114,10 @@ private:
     GameGraphSetup m_setup;
     QWidget* m_frame;
     bool m_shown = false;
+    // The moves between the positions, as far as they are stored: a position is sent as the
+    // game reached it, so the engine sees repetitions and the fifty-move count.
+    std::vector<rules::PackedMove> m_moves;
+    long m_startClock = 0;
     QLabel* m_status;
     QProgressBar* m_progress;
     QPushButton* m_cancel;

@@ -252,11 +252,23 @@ protected:
 
 TEST_F(GameGraphTest, GradesEveryMoveMarksTheListAndShowsAClickedPosition)
 {
+    const std::string heard = dir.Path() + "heard.txt";
+    ::setenv("LANX_FAKE_UCI_HEARD", heard.c_str(), 1);
     ChooseEngine(FAKE_UCI_ENGINE, "swing");
     PlayFourMoves();
     ASSERT_TRUE(main().RunKeyCommand(Qt::Key_G, Qt::AltModifier));
     EXPECT_TRUE(graph().IsShown());
     ASSERT_TRUE(WaitFor([&] { return !graph().Running(); }));
+    ::unsetenv("LANX_FAKE_UCI_HEARD");
+    // Each position was told as the game reached it.
+    EXPECT_EQ(dir.Read("heard.txt"),
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4\n"
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5\n"
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5 "
+        "g1f3\n"
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5 "
+        "g1f3 b8c6\n");
     ASSERT_EQ(graph().Scores().size(), 5u);
     for (const auto& score : graph().Scores())
         EXPECT_TRUE(score);
