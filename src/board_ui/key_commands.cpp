@@ -19,19 +19,13 @@ struct KeyCommand {
 
 } // namespace
 
-bool TForm1::AnalysingGame() const
-{
-    return m_state.GameMode == resources::GameMode::Analyser && m_state.WorkPhase == game::Analysis
-        && m_state.puzzle.ProblemMoveCount == 0;
-}
-
 bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
     using W = const TForm1&;
     static constexpr KeyCommand Commands[] = {
         { Qt::Key_End,
             [](W w) {
-                return w.AnalysingGame()
+                return game::AnalysingGame(w.m_state)
                     || (resources::IsNetworkMode(w.m_state.GameMode)
                         && w.m_state.input.ResultCommandAllowed);
             },
@@ -50,10 +44,10 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
                     && w.m_state.WorkPhase == game::Analysis;
             },
             [](TForm1& w) { w.ToggleAnalysisMode(); } },
-        { Qt::Key_D, [](W w) { return w.AnalysingGame() && w.m_state.game.MoveWasMade; },
+        { Qt::Key_D, [](W w) { return game::AnalysingGame(w.m_state) && w.m_state.game.MoveWasMade; },
             [](TForm1& w) { w.m_demo->Start(); } },
         // The server's header comes with the login.
-        { Qt::Key_I, [](W w) { return w.AnalysingGame() && w.m_services.headerInfo != nullptr; },
+        { Qt::Key_I, [](W w) { return game::AnalysingGame(w.m_state) && w.m_services.headerInfo != nullptr; },
             [](TForm1& w) { w.m_services.headerInfo(w.m_state.game.gameHeader); } },
         { Qt::Key_M,
             [](W w) {
@@ -67,12 +61,13 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
                     w.RenderMoveList();
             } },
         { Qt::Key_S, [](W w) { return w.m_state.demo.On; },
-            [](TForm1& w) { w.SaveShownPosition(); } },
+            [](TForm1& w) { w.m_files->SaveShownPosition(); } },
         { Qt::Key_K, [](W w) { return w.m_networkPlay->IsServer(); },
             [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
-        { Qt::Key_E, [](W w) { return w.MayUseEngine(); },
-            [](TForm1& w) { w.m_engine->Toggle(); } },
-        { Qt::Key_G, [](W w) { return w.MayReviewGame(); }, [](TForm1& w) { w.m_graph->Start(); } },
+        { Qt::Key_E, [](W w) { return w.m_engines->MayUseEngine(); },
+            [](TForm1& w) { w.m_engines->TogglePanel(); } },
+        { Qt::Key_G, [](W w) { return w.m_engines->MayReviewGame(); },
+            [](TForm1& w) { w.m_engines->StartGraph(); } },
     };
     if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace board_ui {
 
@@ -81,7 +82,8 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     // The menu first: the network part shows the mate watch's state in its item.
     CreateMenu();
     CreateControls();
-    CreateEnginePanel();
+    CreateEngines();
+    CreateAnalyserFiles();
     ConnectHandlers();
     m_boardView->SetImages(m_services.images);
     m_boardView->SetHintIcon(MakeHintIcon());
@@ -94,7 +96,7 @@ void TForm1::done(int result)
 {
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
-    EndEngineParts();
+    m_engines->End();
     platform::Form::done(result);
 }
 
@@ -141,10 +143,8 @@ void TForm1::CreateControls()
             this, place.name, place.left, place.top, place.width, 16);
         (this->*place.member)->setText(Text(place.caption));
     }
-    moveArrowTimer = new QTimer(this);
-    moveArrowTimer->setObjectName(QString::fromLatin1(ControlNames::moveArrowTimer));
-    moveArrowTimer->setInterval(100);
-    moveArrowTimer->setSingleShot(true);
+    m_lastMove = std::make_unique<LastMoveView>(*this, m_state, *m_boardView,
+        [this] { ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current()); });
     CreateNetworkPlay();
     m_moveList = std::make_unique<MoveList>(*this);
     // Messages stay whole: up to the window's right edge, on two lines when need be.
@@ -225,7 +225,7 @@ void TForm1::CreateNetworkPlay()
     setup.loadButton = loadButton;
     setup.mateWatchItem = mateWatchItem;
     setup.infoLine = infoLine;
-    setup.moveArrowTimer = moveArrowTimer;
+    setup.moveArrowTimer = m_lastMove->ArrowTimer();
     setup.players = m_players.get();
     NetworkViews& views = setup.views;
     views.redrawBoard = [this] { RedrawBoard(); };
@@ -283,6 +283,66 @@ void TForm1::CreateSolverPanel()
     m_solver = std::make_unique<SolverPanel>(*this, m_state, std::move(setup));
 }
 
+void TForm1::CreateEngines()
+{
+    AnalysisEnginesSetup setup;
+    if (m_services.settings) {
+        const std::filesystem::path settings(m_services.settings->Path());
+        setup.settingsFile = (settings.parent_path() / engine::EngineSettingsFileName).string();
+    }
+    setup.board = m_boardView->Board();
+    setup.moveList = findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    setup.resize = [this](int column) { SetClientSize(674 + column, 666); };
+    setup.demo = m_demo.get();
+    setup.infoLine = infoLine;
+    m_engines = std::make_unique<AnalysisEngines>(*this, m_state, std::move(setup));
+    m_engines->AddMenuItems(*settingsMenu);
+}
+
+void TForm1::CreateAnalyserFiles()
+{
+    AnalyserFilesSetup setup;
+    setup.messageLine = messageLine;
+    setup.infoLine = infoLine;
+    setup.saveAnchor = [this] { return AnchorRect(Anchor::Save); };
+    setup.exitAnchor = [this] { return AnchorRect(Anchor::Exit); };
+    setup.closeWindow = [this] { SetModalResult(platform::mrCancel); };
+    setup.showLoaded = [this](files::FileContent content, const std::string& path) {
+        SetCaption(QString::fromStdString(path));
+        m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
+        RenderMoveList();
+        if (content == files::FileContent::Game) {
+            for (QWidget* hidden :
+                std::initializer_list<QWidget*> { editorOverlay, loadButton, continueButton })
+                hidden->hide();
+            m_solver->SetButtonShown(false);
+            saveButton->show();
+            takeBackButton->show();
+            m_caption.word = QStringLiteral("ELEMZÉS - ");
+            setWindowTitle(m_caption.Text());
+        }
+        RedrawBoard();
+        ReplayMoveList();
+    };
+    m_files = std::make_unique<AnalyserFiles>(*this, m_core.game, m_services, std::move(setup));
+}
+
+void TForm1::OnSaveClicked()
+{
+    if (m_state.GameMode == resources::GameMode::Server)
+        m_networkPlay->SaveGame();
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
+        m_files->SaveGame();
+}
+
+void TForm1::OnLoadClicked()
+{
+    if (m_state.GameMode == resources::GameMode::Server)
+        m_networkPlay->LoadContinuation();
+    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
+        m_files->Load();
+}
+
 void TForm1::DrawGearIcon()
 {
     auto& gear = settingsIcon->canvas();
@@ -332,8 +392,8 @@ void TForm1::ConnectHandlers()
         if (b == Qt::LeftButton && m_editor)
             m_editor->OnPaletteReleased(x, y);
     };
-    m_moveList->onPress = [this](Qt::MouseButton button) { OnMoveListPressed(button); };
-    m_moveList->onRelease = [this](Qt::MouseButton button) { OnMoveListReleased(button); };
+    m_moveList->onPress = [this](Qt::MouseButton button) { m_lastMove->OnListPressed(button); };
+    m_moveList->onRelease = [this](Qt::MouseButton) { m_lastMove->OnListReleased(); };
     // The window sees every key before its controls do.
     m_moveList->ForwardKeysTo(this);
     m_networkPlay->ForwardKeysTo(this);
@@ -345,14 +405,14 @@ void TForm1::ConnectHandlers()
         if (m_editor)
             m_editor->OnContinueClicked();
     });
-    connect(moveArrowTimer, &QTimer::timeout, this, [this] { OnMoveArrowTimeout(); });
     connect(demoModeItem, &QAction::triggered, this, [this] {
-        if (AnalysingGame())
+        if (game::AnalysingGame(m_state))
             m_demo->Start();
     });
     connect(stepForwardItem, &QAction::triggered, this, [this] { m_demo->StepForward(); });
     connect(stepBackItem, &QAction::triggered, this, [this] { m_demo->StepBack(); });
-    connect(savePositionItem, &QAction::triggered, this, [this] { SaveShownPosition(); });
+    connect(
+        savePositionItem, &QAction::triggered, this, [this] { m_files->SaveShownPosition(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { OnExitClicked(); });
     connect(helpButton, &QPushButton::clicked, this, [this] { OnHelpClicked(); });
     connect(frameInfoItem, &QAction::triggered, this, [this] { OnFrameInfoToggled(); });
@@ -468,7 +528,7 @@ void TForm1::OnHelpClicked()
 
 void TForm1::OnFrameInfoToggled()
 {
-    m_core.game.ToggleFrameInfo();
+    m_core.game.Toggle(game::GameCore::Switch::FrameInfo);
     if (m_services.settings)
         m_services.settings->WriteSetting("Trg_Kinfo", m_state.frameInfo ? "True" : "False");
     RefreshFlagControls();
@@ -488,25 +548,13 @@ bool TForm1::PumpUntil(const std::function<bool()>& done, std::chrono::milliseco
     return reached;
 }
 
-void TForm1::Wait(int milliseconds)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PumpUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
-    QApplication::restoreOverrideCursor();
-}
-
-void TForm1::CopyPositionAsFen()
-{
-    if (!m_state.game.history)
-        return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(game::CopiedFen(m_state)));
-}
-
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+C reaches the window only when no text field took it for itself.
+    // The shown position's FEN goes with the counters counted along the game.
     if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_C) {
-        CopyPositionAsFen();
+        if (m_state.game.history)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(game::CopiedFen(m_state)));
         event->accept();
         return;
     }

@@ -5,16 +5,18 @@
 // controls, joins them to the game core and draws the board; it keeps the buttons, labels and
 // pop-up menu the parts share.
 
+#include "board_ui/analyser_files.h"
+#include "board_ui/analysis_engines.h"
 #include "board_ui/board_view.h"
 #include "board_ui/captured_tables.h"
 #include "board_ui/demo_mode.h"
 #include "board_ui/editor_input.h"
-#include "board_ui/engine_panel.h"
-#include "board_ui/game_graph.h"
+#include "board_ui/last_move_view.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_play.h"
 #include "board_ui/player_panels.h"
 #include "board_ui/solver_panel.h"
+#include "board_ui/window_services.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
 #include "game/game_core.h"
@@ -46,68 +48,7 @@
 #include <memory>
 #include <string>
 
-namespace resources {
-class HelpWindow;
-class PieceImageSet;
-class ResourcePack;
-class SettingsFile;
-class SoundOutput;
-}
-
-namespace net {
-class ClientRole;
-class ServerRole;
-}
-
-namespace solver {
-class MateSolver;
-}
-
 namespace board_ui {
-
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm8;
-
-// What the main window takes from its surroundings; tests give their own.
-struct MainWindowServices {
-    // The file dialogs' initial folder (the program's own folder unless installed).
-    std::string programDirectory;
-    // Where the network roles' event logs are written.
-    std::string logDirectory;
-    resources::SettingsFile* settings = nullptr;
-    resources::ResourcePack* pack = nullptr;
-    const resources::PieceImageSet* images = nullptr;
-    resources::HelpWindow* help = nullptr;
-    resources::SoundOutput* soundOutput = nullptr;
-    platform::NowFunction now = platform::SystemNow;
-    // Ends the whole program at once ("Exit" during a puzzle run).
-    std::function<void()> endProgram;
-    // Milliseconds of a steady clock for the network clocks; default: the system's.
-    net::NowMs steadyNow;
-    // Tells the user about a failure the platform would report in a message box.
-    std::function<void(const QString&)> showError;
-    // Shows an internal inconsistency and ends the program.
-    rules::StopProgram stopProgram;
-    // Shows a save (or open) dialog; the chosen file's full path, or nothing when cancelled.
-    std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
-    // The game header dialog: filled from the header, shown until its content is accepted,
-    // stored into the header.
-    std::function<void(files::GameHeader&)> gameHeaderDialog;
-    // The header information window (Alt+I).
-    std::function<void(const files::GameHeader&)> headerInfo;
-    // The launcher's status line.
-    std::function<void(const QString&)> launcherStatus;
-    TForm2* promotionPicker = nullptr;
-    TForm3* scoreDialog = nullptr;
-    TForm4* yesNoPopup = nullptr;
-    // The solver: its information window (Alt+X), its buffers, and the pause before the
-    // machine answers a defence.
-    TForm8* solverInfo = nullptr;
-    solver::SolverSettings solverSettings;
-    std::chrono::milliseconds replyPause { 3000 };
-};
 
 // The core layers' writers of the mode run's state. The window reads the state and changes
 // it only through these; the owner of the state makes them.
@@ -172,8 +113,8 @@ public:
 
     MainWindowServices& services() { return m_services; }
     BoardView& boardView() { return *m_boardView; }
-    EnginePanel& enginePanel() { return *m_engine; }
-    GameGraph& gameGraph() { return *m_graph; }
+    // The engine's live panel and the game's graph.
+    AnalysisEngines& engines() { return *m_engines; }
     resources::SoundEvents& sounds() { return *m_sounds; }
     // Recreates the sound decisions for the mode of the state.
     void ResetSounds();
@@ -229,9 +170,6 @@ public:
     // Navigation.
     void OnTakeBackClicked();
     void OnFlipClicked();
-    void OnMoveListPressed(Qt::MouseButton button);
-    void OnMoveListReleased(Qt::MouseButton button);
-    void OnMoveArrowTimeout();
 
     // Keyboard commands; true when the key was a command that fired.
     bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
@@ -240,14 +178,8 @@ public:
     // Alt+A and the top-left icon.
     void ToggleAnalysisMode();
 
-    // The mate watch of network play: the first move of the shortest mate in at most n moves
-    // for the side to move of `node`; nothing when there is none.
-    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n)
-    {
-        return m_solver->WatchMateInN(node, n);
-    }
-    // Ctrl+C: the shown position's FEN on the clipboard, counters counted along the game.
-    void CopyPositionAsFen();
+    // The solver's part: "Megold", the solution tree and the mate watch of network play.
+    SolverPanel& solverPanel() { return *m_solver; }
 
     // The players' bar of the network modes.
     PlayerPanels& players() { return *m_players; }
@@ -259,8 +191,6 @@ public:
     // Handles window events until `done` holds or the deadline passes; false on the deadline.
     // While it runs, the board takes no move.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
-    // Waits while the window keeps handling events.
-    void Wait(int milliseconds);
     // Whether the board takes a move or command now: no wait or search holds it.
     bool InputOpen() const { return game::InputFree(m_state); }
     // Holds the board closed to moves and commands while it lives (a search, a wait).
@@ -279,10 +209,8 @@ public:
         TForm1& m_window;
     };
 
-    // File commands.
+    // "Mentés" and "Betöltés": the server's save and continuation, the analyser's files.
     void OnSaveClicked();
-    // Alt+S in demo mode: the shown position as a start-position file of its own.
-    void SaveShownPosition();
     void OnLoadClicked();
 
     // Ends the mode run's window; the solver's information window goes with it.
@@ -304,23 +232,12 @@ private:
     void DrawPickUpFrame(int file, int rank, const std::vector<rules::SquareCode>& targets);
     void ShowMadeMove(const game::MoveReport& report);
     void Refuse(rules::SquareCode from);
-    void ShowLastMove(const game::LastMoveRecord& record);
     void Stop(const std::string& message);
-    void AnalyserSave();
-    void AnalyserLoad();
-    // Analysis of a game (not of a puzzle): demo mode, the header and resignation are offered.
-    bool AnalysingGame() const;
     // The solver's part, made with the window's controls.
     void CreateSolverPanel();
-    // The engine's part, and its switch (Alt+E, analyser only).
-    void CreateEnginePanel();
-    bool MayUseEngine() const;
-    void ShowToEngine(const rules::PositionNode& position);
-    // The game's graph (Alt+G, a loaded game in the analyser) and the position a click on it
-    // or on a marked move shows.
-    bool MayReviewGame() const;
-    void ShowGamePosition(std::size_t index);
-    void EndEngineParts();
+    // The engine's parts, the analyser's file commands.
+    void CreateEngines();
+    void CreateAnalyserFiles();
 
     // Demo mode, drawing through the window's controls.
     void CreateDemoMode();
@@ -336,8 +253,9 @@ private:
     // Where the last piece was pressed: a release there is a click, and the piece stays up.
     QPoint m_pressPixel;
     std::unique_ptr<SolverPanel> m_solver;
-    std::unique_ptr<EnginePanel> m_engine;
-    std::unique_ptr<GameGraph> m_graph;
+    std::unique_ptr<AnalysisEngines> m_engines;
+    std::unique_ptr<AnalyserFiles> m_files;
+    std::unique_ptr<LastMoveView> m_lastMove;
     std::unique_ptr<PlayerPanels> m_players;
     std::unique_ptr<CapturedTables> m_capturedTables;
     std::unique_ptr<DemoMode> m_demo;
@@ -369,7 +287,6 @@ private:
     QAction* stepBackItem;
     QAction* savePositionItem;
     QAction* headerEditItem;
-    QTimer* moveArrowTimer;
 };
 
 // Caption of the frame-info menu item for the flag.

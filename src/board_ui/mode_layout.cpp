@@ -43,7 +43,7 @@ void TForm1::ResetControls()
     // The server moves "Mentés"; put it back so no mode inherits another's layout.
     saveButton->move(384, 595);
     editorOverlay->SetTransparent(false);
-    moveArrowTimer->stop();
+    m_lastMove->Stop();
     headerEditItem->setEnabled(false);
     if (m_services.yesNoPopup)
         m_services.yesNoPopup->ResetTail();

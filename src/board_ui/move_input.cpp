@@ -8,7 +8,7 @@ namespace board_ui {
 
 void TForm1::ToggleAnalysisMode()
 {
-    m_core.game.ToggleAnalysisMode();
+    m_core.game.Toggle(game::GameCore::Switch::AnalysisMode);
     m_boardView->ShowAnalysisIcon(m_state.board.AnalysisMode);
 }
 
@@ -31,13 +31,13 @@ bool TForm1::CornerIconClick(int x, int y)
             [](TForm1& w) { w.ToggleAnalysisMode(); } },
         { 426, 426, [](const TForm1&) { return true; },
             [](TForm1& w) {
-                w.m_core.game.ToggleSound();
+                w.m_core.game.Toggle(game::GameCore::Switch::Sound);
                 w.m_sounds->RefreshSoundOn(w.m_state.ModeSoundFlags);
                 w.m_boardView->ShowSoundIcon(w.m_sounds->SoundOn() != 0);
             } },
         { 1, 426, [](const TForm1&) { return true; },
             [](TForm1& w) {
-                w.m_core.game.ToggleMoveHints();
+                w.m_core.game.Toggle(game::GameCore::Switch::MoveHints);
                 w.m_boardView->ShowHintsIcon(w.m_state.board.MoveHintsOn);
             } },
     };
@@ -63,12 +63,8 @@ void TForm1::OnBoardPressed(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || !InputOpen())
         return;
-    if (moveArrowTimer->isActive() && m_state.GameMode != resources::GameMode::Analyser
-        && m_state.game.history) {
-        moveArrowTimer->stop();
-        ShowPosition(game::DisplayMode::RedrawOnly, m_state.game.history->Current());
+    if (m_lastMove->DismissArrow())
         return;
-    }
     if (CornerIconClick(x, y))
         return;
     if (!m_state.input.MayMove || !m_state.game.history)

@@ -41,7 +41,7 @@ void TForm1::ShowPosition(game::DisplayMode mode, const rules::PositionNode& p)
         }
     }
     RefreshFlagControls();
-    ShowToEngine(p);
+    m_engines->Follow(p);
 }
 
 void TForm1::ReplayMoveList()

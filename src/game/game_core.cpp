@@ -24,6 +24,29 @@ void GameCore::Reset(resources::GameMode mode, bool frameInfo)
     }
 }
 
+void GameCore::Toggle(Switch which)
+{
+    switch (which) {
+    case Switch::FrameInfo:
+        m_state.frameInfo = !m_state.frameInfo;
+        break;
+    case Switch::AnalysisMode:
+        m_state.board.AnalysisMode = !m_state.board.AnalysisMode;
+        break;
+    case Switch::MoveHints:
+        m_state.board.MoveHintsOn = !m_state.board.MoveHintsOn;
+        break;
+    case Switch::Sound:
+        m_state.ModeSoundFlags.Toggle(m_state.GameMode);
+        break;
+    }
+}
+
+std::optional<resources::EventLogBuffer> GameCore::TakeNetworkLog()
+{
+    return std::exchange(m_state.log, std::nullopt);
+}
+
 void GameCore::StartAnalyserBoard()
 {
     m_state.game.history.emplace(rules::EmptyAnalyserPosition());

@@ -43,23 +43,21 @@ public:
     // the position editor, the network modes in play), with the frame info as the settings
     // keep it; the analyser from the empty board, the network modes with a log and closed
     // input.
-    void DropHistory() { m_state.game.history.reset(); }
     void Reset(resources::GameMode mode, bool frameInfo);
-    void ToggleFrameInfo() { m_state.frameInfo = !m_state.frameInfo; }
     void StartAnalyserBoard();
     // A network mode run begins: its log is opened and nobody moves before the game starts.
     void StartNetworkRun();
-    void CloseNetworkLog() { m_state.log.reset(); }
+    // A network mode run ends: its log leaves the state, to be saved.
+    std::optional<resources::EventLogBuffer> TakeNetworkLog();
     void AppendLog(const std::string& time, const std::string& message);
 
-    // The board's switches.
+    // The user's switches: the frame info, and the board's corner switches.
+    enum class Switch { FrameInfo, AnalysisMode, MoveHints, Sound };
+    void Toggle(Switch which);
     // Flips the board when a move could be made; true when it did.
     bool FlipForPlay();
     // Flips the shown demo position; true when demo mode is on.
     bool FlipInDemo();
-    void ToggleAnalysisMode() { m_state.board.AnalysisMode = !m_state.board.AnalysisMode; }
-    void ToggleMoveHints() { m_state.board.MoveHintsOn = !m_state.board.MoveHintsOn; }
-    void ToggleSound() { m_state.ModeSoundFlags.Toggle(m_state.GameMode); }
 
     // Moves by hand and by the machine.
     // Picks the piece on `square` (file, rank; nothing: outside the playing area) up when the

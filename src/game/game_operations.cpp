@@ -36,6 +36,12 @@ TakeBackReport GameCore::TakeBack(const rules::StopProgram& stop)
     return TakeBackReport::TookBack;
 }
 
+bool AnalysingGame(const ModeRunState& state)
+{
+    return state.GameMode == resources::GameMode::Analyser && state.WorkPhase == Analysis
+        && state.puzzle.ProblemMoveCount == 0;
+}
+
 bool MayDeclareResult(const ModeRunState& state)
 {
     return state.game.history && state.game.history->Current().result == 0;

@@ -23,6 +23,9 @@ enum class TakeBackReport {
 // A result the side to move declares.
 enum class Declaration { Resign, Draw };
 
+// Whether the analyser works on a game (not on a puzzle or in the editor): demo mode, the
+// header and resignation are offered, and the engines may judge it.
+bool AnalysingGame(const ModeRunState& state);
 // Whether the side to move can declare a result now (the game is running).
 bool MayDeclareResult(const ModeRunState& state);
 // Whether the side to move, being in check, may only resign.

@@ -53,12 +53,11 @@ void SetUpNetwork(ModeRunContext& ctx)
 
 void ResetForMode(ModeRunContext& ctx, GameMode mode)
 {
-    ctx.core.DropHistory();
+    ctx.core.Reset(mode, ctx.settings.ReadBoolSetting("Trg_Kinfo"));
     ctx.launcher.Label1->clear();
     ctx.main.ResetControls();
     ctx.help.ClearText();
     ctx.pack.ClearSectionLoaded();
-    ctx.core.Reset(mode, ctx.settings.ReadBoolSetting("Trg_Kinfo"));
     ctx.main.ResetSounds();
 }
 
@@ -118,12 +117,12 @@ void TearDownMode(ModeRunContext& ctx)
         const std::string& folder = w.services().logDirectory;
         const std::string path = folder + resources::LogFileName(s.GameMode == GameMode::Server);
         std::string error;
-        const bool saved = platform::EnsureFolder(folder, error) && s.log->SaveTo(path, error);
+        const auto log = ctx.core.TakeNetworkLog();
+        const bool saved = platform::EnsureFolder(folder, error) && log->SaveTo(path, error);
         if (!saved && w.services().showError)
             w.services().showError(
                 QStringLiteral("A naplófájl nem írható: %1 (%2)")
                     .arg(QString::fromStdString(path), QString::fromStdString(error)));
-        ctx.core.CloseNetworkLog();
     }
     ctx.soundOutput.FreeBuffers();
 }

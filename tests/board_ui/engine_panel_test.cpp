@@ -32,7 +32,7 @@ protected:
             << "path=" << path << "\nlines=" << lines << "\n";
         ::setenv("LANX_FAKE_UCI", script, 1);
     }
-    board_ui::EnginePanel& panel() { return main().enginePanel(); }
+    board_ui::EnginePanel& panel() { return main().engines().panel(); }
     bool PressAltE() { return main().RunKeyCommand(Qt::Key_E, Qt::AltModifier); }
     template <typename Done> bool WaitFor(Done done, int ms = 60000)
     {
@@ -205,7 +205,7 @@ TEST(MovePlaces, FindEachMoveOfTheListAndOfDemoPages)
 
 class GameGraphTest : public EnginePanelTest {
 protected:
-    board_ui::GameGraph& graph() { return main().gameGraph(); }
+    board_ui::GameGraph& graph() { return main().engines().graph(); }
     platform::Memo* list() { return testsupport::Child<platform::Memo>(main(), "Memo1"); }
     void PlayFourMoves()
     {

@@ -204,7 +204,7 @@ TEST_F(FileCommands, DemoModeExportsTheShownPositionAndRefusesAMate)
     Drag("d8", "h4"); // mate
     main().demo().Start();
     answer = "mate.Lanx";
-    main().SaveShownPosition();
+    EXPECT_TRUE(main().RunKeyCommand(Qt::Key_S, Qt::AltModifier));
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Nem szelektálható állás"));
     EXPECT_FALSE(dir.Exists("mate.Lanx"));
 }

@@ -240,27 +240,17 @@ TEST_F(AnalyserBoard, PressingTheListShowsTheLastMoveAgain)
 {
     Analyse(Start);
     Drag("g1", "f3");
-    main().OnMoveListPressed(Qt::LeftButton);
-    EXPECT_NE(BoardPixel(Centre("g1")), colors::Cream.rgb()); // the knight is back on g1
-    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb()); // under the arrow's tip
-    main().OnMoveListReleased(Qt::LeftButton);
-    EXPECT_EQ(BoardPixel(Centre("g1") + QPoint(-20, -20)), colors::BtnShadow.rgb());
-    EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
-}
-
-TEST_F(AnalyserBoard, TheMouseOnTheListReachesTheWindow)
-{
-    Analyse(Start);
-    Drag("g1", "f3");
     QWidget* list = Child<platform::Memo>(main(), "Memo1")->viewport();
     const QPointF inside(10, 10);
     QMouseEvent press(QEvent::MouseButtonPress, inside, list->mapToGlobal(inside), Qt::LeftButton,
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &press);
-    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb());
+    EXPECT_NE(BoardPixel(Centre("g1")), colors::Cream.rgb()); // the knight is back on g1
+    EXPECT_EQ(BoardPixel(Centre("f3")), colors::Teal.rgb()); // under the arrow's tip
     QMouseEvent release(QEvent::MouseButtonRelease, inside, list->mapToGlobal(inside),
         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list, &release);
+    EXPECT_EQ(BoardPixel(Centre("g1") + QPoint(-20, -20)), colors::BtnShadow.rgb());
     EXPECT_NE(BoardPixel(Centre("f3")), colors::Teal.rgb());
 }
 
@@ -398,7 +388,7 @@ TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMea
         openDuringWait = main().InputOpen();
         Drag("e2", "e4"); // a move arriving during the wait is not taken
     });
-    main().Wait(60);
+    main().PumpUntil([] { return false; }, std::chrono::milliseconds(60));
     EXPECT_TRUE(handled);
     EXPECT_FALSE(openDuringWait);
     EXPECT_TRUE(main().InputOpen());

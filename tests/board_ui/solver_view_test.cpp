@@ -323,10 +323,10 @@ TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
 TEST_F(SolverWindow, TheMateWatchFindsTheFirstMoveOfTheShortestMate)
 {
     Analyse(TwoKeys);
-    const auto first = main().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
+    const auto first = main().solverPanel().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
     ASSERT_TRUE(first);
     EXPECT_EQ(solver::FromToText(*first), "c6c7");
-    EXPECT_FALSE(main().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
+    EXPECT_FALSE(main().solverPanel().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
     EXPECT_TRUE(main().InputOpen());
 }
 

@@ -1,14 +1,9 @@
-// The save and load commands of the analyser; the server's go to the network part.
+#include "board_ui/analyser_files.h"
 
 #include "board_ui/dialogs.h"
-#include "board_ui/main_window.h"
-#include "files/game_file_reader.h"
 #include "files/game_file_writer.h"
 #include "files/pgn_reader.h"
 #include "files/safe_write.h"
-#include "game/captured_pieces.h"
-#include "game/clock_text.h"
-#include "game/game_operations.h"
 #include "game/position_export.h"
 #include "game/save_rules.h"
 
@@ -23,23 +18,17 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-void TForm1::OnSaveClicked()
+AnalyserFiles::AnalyserFiles(QWidget& window, game::GameCore& core,
+    MainWindowServices& services, AnalyserFilesSetup setup)
+    : m_window(window)
+    , m_core(core)
+    , m_state(core.State())
+    , m_services(services)
+    , m_setup(std::move(setup))
 {
-    if (m_state.GameMode == resources::GameMode::Server)
-        m_networkPlay->SaveGame();
-    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
-        AnalyserSave();
 }
 
-void TForm1::OnLoadClicked()
-{
-    if (m_state.GameMode == resources::GameMode::Server)
-        m_networkPlay->LoadContinuation();
-    else if (m_state.GameMode == resources::GameMode::Analyser && !m_state.input.PieceLifted)
-        AnalyserLoad();
-}
-
-void TForm1::AnalyserSave()
+void AnalyserFiles::SaveGame()
 {
     if (!m_state.game.history || !m_services.fileDialog)
         return;
@@ -47,10 +36,10 @@ void TForm1::AnalyserSave()
     files::GameHeader header = m_state.game.gameHeader;
     bool comment = false;
     if (m_state.game.MoveWasMade) {
-        const QRect anchor = AnchorRect(Anchor::Save);
+        const QRect anchor = m_setup.saveAnchor();
         comment = m_services.yesNoPopup
             && m_services.yesNoPopup->AskYesNo(
-                *this, FromUtf8(files::AddCommentQuestion), anchor.y(), anchor.x());
+                m_window, FromUtf8(files::AddCommentQuestion), anchor.y(), anchor.x());
         if (comment && m_services.gameHeaderDialog)
             m_services.gameHeaderDialog(header);
     }
@@ -61,15 +50,15 @@ void TForm1::AnalyserSave()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        m_setup.messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
     if (m_services.launcherStatus)
         m_services.launcherStatus(FromUtf8(files::AnalyserSavedStatus(files::BareFileName(*path))));
-    SetModalResult(platform::mrCancel);
+    m_setup.closeWindow();
 }
 
-void TForm1::AnalyserLoad()
+void AnalyserFiles::Load()
 {
     if (!m_services.fileDialog)
         return;
@@ -78,44 +67,30 @@ void TForm1::AnalyserLoad()
     if (!path)
         return;
     // Every attempt starts clean: an old message would seem to speak of this file.
-    messageLine->clear();
+    m_setup.messageLine->clear();
     auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
         // The label wraps or shrinks a long reason within its room.
-        messageLine->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
+        m_setup.messageLine->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
-    m_core.game.TakeLoadedAnalyserFile(*read);
-    SetCaption(QString::fromStdString(*path));
-    m_sounds->RefreshSoundOn(m_state.ModeSoundFlags);
-    RenderMoveList();
-    if (read->content == files::FileContent::Game) {
-        for (QWidget* hidden :
-            std::initializer_list<QWidget*> { editorOverlay, loadButton, continueButton })
-            hidden->hide();
-        m_solver->SetButtonShown(false);
-        saveButton->show();
-        takeBackButton->show();
-        m_caption.word = QStringLiteral("ELEMZÉS - ");
-        setWindowTitle(m_caption.Text());
-    }
-    RedrawBoard();
-    ReplayMoveList();
+    m_core.TakeLoadedAnalyserFile(*read);
+    m_setup.showLoaded(read->content, *path);
 }
 
-void TForm1::SaveShownPosition()
+void AnalyserFiles::SaveShownPosition()
 {
     if (!m_state.demo.On || !m_state.game.history)
         return;
-    const game::ExportCheck check = m_core.game.CheckShownPositionForExport();
+    const game::ExportCheck check = m_core.CheckShownPositionForExport();
     if (!check.selectable) {
-        messageLine->setText(QStringLiteral("Nem szelektálható állás"));
+        m_setup.messageLine->setText(QStringLiteral("Nem szelektálható állás"));
         return;
     }
-    const QRect anchor = AnchorRect(Anchor::Exit);
+    const QRect anchor = m_setup.exitAnchor();
     const bool carryFlags = m_services.yesNoPopup
         && m_services.yesNoPopup->AskYesNo(
-            *this, QStringLiteral("Flageket átörökíteni? "), anchor.y(), anchor.x());
+            m_window, QStringLiteral("Flageket átörökíteni? "), anchor.y(), anchor.x());
     const std::string bytes = game::ExportedPositionBytes(m_state, check, carryFlags);
     const auto path = m_services.fileDialog ? m_services.fileDialog(
                           files::SelectedPositionSaveDialog(m_services.programDirectory), true)
@@ -123,10 +98,10 @@ void TForm1::SaveShownPosition()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        m_setup.messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
-    infoLine->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
+    m_setup.infoLine->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
 }
 
 } // namespace board_ui
