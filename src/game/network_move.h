@@ -3,7 +3,6 @@
 // What the moves that cross the network report to the roles, and which results a player
 // declares. NetworkGame makes the moves (network_move.cpp holds its move operations).
 
-#include "game/mode_run_state.h"
 #include "rules/position.h"
 
 #include <cstdint>
