@@ -345,7 +345,7 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
         Log("GondIdő(kliens): " + std::to_string(net.clientClockSeconds) + "sec");
     }
     Log("Játszma elmentve: " + net.SavedFileName);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 void ClientRole::OnMateWatch(bool on, std::string_view)

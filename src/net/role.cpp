@@ -189,8 +189,6 @@ void Role::ShowTurn()
         Out(SetStatusText { game::SideToMoveText(current.sideToMove), true });
 }
 
-void Role::ClearLastMoves() { m_game.ForgetLastMoves(); }
-
 bool Role::PartnersTurn() const
 {
     const auto& history = m_state.game.history;
@@ -258,7 +256,7 @@ Actions Role::OwnResultDeclared()
     m_game.AddThinkingTime(OwnEnd(), SecondsSince(m_ownTurnStart));
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
     m_game.CloseTurn();
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
     DrawOwnPanel(false);
     ScoreLines("Alt+End score: ", result, true);
     return Take();
@@ -395,7 +393,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
     if (report->result != 0) {
         if (!m_server)
             Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
-        ClearLastMoves();
+        m_game.ForgetLastMoves();
         m_game.OpenBoard();
         Out(StopTimer { Timer::OwnClock });
         ScoreLines("k(score): ", report->result, !m_server);
@@ -422,7 +420,7 @@ void Role::HandleResult(const ResultDeclared& result, std::string_view wire)
     Out(StopTimer { Timer::PartnerClock });
     DrawPartnerPanel(false);
     ScoreLines("k(score): ", result.result, true);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 void Role::HandleChat(const Chat& chat)

@@ -110,7 +110,6 @@ protected:
     // The status line for the current position: the side to move, or "VÉGE" once the game has
     // ended.
     void ShowTurn();
-    void ClearLastMoves();
 
     // Whether a partner's move or result may come now: the game runs and it is his turn.
     bool PartnersTurn() const;

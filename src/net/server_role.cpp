@@ -350,7 +350,7 @@ void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view
     Out(StopTimer { Timer::PartnerClock });
     DrawPartnerPanel(false);
     ScoreLines("k(score): ", confirmed.result, true);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 Actions ServerRole::SendToPartner(const Message& message)
