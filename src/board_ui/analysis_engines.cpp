@@ -1,6 +1,8 @@
 #include "board_ui/analysis_engines.h"
 
+#include "files/pgn_writer.h"
 #include "game/game_operations.h"
+#include "rules/fen.h"
 
 namespace board_ui {
 
@@ -57,7 +59,27 @@ void AnalysisEngines::Follow(const rules::PositionNode& position)
     m_panel->SetAvailable(MayUseEngine());
     m_graph->SetAvailable(MayReviewGame());
     m_graph->CheckGame();
-    m_panel->Follow(position);
+    m_panel->Follow(position, LineTo(position));
+}
+
+engine::PlayedLine AnalysisEngines::LineTo(const rules::PositionNode& position) const
+{
+    const engine::PlayedLine alone { position, {}, 0 };
+    if (!m_state.game.history)
+        return alone;
+    const rules::GameHistory& history = *m_state.game.history;
+    const std::size_t shown = m_state.demo.On ? m_state.demo.DemoNode : history.CurrentIndex();
+    if (shown >= history.Size()
+        || rules::FenFromNode(history.At(shown)) != rules::FenFromNode(position))
+        return alone;
+    engine::PlayedLine line { history.At(0), {}, history.StartHalfMoveClock() };
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto move = files::StoredMove(history.At(i));
+        if (!move)
+            return alone;
+        line.moves.push_back(*move);
+    }
+    return line;
 }
 
 void AnalysisEngines::End()

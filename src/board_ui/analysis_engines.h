@@ -56,6 +56,9 @@ public:
 
 private:
     void ShowGamePosition(std::size_t index);
+    // How the game reached the shown `position`; the position alone when it stands outside the
+    // game's moves (the editor's board).
+    engine::PlayedLine LineTo(const rules::PositionNode& position) const;
 
     const game::ModeRunState& m_state;
     AnalysisEnginesSetup m_setup;

@@ -38,7 +38,7 @@ TForm2::TForm2(QWidget* parent)
     : platform::BubbleForm(QSize(175, 75), QRect(25, 0, 125, 75), parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { Image1MouseUp(x); };
+    Image1->onMouseUp = [this](Qt::MouseButton, int x, int) { OnPictureReleased(x); };
 }
 
 game::PromotionChoice TForm2::PickPromotion(const QWidget& mainWindow,
@@ -71,7 +71,7 @@ game::PromotionChoice TForm2::PickPromotion(const QWidget& mainWindow,
     return m_choice;
 }
 
-void TForm2::Image1MouseUp(int x)
+void TForm2::OnPictureReleased(int x)
 {
     // The strip's cells from the left: rook, bishop, queen, knight, then the empty cancel cell.
     m_choice = x >= 1 && x <= 124 ? static_cast<game::PromotionChoice>(x / 25 + 1)
@@ -86,20 +86,29 @@ TForm3::TForm3(QWidget* parent)
     setWindowFlags(
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetClientSize(251, 105);
-    Button1 = new QPushButton(QStringLiteral("Feladom"), this);
-    Button1->setGeometry(32, 24, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("Döntetlen"), this);
-    Button2->setGeometry(128, 24, 75, 25);
-    Label1 = new QLabel(this);
-    Label1->setGeometry(48, 56, 200, 16);
-    Label1->setFont(platform::MakeQFont({ QStringLiteral("Arial"), 8, true, colors::Black }));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    resignButton = new QPushButton(QStringLiteral("Feladom"), this);
+    resignButton->setObjectName(QStringLiteral("Button1"));
+    resignButton->setGeometry(32, 24, 75, 25);
+    drawButton = new QPushButton(QStringLiteral("Döntetlen"), this);
+    drawButton->setObjectName(QStringLiteral("Button2"));
+    drawButton->setGeometry(128, 24, 75, 25);
+    onlyResignRemark = new QLabel(this);
+    onlyResignRemark->setObjectName(QStringLiteral("Label1"));
+    onlyResignRemark->setGeometry(48, 56, 200, 16);
+    onlyResignRemark->setFont(
+        platform::MakeQFont({ QStringLiteral("Arial"), 8, true, colors::Black }));
+    connect(resignButton, &QPushButton::clicked, this, [this] { SetModalResult(FirstAnswer); });
+    // While only resigning is allowed the draw button closes like a cancel.
+    connect(drawButton, &QPushButton::clicked, this,
+        [this] { SetModalResult(m_onlyResign ? platform::mrCancel : SecondAnswer); });
 }
 
 std::optional<game::Declaration> TForm3::AskResignOrDraw(
-    const QWidget& mainWindow, bool whiteToMove)
+    const QWidget& mainWindow, bool whiteToMove, bool onlyResign)
 {
+    m_onlyResign = onlyResign;
+    onlyResignRemark->setText(
+        onlyResign ? QStringLiteral("Csak a Feladás választható") : QString());
     const QPoint origin = ClientOrigin(mainWindow);
     SetPlace(origin.x() + 440, origin.y() + 485);
     setWindowTitle(
@@ -112,14 +121,6 @@ std::optional<game::Declaration> TForm3::AskResignOrDraw(
     default:
         return std::nullopt;
     }
-}
-
-void TForm3::Button1Click() { SetModalResult(FirstAnswer); }
-
-// The remark says only resigning is allowed: the draw button closes like a cancel.
-void TForm3::Button2Click()
-{
-    SetModalResult(Label1->text().isEmpty() ? SecondAnswer : platform::mrCancel);
 }
 
 BubbleLayout YesNoLayout(int cx, int cy, int tailToggle)
@@ -143,7 +144,7 @@ TForm4::TForm4(QWidget* parent)
     : platform::BubbleForm(QSize(250, 95), QRect(0, 0, 250, 95), parent)
 {
     setObjectName(QStringLiteral("TForm4"));
-    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { OnPicturePressed(x, y); };
 }
 
 bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left)
@@ -188,7 +189,7 @@ bool TForm4::AskYesNo(const QWidget& mainWindow, const QString& question, int to
     return result == FirstAnswer;
 }
 
-void TForm4::Image1MouseDown(int x, int y)
+void TForm4::OnPicturePressed(int x, int y)
 {
     const int h = m_layout.h;
     auto inside
@@ -204,7 +205,7 @@ PictureDialog::PictureDialog(const char* name, QWidget* parent)
     setObjectName(QString::fromLatin1(name));
     Image1 = new platform::ImageControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->onMouseDown = [this](Qt::MouseButton, int, int) { Image1MouseDown(); };
+    Image1->onMouseDown = [this](Qt::MouseButton, int, int) { OnPicturePressed(); };
 }
 
 } // namespace board_ui

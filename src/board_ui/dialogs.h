@@ -40,7 +40,7 @@ public:
     game::PromotionChoice PickPromotion(const QWidget& mainWindow,
         const resources::PieceImageSet* images, bool white, int column, bool topRow);
     // The picker's release at image x.
-    void Image1MouseUp(int x);
+    void OnPictureReleased(int x);
 
 private:
     game::PromotionChoice m_choice = game::PromotionChoice::Cancel;
@@ -51,14 +51,18 @@ class TForm3 : public platform::Form {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    // The player's declaration, or nothing when the dialog was closed or the draw is not allowed.
-    std::optional<game::Declaration> AskResignOrDraw(const QWidget& mainWindow, bool whiteToMove);
-    void Button1Click();
-    void Button2Click();
+    // The player's declaration, or nothing when the dialog was closed or the draw is not allowed
+    // (`onlyResign`: the side is in check, the remark says so and the draw button cancels).
+    std::optional<game::Declaration> AskResignOrDraw(
+        const QWidget& mainWindow, bool whiteToMove, bool onlyResign);
 
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLabel* Label1;
+    // "Button1", "Button2", "Label1".
+    QPushButton* resignButton;
+    QPushButton* drawButton;
+    QLabel* onlyResignRemark;
+
+private:
+    bool m_onlyResign = false;
 };
 
 // Layout of a yes/no bubble for a question of text size (cx, cy).
@@ -78,7 +82,7 @@ public:
 
     // Asks until "I" or "N" is hit; top/left: the asking button in main-window client pixels.
     bool AskYesNo(const QWidget& mainWindow, const QString& question, int top, int left);
-    void Image1MouseDown(int x, int y);
+    void OnPicturePressed(int x, int y);
     // Forgets the tail shape (every mode start).
     void ResetTail() { m_tailToggle = 0; }
     int TailToggle() const { return m_tailToggle; }
@@ -95,7 +99,7 @@ private:
 class PictureDialog : public platform::Form {
 public:
     PictureDialog(const char* name, QWidget* parent = nullptr);
-    void Image1MouseDown() { SetModalResult(platform::mrCancel); }
+    void OnPicturePressed() { SetModalResult(platform::mrCancel); }
 
     platform::ImageControl* Image1;
 };

@@ -182,7 +182,7 @@ void EnginePanel::StartEngine()
     const engine::EngineSettings settings = engine::LoadEngineSettings(m_setup.settingsFile);
     m_engineName = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     m_problem.reset();
-    m_analysedFen.clear();
+    m_analysedLine.clear();
     m_dialogue = engine::UciDialogue(settings.options);
     m_title->setText(QStringLiteral("Elemzőmotor indul …"));
     m_evaluation->clear();
@@ -234,12 +234,13 @@ void EnginePanel::SwitchOff()
         m_setup.widen(0);
 }
 
-void EnginePanel::Follow(const rules::PositionNode& position)
+void EnginePanel::Follow(const rules::PositionNode& position, engine::PlayedLine line)
 {
     m_shown = position;
+    m_line = std::move(line);
     if (!m_on)
         return;
-    if (rules::FenFromNode(position) == m_analysedFen) {
+    if (engine::PlayedLineKey(m_line) == m_analysedLine) {
         ShowArrow(); // the board may have turned
         return;
     }
@@ -250,8 +251,8 @@ void EnginePanel::Analyse()
 {
     if (!m_on || m_problem || !m_channel || !m_shown)
         return;
-    m_analysedFen = rules::FenFromNode(*m_shown);
-    Send(m_dialogue.Analyse(*m_shown, {}, {}));
+    m_analysedLine = engine::PlayedLineKey(m_line);
+    Send(m_dialogue.Analyse(m_line.start, m_line.moves, {}, m_line.startHalfMoveClock));
     // The old position's lines go at once, and the new position's first line shows as soon
     // as it comes: the redraw limit counts from there.
     m_renderTimer.stop();
@@ -341,7 +342,7 @@ void EnginePanel::Render()
     const engine::Analysis& analysis = m_dialogue.Current();
     const std::string minus = Minus().toStdString();
     const std::vector<engine::AnalysisLine> lines = analysis.Lines();
-    const bool current = !m_analysedFen.empty() && m_dialogue.Searching();
+    const bool current = !m_analysedLine.empty() && m_dialogue.Searching();
     m_evaluation->setText(lines.empty() || !current
             ? QString()
             : QString::fromStdString(engine::EvaluationText(lines[0].white, minus)));
@@ -372,11 +373,11 @@ void EnginePanel::ShowUnanalysable()
         || legality == rules::LegalityCode::Checkmate
         || legality == rules::LegalityCode::DoubleStalemate;
     const int verdict = playable ? rules::JudgePosition(open).code : rules::VerdictCode::None;
-    m_evaluation->setText(verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
-            : verdict == rules::VerdictCode::Stalemate        ? QStringLiteral("PATT")
-                                                              : QString());
-    m_info->setText(
-        m_evaluation->text().isEmpty() ? QStringLiteral("Ez az állás nem elemezhető") : QString());
+    const QString ended = verdict == rules::VerdictCode::Mate ? QStringLiteral("MATT")
+        : verdict == rules::VerdictCode::Stalemate            ? QStringLiteral("PATT")
+                                                              : QString();
+    m_evaluation->setText(ended);
+    m_info->setText(ended.isEmpty() ? QStringLiteral("Ez az állás nem elemezhető") : QString());
     for (QLabel* line : m_lines)
         line->clear();
     m_arrow->Show(std::nullopt, 1);
@@ -387,7 +388,7 @@ void EnginePanel::ShowArrow()
     const engine::Analysis& analysis = m_dialogue.Current();
     const auto best = analysis.BestMove();
     const bool current = m_on && !m_problem && m_dialogue.Searching() && m_shown
-        && rules::FenFromNode(*m_shown) == m_analysedFen;
+        && engine::PlayedLineKey(m_line) == m_analysedLine;
     const int whiteAtBottom = m_setup.whiteAtBottom ? m_setup.whiteAtBottom() : 1;
     if (m_setup.board)
         m_arrow->setGeometry(m_setup.board->geometry());

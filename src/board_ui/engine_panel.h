@@ -82,9 +82,9 @@ public:
     void SwitchOn();
     // Stops the search, ends the engine and closes the column.
     void SwitchOff();
-    // The board shows `position` now: the engine follows it (the arrow is redrawn for the
-    // board's orientation when it is the same position).
-    void Follow(const rules::PositionNode& position);
+    // The board shows `position` now, reached by `line`: the engine follows it (the arrow is
+    // redrawn for the board's orientation when it is the same line).
+    void Follow(const rules::PositionNode& position, engine::PlayedLine line);
 
     // What the panel shows, for the tests.
     QString EvaluationText() const { return m_evaluation->text(); }
@@ -129,7 +129,9 @@ private:
     engine::UciDialogue m_dialogue;
     std::optional<engine::EngineProblem> m_problem;
     std::optional<rules::PositionNode> m_shown;
-    std::string m_analysedFen;
+    // The game's way to the shown position, and the search's (empty before the first).
+    engine::PlayedLine m_line;
+    std::string m_analysedLine;
     QTimer m_startTimer;
     QTimer m_renderTimer;
     QElapsedTimer m_sinceRender;

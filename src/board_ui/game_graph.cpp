@@ -245,6 +245,7 @@ void GameGraph::Start()
     m_status->setWordWrap(false);
     m_view->show();
     m_frame->show();
+    m_shown = true;
     if (m_setup.relayout)
         m_setup.relayout();
     m_progress->setRange(0, static_cast<int>(m_positions.size()));
@@ -381,6 +382,7 @@ void GameGraph::Close()
     m_grades.clear();
     m_positions.clear();
     m_frame->hide();
+    m_shown = false;
     ApplyMarks();
     if (m_setup.relayout)
         m_setup.relayout();

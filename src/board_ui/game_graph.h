@@ -82,7 +82,7 @@ public:
 
     void AddMenuItem(QMenu& menu);
     void SetAvailable(bool available);
-    bool IsShown() const { return m_frame->isVisible(); }
+    bool IsShown() const { return m_shown; }
     bool Running() const { return m_running; }
     // Evaluates the game afresh (the column opens); a second call while it runs does nothing.
     void Start();
@@ -112,6 +112,7 @@ private:
 
     GameGraphSetup m_setup;
     QWidget* m_frame;
+    bool m_shown = false;
     QLabel* m_status;
     QProgressBar* m_progress;
     QPushButton* m_cancel;

@@ -91,14 +91,11 @@ void TForm1::ResignOrDraw()
 {
     if (!m_state.game.history || !m_services.scoreDialog)
         return;
-    TForm3& dialog = *m_services.scoreDialog;
-    dialog.Label1->setText(game::OnlyResignationAllowed(m_state)
-            ? QStringLiteral("Csak a Feladás választható")
-            : QString());
     if (!game::MayDeclareResult(m_state))
         return;
     const bool white = m_state.game.history->Current().sideToMove == rules::White;
-    const std::optional<game::Declaration> answer = dialog.AskResignOrDraw(*this, white);
+    const std::optional<game::Declaration> answer = m_services.scoreDialog->AskResignOrDraw(
+        *this, white, game::OnlyResignationAllowed(m_state));
     if (!answer)
         return;
     m_core.game.DeclareResult(*answer);

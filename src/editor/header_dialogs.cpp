@@ -157,7 +157,7 @@ CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
         geometry.okBox.x(), geometry.okBox.y(), OkBoxSize.width(), OkBoxSize.height());
     ImageOK->onMouseDown = [this](Qt::MouseButton button, int, int) {
         if (button == Qt::LeftButton)
-            ImageOKClick();
+            OnOkClicked();
     };
 
     Label10 = MakeLabel(this, QString(), { FieldLeft, 8 }, BubbleFont(10), LineFieldWidth);
@@ -185,7 +185,7 @@ CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
     okLabel->setFont(BubbleFont());
     okLabel->setAlignment(Qt::AlignCenter);
     okLabel->setGeometry(QRect(geometry.okBox, OkBoxSize));
-    okLabel->onMouseDown = [this] { ImageOKClick(); };
+    okLabel->onMouseDown = [this] { OnOkClicked(); };
     m_okLabel = okLabel;
 }
 
@@ -275,7 +275,7 @@ int TForm10::ShowModalFor(
         header);
 }
 
-void TForm10::ImageOKClick()
+void TForm10::OnOkClicked()
 {
     if (!m_header)
         return;
@@ -326,7 +326,7 @@ int TForm11::ShowModalFor(
         header);
 }
 
-void TForm11::ImageOKClick()
+void TForm11::OnOkClicked()
 {
     if (!m_header)
         return;
@@ -357,7 +357,7 @@ TForm12::TForm12(QWidget* parent)
     ImageCancel->SetTransparent(true);
     ImageCancel->onMouseDown = [this](Qt::MouseButton button, int, int) {
         if (button == Qt::LeftButton)
-            ImageCancelClick();
+            OnCancelClicked();
     };
 
     const QFont font = BubbleFont();
@@ -429,6 +429,6 @@ void TForm12::ShowHeaderInfo(const QWidget& mainWindow, const files::GameHeader&
     ShowModal();
 }
 
-void TForm12::ImageCancelClick() { SetModalResult(platform::mrCancel); }
+void TForm12::OnCancelClicked() { SetModalResult(platform::mrCancel); }
 
 } // namespace editor

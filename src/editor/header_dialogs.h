@@ -25,10 +25,10 @@ bool CommentLineFits(const QString& text);
 // message line and the "Fejléc OK" box. It has no cancel: Escape and the close request do nothing.
 class CommentBubbleForm : public platform::BubbleForm {
 public:
-    // Sets the header that ImageOKClick writes to (ShowModalFor sets it too).
+    // Sets the header that OnOkClicked writes to (ShowModalFor sets it too).
     void StoreInto(files::GameHeader& header) { m_header = &header; }
     // Checks and stores the fields; a press on ImageOK or its caption calls it.
-    virtual void ImageOKClick() = 0;
+    virtual void OnOkClicked() = 0;
 
     platform::ImageControl* ImageOK;
     QLineEdit* infsor1;
@@ -82,7 +82,7 @@ public:
     int ShowModalFor(
         const QWidget& mainWindow, const QRect& tovabbButton, files::GameHeader& header);
     // Stores the three lines (the handler of ImageOK and LabelOK).
-    void ImageOKClick() override;
+    void OnOkClicked() override;
 
     QLabel* LabelOK;
 };
@@ -99,7 +99,7 @@ public:
     int ShowModalFor(
         const QWidget& mainWindow, const QRect& mentesButton, files::GameHeader& header);
     // Checks and stores names, clocks and lines (the handler of ImageOK and Label_OK).
-    void ImageOKClick() override;
+    void OnOkClicked() override;
 
     QLineEdit* ServerNev;
     QLineEdit* KliensNev;
@@ -118,7 +118,7 @@ public:
     // Puts the header's lines, names and clocks into the value labels.
     void Fill(const files::GameHeader& header);
     // Closes the window with the cancel result.
-    void ImageCancelClick();
+    void OnCancelClicked();
 
     platform::ImageControl* ImageCancel;
     QLabel* Label5; // comment lines 1-3

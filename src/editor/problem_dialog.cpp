@@ -26,7 +26,7 @@ TForm7::TForm7(QWidget* parent)
     : platform::BubbleForm(QSize(300, 200), QRect(0, 0, 300, 200), parent)
 {
     setObjectName(QStringLiteral("TForm7"));
-    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { Image1MouseDown(x, y); };
+    Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { OnPicturePressed(x, y); };
     Edit1 = CreamField(this, { 80, 16, 19, 19 });
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = CreamField(this, { 80, 48, 201, 19 });
@@ -69,7 +69,7 @@ void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, Q
     m_description = nullptr;
 }
 
-void TForm7::Image1MouseDown(int x, int y)
+void TForm7::OnPicturePressed(int x, int y)
 {
     int result = platform::mrCancel;
     const QString count = Edit1->text();

@@ -17,7 +17,7 @@ public:
     // tovabbButton: the "Tovább" button in main-window client pixels.
     void Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, QString& description);
     // A press on the picture: takes valid values over, confirms on "Ok".
-    void Image1MouseDown(int x, int y);
+    void OnPicturePressed(int x, int y);
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;

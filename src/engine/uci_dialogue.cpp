@@ -122,6 +122,16 @@ void UciDialogue::TakeBestMove(const EngineLine& parsed, Reply& reply)
         reply.fault = Fault::IllegalMove;
 }
 
+std::string PlayedLineKey(const PlayedLine& line)
+{
+    std::vector<std::string> texts;
+    for (const rules::PackedMove move : line.moves)
+        texts.push_back(UciText(move));
+    return PositionCommand(rules::FenFromNode(line.start,
+                               { line.startHalfMoveClock, rules::FullMoveOf(line.start) }),
+        texts);
+}
+
 std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
     const std::vector<rules::PackedMove>& moves, SearchLimit limit, long halfMoveClock)
 {

@@ -28,6 +28,17 @@ struct EngineOptions {
     int lines = 1; // 1-3
 };
 
+// A position as a game reached it: the game's first position and clock, and the moves played
+// since. Told the moves, an engine knows the repetitions and the fifty-move count.
+struct PlayedLine {
+    rules::PositionNode start;
+    std::vector<rules::PackedMove> moves;
+    long startHalfMoveClock = 0;
+};
+
+// The "position" command's words for the line: two lines with the same words are one search.
+std::string PlayedLineKey(const PlayedLine& line);
+
 // Malformed or unknown lines in a row that make an engine's output garbage.
 constexpr int MaxGarbageLines = 64;
 

@@ -140,11 +140,11 @@ bool Application::Create(QString& error)
     Adopt(std::move(headerInfo));
 
     QObject::connect(
-        m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { SERVERClick(); });
+        m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { OnServerClicked(); });
     QObject::connect(
-        m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { KLIENSClick(); });
+        m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { OnClientClicked(); });
     QObject::connect(
-        m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { ELEMZOClick(); });
+        m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { OnAnalyserClicked(); });
     return true;
 }
 

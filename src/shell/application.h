@@ -84,9 +84,9 @@ public:
     const std::vector<platform::Form*>& forms() const { return m_forms; }
 
     // The launcher's buttons.
-    void SERVERClick() { Run(resources::GameMode::Server); }
-    void KLIENSClick() { Run(resources::GameMode::Client); }
-    void ELEMZOClick() { Run(resources::GameMode::Analyser); }
+    void OnServerClicked() { Run(resources::GameMode::Server); }
+    void OnClientClicked() { Run(resources::GameMode::Client); }
+    void OnAnalyserClicked() { Run(resources::GameMode::Analyser); }
 
 private:
     void Run(resources::GameMode mode);

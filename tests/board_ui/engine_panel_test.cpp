@@ -122,6 +122,39 @@ TEST_F(EnginePanelTest, AnEngineWritingWithoutPauseLeavesTheWindowItsEvents)
     SwitchOffAndReap();
 }
 
+TEST_F(EnginePanelTest, TheEngineIsToldTheGamesMovesAndClockSoItSeesRepetitions)
+{
+    const std::string heard = dir.Path() + "heard.txt";
+    ::setenv("LANX_FAKE_UCI_HEARD", heard.c_str(), 1);
+    ChooseEngine(FAKE_UCI_ENGINE, "normal");
+    Analyse("4k3/8/8/8/8/8/8/R3K3 w Q - 0 40");
+    testsupport::ArrangedState(*app).game.history->SetStartHalfMoveClock(12);
+    main().ShowPosition(game::DisplayMode::SideLabel, app->state().game.history->Current());
+    const std::string start = "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 12 40";
+    const auto lastHeard = [&] {
+        std::ifstream file(heard);
+        std::string line, last;
+        while (std::getline(file, line))
+            last = line;
+        return last;
+    };
+    PressAltE();
+    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start; })) << lastHeard();
+    Drag("a1", "a7");
+    Drag("e8", "d8");
+    Drag("a7", "a1");
+    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8 a7a1"; }))
+        << lastHeard();
+    // A position of the game shown in demo mode is told with the moves up to it.
+    main().demo().Start();
+    main().demo().StepBack();
+    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8"; }))
+        << lastHeard();
+    main().demo().End();
+    SwitchOffAndReap();
+    ::unsetenv("LANX_FAKE_UCI_HEARD");
+}
+
 TEST_F(EnginePanelTest, PositionsNoEngineMaySeeAreNotSent)
 {
     ChooseEngine(FAKE_UCI_ENGINE, "normal");

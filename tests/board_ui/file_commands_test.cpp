@@ -41,7 +41,7 @@ protected:
     {
         auto* popup = main().services().yesNoPopup;
         QTimer::singleShot(0, popup,
-            [popup, yes] { popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10); });
+            [popup, yes] { popup->OnPicturePressed(popup->width() - (yes ? 35 : 12), 10); });
     }
 
     std::string answer;

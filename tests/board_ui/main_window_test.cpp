@@ -104,7 +104,7 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     QPoint pickerPlace;
     QTimer::singleShot(0, picker, [&] {
         pickerPlace = picker->pos() - main().mapToGlobal(QPoint(0, 0));
-        picker->Image1MouseUp(110); // the empty end of the strip
+        picker->OnPictureReleased(110); // the empty end of the strip
     });
     Drag("b7", "b8");
     EXPECT_EQ(pickerPlace, QPoint(71, 71));
@@ -116,7 +116,7 @@ TEST_F(AnalyserBoard, PromotionThroughThePickerAndItsCancel)
     QTimer::singleShot(0, picker, [&] {
         for (int cell = 0; cell < 5; ++cell)
             cellsInMask += picker->mask().contains(QPoint(25 + 25 * cell + 12, 37)) ? 1 : 0;
-        picker->Image1MouseUp(60);
+        picker->OnPictureReleased(60);
     });
     Drag("b7", "b8");
     EXPECT_EQ(cellsInMask, 5);
@@ -179,12 +179,12 @@ TEST_F(AnalyserBoard, ResignAndDrawThroughTheDialog)
 {
     Analyse("4k3/8/8/8/8/8/8/4K2r w - - 0 1"); // white in check
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->drawButton->click(); });
     EXPECT_TRUE(main().RunKeyCommand(Qt::Key_End, Qt::AltModifier));
-    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Csak a Feladás választható"));
+    EXPECT_EQ(dialog->onlyResignRemark->text(), QStringLiteral("Csak a Feladás választható"));
     EXPECT_EQ(app->state().game.history->Current().result, 0);
 
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->resignButton->click(); });
     main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 6);
     EXPECT_EQ(Lines().last(), QStringLiteral(" Világos feladta"));
@@ -198,7 +198,7 @@ TEST_F(AnalyserBoard, DrawWithBlackToMove)
 {
     Analyse("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button2Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->drawButton->click(); });
     main().RunKeyCommand(Qt::Key_End, Qt::AltModifier);
     EXPECT_EQ(app->state().game.history->Current().result, 11);
     EXPECT_EQ(app->state().game.ResultText, " Döntetlen");
@@ -321,9 +321,9 @@ TEST_F(AnalyserBoard, YesNoBubbleAsksUntilAButtonIsHitAndAlternatesItsTail)
     std::function<void()> answer = [&] {
         ++shown;
         if (shown == 1)
-            popup->Image1MouseDown(5, 5); // on the bubble: ask again
+            popup->OnPicturePressed(5, 5); // on the bubble: ask again
         else
-            popup->Image1MouseDown(popup->width() - 12, 10); // inside "N"
+            popup->OnPicturePressed(popup->width() - 12, 10); // inside "N"
     };
     QObject::connect(popup, &QDialog::finished, popup, [] {});
     QTimer timer;
@@ -435,7 +435,7 @@ TEST_F(AnalyserBoard, AltKeysReachTheWindowWhateverControlHasTheFocus)
     Child<QLineEdit>(main(), "Edit1")->show();
     Child<QLineEdit>(main(), "Edit1")->setFocus();
     auto* dialog = main().services().scoreDialog;
-    QTimer::singleShot(0, dialog, [dialog] { dialog->Button1Click(); });
+    QTimer::singleShot(0, dialog, [dialog] { dialog->resignButton->click(); });
     QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::AltModifier);
     QCoreApplication::sendEvent(Child<QLineEdit>(main(), "Edit1"), &press);
     EXPECT_EQ(app->state().game.history->Current().result, rules::ResultCode::BlackResigned);

@@ -303,7 +303,7 @@ TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)
     ASSERT_TRUE(Until([this] { return client.state().net.GameStarted; }));
     // White (the server) is to move and resigns.
     auto* score = server.main().services().scoreDialog;
-    QTimer::singleShot(0, score, [score] { score->Button1Click(); });
+    QTimer::singleShot(0, score, [score] { score->resignButton->click(); });
     EXPECT_TRUE(server.main().RunKeyCommand(Qt::Key_End, Qt::AltModifier));
     ASSERT_TRUE(Until([this] { return client.state().game.history->Current().result != 0; }));
     EXPECT_EQ(client.state().game.history->Current().result, rules::ResultCode::WhiteResigned);

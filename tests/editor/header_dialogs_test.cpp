@@ -104,13 +104,13 @@ protected:
 TEST_F(PuzzleComment, ShortensA44CharacterLineAndAsksAgain)
 {
     Type(Repeated(QLatin1Char('i'), 44), QStringLiteral("B"), QString());
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
     EXPECT_EQ(dialog.Label9->text(), QStringLiteral("1. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(dialog.infsor1->text(), Repeated(QLatin1Char('i'), 43));
     EXPECT_EQ(header, files::GameHeader {});
 
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), platform::mrOk);
     EXPECT_TRUE(dialog.Label9->text().isEmpty());
     EXPECT_EQ(header.commentLines[0], Line(std::string(43, 'i').c_str()));
@@ -121,7 +121,7 @@ TEST_F(PuzzleComment, KeepsEarlierLinesAndSkipsLaterOnesWhenALineIsShortened)
 {
     header.commentLines[2] = Line("régi");
     Type(QStringLiteral("Első"), Repeated(QLatin1Char('i'), 44), QStringLiteral("Harmadik"));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
     EXPECT_EQ(dialog.Label9->text(), QStringLiteral("2. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(header.commentLines[0], Line("Első"));
@@ -132,7 +132,7 @@ TEST_F(PuzzleComment, KeepsEarlierLinesAndSkipsLaterOnesWhenALineIsShortened)
 TEST_F(PuzzleComment, ShortensAWideLineUntilItFitsTheBox)
 {
     Type(QString(), QString(), Repeated(QLatin1Char('W'), 43));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.Label9->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
     const QString shortened = dialog.infsor3->text();
     EXPECT_TRUE(editor::CommentLineFits(shortened));
@@ -142,7 +142,7 @@ TEST_F(PuzzleComment, ShortensAWideLineUntilItFitsTheBox)
 TEST_F(PuzzleComment, CutsAPastedVeryLongLineToTheLimit)
 {
     Type(Repeated(QChar(0x0151), 30000), QString(), QString());
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
     const QString shortened = dialog.infsor1->text();
     EXPECT_LE(shortened.size(), 43);
@@ -155,7 +155,7 @@ TEST_F(PuzzleComment, StoresAQuestionMarkAloneAsEmptyAndKeepsALeadingOne)
     for (auto& line : header.commentLines)
         line.fill('x');
     Type(QStringLiteral("?"), QStringLiteral("?Közép"), QString());
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), platform::mrOk);
     EXPECT_EQ(header.commentLines[0], Line("?Közép"));
     EXPECT_EQ(header.commentLines[1], files::CommentLine {});
@@ -167,7 +167,7 @@ TEST_F(PuzzleComment, StoresAQuestionMarkAloneAsEmptyAndKeepsALeadingOne)
 TEST_F(PuzzleComment, MovesLinesUpOverAnEmptyFirstLine)
 {
     Type(QString(), QStringLiteral("A"), QStringLiteral("B"));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(header.commentLines[0], Line("A"));
     EXPECT_EQ(header.commentLines[1], Line("B"));
     EXPECT_EQ(header.commentLines[2], files::CommentLine {});
@@ -176,7 +176,7 @@ TEST_F(PuzzleComment, MovesLinesUpOverAnEmptyFirstLine)
 TEST_F(PuzzleComment, StoresTheLinesExactlyAsTyped)
 {
     Type(QStringLiteral("  két blank elöl"), QString(), QString());
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(header.commentLines[0], Line("  két blank elöl"));
 }
 
@@ -265,7 +265,7 @@ TEST_P(GameHeaderRefusals, ShowTheMessageAndStoreNothing)
     const files::GameHeader before = header;
     Type(c.server, c.client, c.serverClock, c.clientClock);
     dialog.infsor1->setText(QStringLiteral("új"));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
     EXPECT_EQ(dialog.Label9->text(), c.message);
     EXPECT_EQ(header, before);
@@ -294,7 +294,7 @@ TEST_F(GameHeaderDialog, StoresTrimmedNamesAndClocksAndTheLines)
     Type(QStringLiteral(" Kis Pál "), QStringLiteral("kis pál"), QStringLiteral(" 99:59:59  "),
         QStringLiteral("00:00:01"));
     dialog.infsor2->setText(QStringLiteral("Vezércsel"));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), platform::mrOk);
     files::GameHeader expected;
     files::SetNamesAndClocks(expected, "Kis Pál", "kis pál", "99:59:59", "00:00:01");
@@ -308,7 +308,7 @@ TEST_F(GameHeaderDialog, KeepsNamesAndClocksWhenALineIsShortened)
         QStringLiteral("00:20:00"));
     dialog.infsor1->setText(QStringLiteral("Első"));
     dialog.infsor3->setText(Repeated(QLatin1Char('i'), 50));
-    dialog.ImageOKClick();
+    dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
     EXPECT_EQ(dialog.Label9->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(files::TextFieldReader(header.serverName), "Anna");

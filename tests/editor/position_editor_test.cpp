@@ -43,19 +43,19 @@ protected:
             const QString q = popup->Question();
             asked << q;
             const bool yes = answers.value(q, false);
-            popup->Image1MouseDown(popup->width() - (yes ? 35 : 12), 10);
+            popup->OnPicturePressed(popup->width() - (yes ? 35 : 12), 10);
         }
         for (const char* name : { "TForm5", "TForm6" }) {
             auto* form = static_cast<board_ui::PictureDialog*>(Form(name));
             if (form->isVisible()) {
                 shown << form->objectName();
-                form->Image1MouseDown();
+                form->OnPicturePressed();
             }
         }
         auto* problem = static_cast<editor::TForm7*>(Form("TForm7"));
         if (problem->isVisible()) {
             problem->Edit1->setText(QStringLiteral("3"));
-            problem->Image1MouseDown(90, 90);
+            problem->OnPicturePressed(90, 90);
         }
     }
 

@@ -13,6 +13,7 @@
 //   flood     "go infinite" writes info lines without pause until "stop"
 //   nonsense  writes lines without meaning and never "uciok"
 //   silent    never answers
+// With LANX_FAKE_UCI_HEARD set, every "position" command is appended to that file.
 
 #include "engine/uci_move.h"
 #include "rules/apply_move.h"
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <poll.h>
 #include <sstream>
@@ -179,6 +181,8 @@ int main(int argc, char** argv)
         } else if (line.rfind("setoption name MultiPV value ", 0) == 0) {
             g_lines = std::atoi(line.c_str() + 29);
         } else if (line.rfind("position ", 0) == 0) {
+            if (const char* heard = std::getenv("LANX_FAKE_UCI_HEARD"))
+                std::ofstream(heard, std::ios::app) << line << '\n';
             SetPosition(line);
         } else if (line.rfind("go", 0) == 0) {
             Go(line);

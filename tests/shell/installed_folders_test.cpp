@@ -68,12 +68,12 @@ TEST_F(InstalledFolders, SettingsAndLogsLiveInTheUsersFolders)
     std::ofstream(folders.settings + "Zori_Lanx.ini", std::ios::binary)
         << "KliensN\xE9v:=\xC9va;\r\n";
     QString name;
-    RunAndClose(&shell::Application::KLIENSClick,
+    RunAndClose(&shell::Application::OnClientClicked,
         [&name](board_ui::TForm1& w) { name = testsupport::Child<QLineEdit>(w, "Edit1")->text(); });
     EXPECT_EQ(name, QStringLiteral("Éva"));
     EXPECT_TRUE(fs::is_regular_file(folders.logs + "Zori_kliens.log"));
 
-    RunAndClose(&shell::Application::SERVERClick);
+    RunAndClose(&shell::Application::OnServerClicked);
     EXPECT_TRUE(fs::is_regular_file(folders.logs + "Zori_server.log"));
     EXPECT_TRUE(fs::is_empty(folders.program));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

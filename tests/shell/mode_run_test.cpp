@@ -34,11 +34,11 @@ protected:
             main().close();
         });
         if (mode == GameMode::Server)
-            app->SERVERClick();
+            app->OnServerClicked();
         else if (mode == GameMode::Client)
-            app->KLIENSClick();
+            app->OnClientClicked();
         else
-            app->ELEMZOClick();
+            app->OnAnalyserClicked();
     }
 
     shell::ModeRunContext Context()
