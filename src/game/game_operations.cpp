@@ -228,21 +228,6 @@ void GameCore::TakeContinuationGame(const files::LoadedGameInfo& info, const fil
     state.game.moveList.clear();
 }
 
-void SettleContinuation(ModeRunState& state, bool continuable)
-{
-    state.net.continuation
-        = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
-    SetColours(state);
-    state.game.PendingCapture = TableReplaced;
-}
-
-void TakeSavedFileName(ModeRunState& state, const std::string& bareName)
-{
-    state.net.SavedFileName = bareName;
-}
-
-void ExpectClosing(ModeRunState& state) { state.ExitState = ClosingExpected; }
-
 void CancelContinuation(ModeRunState& state)
 {
     state.game.history.reset();

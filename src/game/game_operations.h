@@ -57,13 +57,6 @@ const rules::PositionNode& ShownNode(const ModeRunState& state);
 void CancelContinuation(ModeRunState& state);
 // The colours of server and client from the orientation: white at the bottom is the server.
 void SetColours(ModeRunState& state);
-// The loaded game is taken: whether it can go on, the colours its players had, its captured
-// pieces shown anew.
-void SettleContinuation(ModeRunState& state, bool continuable);
-// The server wrote the game under `bareName`; the save notice names it.
-void TakeSavedFileName(ModeRunState& state, const std::string& bareName);
-// The save was announced; the window closes next.
-void ExpectClosing(ModeRunState& state);
 
 // The move a press on the move list shows again: the analyser's own last move, or in the
 // network modes the partner's while it is his turn to wait, else the own; nothing when none.

@@ -1,9 +1,10 @@
 #pragma once
 
 // Everything one mode run changes, grouped by subsystem. Default member values are the
-// values every mode run starts from, so a reset is an assignment of fresh structs. The windows
-// only read it; it changes only through the game's operations, which the game core, the
-// network roles and the solution run call.
+// values every mode run starts from, so a reset is an assignment of fresh structs. The windows,
+// the network roles and the solution run only read it; it changes only through the game
+// layer's writers: the game core (the windows'), the network game (the roles') and the puzzle
+// run (the solution run's).
 
 #include "files/game_header.h"
 #include "game/demo_list.h"

@@ -10,162 +10,188 @@
 
 namespace game {
 
-namespace {
-
-// The game Start begins is the one now shown.
-void KeepAsPrepared(ModeRunState& state)
+void NetworkGame::KeepAsPrepared()
 {
-    state.net.continuation = ContinuationState::NewGame;
-    state.net.StartSnapshot = state.game.history->First();
-    state.net.startSnapshotWhiteAtBottom = state.board.WhiteAtBottom;
+    m_state.net.continuation = ContinuationState::NewGame;
+    m_state.net.StartSnapshot = m_state.game.history->First();
+    m_state.net.startSnapshotWhiteAtBottom = m_state.board.WhiteAtBottom;
 }
 
-void DropCaptures(ModeRunState& state)
+void NetworkGame::DropCaptures()
 {
-    state.game.capturedPieceTable = {};
-    state.game.PendingCapture = TableReplaced;
+    m_state.game.capturedPieceTable = {};
+    m_state.game.PendingCapture = TableReplaced;
 }
 
-} // namespace
-
-void PrepareNewGame(ModeRunState& state, bool serverWhite)
+void NetworkGame::PrepareNewGame(bool serverWhite)
 {
-    state.board.WhiteAtBottom = serverWhite;
-    state.game.history.emplace(rules::NewGameHistory());
-    state.game.moveList.clear();
-    CloseInput(state);
-    KeepAsPrepared(state);
+    m_state.board.WhiteAtBottom = serverWhite;
+    m_state.game.history.emplace(rules::NewGameHistory());
+    m_state.game.moveList.clear();
+    CloseInput(m_state);
+    KeepAsPrepared();
 }
 
-void SwapColours(ModeRunState& state)
+void NetworkGame::SwapColours()
 {
-    NetworkState& net = state.net;
+    NetworkState& net = m_state.net;
     std::swap(net.serverColour, net.clientColour);
-    state.board.WhiteAtBottom = net.serverColour == Colour::White;
-    state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
-    state.game.moveList.clear();
-    KeepAsPrepared(state);
+    m_state.board.WhiteAtBottom = net.serverColour == Colour::White;
+    m_state.game.history.emplace(net.StartSnapshot ? *net.StartSnapshot : rules::InitialPosition());
+    m_state.game.moveList.clear();
+    KeepAsPrepared();
 }
 
-void RestorePreparedGame(ModeRunState& state)
+void NetworkGame::RestorePreparedGame()
 {
-    if (state.net.StartSnapshot)
-        state.game.history.emplace(*state.net.StartSnapshot);
-    state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
-    state.game.moveList.clear();
-    DropCaptures(state);
+    if (m_state.net.StartSnapshot)
+        m_state.game.history.emplace(*m_state.net.StartSnapshot);
+    m_state.board.WhiteAtBottom = m_state.net.startSnapshotWhiteAtBottom;
+    m_state.game.moveList.clear();
+    DropCaptures();
 }
 
-void RelistContinuedGame(ModeRunState& state, int serverSeconds, int clientSeconds)
+void NetworkGame::RelistContinuedGame(int serverSeconds, int clientSeconds)
 {
     // The load listed the game already; the list is built afresh.
-    state.game.moveList.clear();
-    ReplayHistory(state, [](const std::string&) {});
-    state.net.serverClockSeconds = serverSeconds;
-    state.net.clientClockSeconds = clientSeconds;
+    m_state.game.moveList.clear();
+    ReplayHistory(m_state, [](const std::string&) {});
+    m_state.net.serverClockSeconds = serverSeconds;
+    m_state.net.clientClockSeconds = clientSeconds;
 }
 
-void PrepareClientGame(ModeRunState& state)
+void NetworkGame::SettleContinuation(bool continuable)
 {
-    state.net.clientColour = Colour::Black;
-    state.net.serverColour = Colour::White;
-    state.board.WhiteAtBottom = false;
-    state.game.moveList.clear();
-    state.game.history.emplace(rules::NewGameHistory());
-    CloseInput(state);
+    m_state.net.continuation
+        = continuable ? ContinuationState::Continued : ContinuationState::NotContinuable;
+    SetColours(m_state);
+    m_state.game.PendingCapture = TableReplaced;
 }
 
-void TakeAssignedColour(ModeRunState& state, bool clientWhite, bool reset)
+void NetworkGame::PrepareClientGame()
 {
-    state.net.clientColour = clientWhite ? Colour::White : Colour::Black;
-    state.net.serverColour = Opposite(state.net.clientColour);
-    state.board.WhiteAtBottom = clientWhite;
-    state.game.moveList.clear();
-    state.game.history.emplace(rules::NewGameHistory());
-    state.game.ResultText.clear();
-    state.net.clientClockSeconds = 0;
+    m_state.net.clientColour = Colour::Black;
+    m_state.net.serverColour = Colour::White;
+    m_state.board.WhiteAtBottom = false;
+    m_state.game.moveList.clear();
+    m_state.game.history.emplace(rules::NewGameHistory());
+    CloseInput(m_state);
+}
+
+void NetworkGame::TakeAssignedColour(bool clientWhite, bool reset)
+{
+    m_state.net.clientColour = clientWhite ? Colour::White : Colour::Black;
+    m_state.net.serverColour = Opposite(m_state.net.clientColour);
+    m_state.board.WhiteAtBottom = clientWhite;
+    m_state.game.moveList.clear();
+    m_state.game.history.emplace(rules::NewGameHistory());
+    m_state.game.ResultText.clear();
+    m_state.net.clientClockSeconds = 0;
     if (reset)
-        DropCaptures(state);
+        DropCaptures();
 }
 
-void ResetForNewGame(ModeRunState& state)
+void NetworkGame::ResetForNewGame()
 {
-    state.board.WhiteAtBottom = state.net.clientColour == Colour::White;
-    state.game.history.emplace(rules::NewGameHistory());
-    state.game.moveList.clear();
-    DropCaptures(state);
-    state.net.clockText = FormatClock(0);
-    state.net.serverClockSeconds = 0;
+    m_state.board.WhiteAtBottom = m_state.net.clientColour == Colour::White;
+    m_state.game.history.emplace(rules::NewGameHistory());
+    m_state.game.moveList.clear();
+    DropCaptures();
+    m_state.net.clockText = FormatClock(0);
+    m_state.net.serverClockSeconds = 0;
 }
 
-void TakeTransferredGame(ModeRunState& state, const files::GameFile& file)
+void NetworkGame::TakeTransferredGame(const files::GameFile& file)
 {
-    state.game.history.emplace(files::HistoryOf(file));
-    state.game.moveList.clear();
-    state.game.loadedInfo = file.info;
-    files::TakeNamesAndClocks(state.game.gameHeader, file.info);
-    files::TakeCommentRecords(state.game.gameHeader, file);
-    state.game.capturedPieceTable = file.captured;
-    state.board.WhiteAtBottom = file.info.whiteAtBottom != 1;
-    ReplayHistory(state, [](const std::string&) {});
+    m_state.game.history.emplace(files::HistoryOf(file));
+    m_state.game.moveList.clear();
+    m_state.game.loadedInfo = file.info;
+    files::TakeNamesAndClocks(m_state.game.gameHeader, file.info);
+    files::TakeCommentRecords(m_state.game.gameHeader, file);
+    m_state.game.capturedPieceTable = file.captured;
+    m_state.board.WhiteAtBottom = file.info.whiteAtBottom != 1;
+    ReplayHistory(m_state, [](const std::string&) {});
 }
 
-void TakeTransferredClocks(ModeRunState& state, int clientSeconds)
+void NetworkGame::SettleTransferredGame(int clientSeconds, bool ended)
 {
-    state.net.clientClockSeconds = clientSeconds;
-    state.net.clientColour = state.board.WhiteAtBottom ? Colour::White : Colour::Black;
-    state.net.serverColour = Opposite(state.net.clientColour);
-    state.game.PendingCapture = TableReplaced;
+    if (ended)
+        m_state.game.ResultText.clear();
+    m_state.net.clientClockSeconds = clientSeconds;
+    m_state.net.clientColour = m_state.board.WhiteAtBottom ? Colour::White : Colour::Black;
+    m_state.net.serverColour = Opposite(m_state.net.clientColour);
+    m_state.game.PendingCapture = TableReplaced;
 }
 
-void TakeOwnClock(ModeRunState& state, int clientSeconds)
+void NetworkGame::ClearMoveList() { m_state.game.moveList.clear(); }
+
+void NetworkGame::StartGame() { m_state.net.GameStarted = true; }
+
+void NetworkGame::OpenTurn()
 {
-    state.net.clientClockSeconds = clientSeconds;
+    m_state.input.MayMove = true;
+    m_state.input.ResultCommandAllowed = true;
 }
 
-void ClearMoveList(ModeRunState& state) { state.game.moveList.clear(); }
+void NetworkGame::CloseTurn()
+{
+    m_state.input.MayMove = false;
+    m_state.input.ResultCommandAllowed = false;
+}
+
+void NetworkGame::OpenBoard() { m_state.input.MayMove = true; }
+
+void NetworkGame::CloseBoard() { m_state.input.MayMove = false; }
+
+void NetworkGame::ForgetLastMoves()
+{
+    m_state.input.ownLastMove.kind = LastMoveKind::None;
+    m_state.input.partnerLastMove.kind = LastMoveKind::None;
+}
+
+void NetworkGame::TakeClock(NetworkSide side, int seconds)
+{
+    (side == NetworkSide::Server ? m_state.net.serverClockSeconds : m_state.net.clientClockSeconds)
+        = seconds;
+}
+
+void NetworkGame::AddThinkingTime(NetworkSide side, int seconds)
+{
+    (side == NetworkSide::Server ? m_state.net.serverClockSeconds : m_state.net.clientClockSeconds)
+        += seconds;
+}
+
+void NetworkGame::TakeServerClockText(const std::string& clock)
+{
+    m_state.net.clockText = ParseClock(clock) ? clock : FormatClock(0);
+}
+
+void NetworkGame::AgreeNames(const std::string& server, const std::string& client)
+{
+    m_state.net.serverName = server;
+    m_state.net.clientName = client;
+}
+
+void NetworkGame::SwitchMateWatch(bool on) { m_state.net.MateWatch = on; }
+
+void NetworkGame::TakeOwnSave(const std::string& bareName, bool running)
+{
+    if (running)
+        m_state.input.MayMove = false;
+    m_state.net.SavedFileName = bareName;
+    m_state.ExitState = ClosingExpected;
+}
+
+void NetworkGame::TakeSaveNotice(const std::string& savedName)
+{
+    m_state.game.ResultText = "Játszma elmentve";
+    m_state.game.moveList.push_back(m_state.game.ResultText);
+    CloseTurn();
+    m_state.net.SavedFileName = savedName;
+}
+
+void NetworkGame::ExpectClosing() { m_state.ExitState = ClosingExpected; }
 
 void DropResultText(ModeRunState& state) { state.game.ResultText.clear(); }
-
-void StartGame(ModeRunState& state) { state.net.GameStarted = true; }
-
-void OpenTurn(ModeRunState& state)
-{
-    OpenInput(state);
-    state.input.ResultCommandAllowed = true;
-}
-
-void CloseTurn(ModeRunState& state)
-{
-    CloseInput(state);
-    state.input.ResultCommandAllowed = false;
-}
-
-void ForgetLastMoves(ModeRunState& state)
-{
-    state.input.ownLastMove.kind = LastMoveKind::None;
-    state.input.partnerLastMove.kind = LastMoveKind::None;
-}
-
-void TakeServerClockText(ModeRunState& state, const std::string& clock)
-{
-    state.net.clockText = ParseClock(clock) ? clock : FormatClock(0);
-}
-
-void AgreeNames(ModeRunState& state, const std::string& server, const std::string& client)
-{
-    state.net.serverName = server;
-    state.net.clientName = client;
-}
-
-void SwitchMateWatch(ModeRunState& state, bool on) { state.net.MateWatch = on; }
-
-void TakeSaveNotice(ModeRunState& state, const std::string& savedName)
-{
-    state.game.ResultText = "Játszma elmentve";
-    state.game.moveList.push_back(state.game.ResultText);
-    CloseTurn(state);
-    state.net.SavedFileName = savedName;
-}
 
 } // namespace game

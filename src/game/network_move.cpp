@@ -1,8 +1,13 @@
+// The network game's moves and results: a partner's move enters the game only when the rules
+// allow it, and both sides' moves leave the records the list's last-move display and the
+// captured-piece tables need.
+
 #include "game/network_move.h"
 
 #include "game/captured_pieces.h"
 #include "game/move_attempt.h"
 #include "game/move_list.h"
+#include "game/network_game.h"
 #include "rules/legal_moves.h"
 #include "rules/verdict.h"
 
@@ -24,41 +29,40 @@ bool IsLegalMove(
     return false;
 }
 
-// The list line, the capture and the record of a move that just became current.
-void BookMove(ModeRunState& state, const rules::PositionNode& before, const std::string& moveText,
-    LastMoveRecord& record)
+} // namespace
+
+void NetworkGame::BookMove(
+    const rules::PositionNode& before, const std::string& moveText, LastMoveRecord& record)
 {
-    const rules::GameHistory& history = *state.game.history;
+    const rules::GameHistory& history = *m_state.game.history;
     const rules::PositionNode& made = history.Current();
     const rules::SquareCode from = before.nextFrom;
     const rules::SquareCode to = before.nextTo;
     record = RecordOf(before, from, to, rules::PieceAt(made, to));
-    CountMoveCapture(state.game.capturedPieceTable, before, moveText);
+    CountMoveCapture(m_state.game.capturedPieceTable, before, moveText);
     // The table is counted here; the window only draws it.
-    state.game.PendingCapture = TableReplaced;
+    m_state.game.PendingCapture = TableReplaced;
 }
 
-} // namespace
-
-std::optional<PartnerMoveReport> ApplyPartnerMove(
-    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int piece)
+std::optional<PartnerMoveReport> NetworkGame::ApplyPartnerMove(
+    rules::SquareCode from, rules::SquareCode to, int piece)
 {
-    if (!state.game.history || !rules::IsOnBoard(from) || !rules::IsOnBoard(to))
+    if (!m_state.game.history || !rules::IsOnBoard(from) || !rules::IsOnBoard(to))
         return std::nullopt;
-    rules::GameHistory& history = *state.game.history;
+    rules::GameHistory& history = *m_state.game.history;
     const int kind = rules::KindOf(piece);
     if (history.Current().result != 0 || !IsLegalMove(history.Current(), from, to, kind))
         return std::nullopt;
     PartnerMoveReport report;
-    const auto verdict = MakeJudgedMove(state, from, to, kind);
+    const auto verdict = MakeJudgedMove(m_state, from, to, kind);
     if (!verdict)
         return std::nullopt;
     // The move is recorded in the node it was made from.
     report.before = history.At(history.CurrentIndex() - 1);
-    ListCurrentMove(state);
-    const std::string& moveText = state.game.MoveText;
+    ListCurrentMove(m_state);
+    const std::string& moveText = m_state.game.MoveText;
     const rules::PositionNode& made = history.Current();
-    BookMove(state, report.before, moveText, state.input.partnerLastMove);
+    BookMove(report.before, moveText, m_state.input.partnerLastMove);
     report.moveText = moveText;
     report.resultText = verdict->resultText;
     report.result = made.result;
@@ -66,14 +70,14 @@ std::optional<PartnerMoveReport> ApplyPartnerMove(
     return report;
 }
 
-std::optional<OwnMove> TakeOwnNetworkMove(ModeRunState& state)
+std::optional<OwnMove> NetworkGame::TakeOwnNetworkMove()
 {
-    if (!state.game.history || !state.game.history->HasPrev())
+    if (!m_state.game.history || !m_state.game.history->HasPrev())
         return std::nullopt;
-    const rules::GameHistory& history = *state.game.history;
+    const rules::GameHistory& history = *m_state.game.history;
     const rules::PositionNode& before = history.At(history.CurrentIndex() - 1);
-    BookMove(state, before, state.game.MoveText, state.input.ownLastMove);
-    const LastMoveRecord& record = state.input.ownLastMove;
+    BookMove(before, m_state.game.MoveText, m_state.input.ownLastMove);
+    const LastMoveRecord& record = m_state.input.ownLastMove;
     return OwnMove { record.from, record.to, record.piece, history.Current().result };
 }
 
@@ -86,14 +90,14 @@ bool IsDeclaredResultOf(std::uint8_t result, int side)
         || result == rules::ResultCode::DrawBlackToMove;
 }
 
-void TakePartnerResult(ModeRunState& state, std::uint8_t result)
+void NetworkGame::TakePartnerResult(std::uint8_t result)
 {
-    if (!state.game.history)
+    if (!m_state.game.history)
         return;
-    state.game.history->DropAfterCurrent();
-    state.game.history->Current().result = result;
-    state.game.ResultText = AgreedResultText(result);
-    state.game.moveList.push_back(state.game.ResultText);
+    m_state.game.history->DropAfterCurrent();
+    m_state.game.history->Current().result = result;
+    m_state.game.ResultText = AgreedResultText(result);
+    m_state.game.moveList.push_back(m_state.game.ResultText);
 }
 
 } // namespace game

@@ -1,14 +1,11 @@
 #pragma once
 
-// Moves and results that cross the network: a partner's move enters the game only when the
-// rules allow it, and both sides' moves leave the records the list's last-move display and
-// the captured-piece tables need.
+// What the moves that cross the network report to the roles, and which results a player
+// declares. NetworkGame makes the moves (network_move.cpp holds its move operations).
 
-#include "game/mode_run_state.h"
 #include "rules/position.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace game {
@@ -24,13 +21,6 @@ struct PartnerMoveReport {
     int soundLevel = 0;
 };
 
-// Makes the partner's move from `from` to `to` with `piece` standing on `to` afterwards (for
-// a promotion the new piece; its sign is ignored) when it is a legal move of the current
-// position; otherwise nothing changes. A made move becomes current with the rules' verdict,
-// joins the list, leaves the partner's last-move record and counts its capture.
-std::optional<PartnerMoveReport> ApplyPartnerMove(
-    ModeRunState& state, rules::SquareCode from, rules::SquareCode to, int piece);
-
 // The local player's move that just became current, as the move message carries it.
 struct OwnMove {
     rules::SquareCode from = 0;
@@ -40,15 +30,7 @@ struct OwnMove {
     std::uint8_t result = 0;
 };
 
-// Takes the own move that led to the current position: fills the own last-move record and
-// counts its capture. Nothing when the current position has no predecessor.
-std::optional<OwnMove> TakeOwnNetworkMove(ModeRunState& state);
-
 // Tells whether a result code is one a player declares (resignation or draw) for `side`.
 bool IsDeclaredResultOf(std::uint8_t result, int side);
-
-// Ends the game at the current position with the partner's declared result: what followed is
-// gone, the code and its text are stored and the text ends the list.
-void TakePartnerResult(ModeRunState& state, std::uint8_t result);
 
 } // namespace game

@@ -4,56 +4,60 @@
 
 namespace game {
 
-void ShowPuzzleStart(ModeRunState& state)
+void PuzzleRun::ShowStart()
 {
     // Moves made now are attempts again, not defences.
-    state.input.SolutionRunning = false;
-    state.game.moveList.clear();
+    m_state.input.SolutionRunning = false;
+    m_state.game.moveList.clear();
     // The board shows the first position, so the next move must start from it.
-    if (state.game.history)
-        state.game.history->SetCurrent(0);
-    state.puzzle.resolveHintShown = true;
+    if (m_state.game.history)
+        m_state.game.history->SetCurrent(0);
+    m_state.puzzle.resolveHintShown = true;
 }
 
-void BeginSolution(ModeRunState& state, const std::string& heading)
+void PuzzleRun::Begin(const std::string& heading)
 {
-    state.input.FirstMovePending = false;
-    state.input.ownLastMove.kind = LastMoveKind::None;
-    state.input.SolutionRunning = true;
-    rules::TruncateHistory(*state.game.history);
-    state.game.moveList.clear();
-    const PuzzleState set = state.puzzle;
-    PuzzleState& problem = state.puzzle;
+    m_state.input.FirstMovePending = false;
+    m_state.input.ownLastMove.kind = LastMoveKind::None;
+    m_state.input.SolutionRunning = true;
+    rules::TruncateHistory(*m_state.game.history);
+    m_state.game.moveList.clear();
+    const PuzzleState set = m_state.puzzle;
+    PuzzleState& problem = m_state.puzzle;
     problem = {};
     problem.description = set.description;
     problem.ProblemMoveCount = set.ProblemMoveCount;
     problem.statedMoveCount = set.ProblemMoveCount;
     problem.AttackerSide = set.AttackerSide;
-    problem.analysisRun = state.board.AnalysisMode;
+    problem.analysisRun = m_state.board.AnalysisMode;
     problem.ProblemLevel = set.ProblemMoveCount;
     // The heading stands in the list while the search runs.
-    state.game.moveList.push_back(heading);
+    m_state.game.moveList.push_back(heading);
 }
 
-void EndSolutionSearch(ModeRunState& state, bool closeFirst, std::uint8_t result)
+void PuzzleRun::EndSearch(bool closeFirst, std::uint8_t result)
 {
-    state.ExitState = ClosingExpected;
+    m_state.ExitState = ClosingExpected;
     if (closeFirst)
-        state.game.history->First().result = result;
+        m_state.game.history->First().result = result;
 }
 
-bool TakeMachineMove(ModeRunState& state, const rules::PositionNode& after,
-    const std::string& moveText, bool replace)
+bool PuzzleRun::TakeMachineMove(
+    const rules::PositionNode& after, const std::string& moveText, bool replace)
 {
-    rules::GameHistory& history = *state.game.history;
+    rules::GameHistory& history = *m_state.game.history;
     // Another key takes the place of the one it replaces, after the same position.
     if (replace && !history.StepPrev())
         return false;
     history.AppendAfterCurrent(after);
     history.StepNext();
     if (!moveText.empty())
-        state.game.MoveText = moveText;
+        m_state.game.MoveText = moveText;
     return true;
 }
+
+void PuzzleRun::CloseBoard() { m_state.input.MayMove = false; }
+
+void PuzzleRun::OpenBoard() { m_state.input.MayMove = true; }
 
 } // namespace game

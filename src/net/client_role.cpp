@@ -11,8 +11,8 @@
 
 namespace net {
 
-ClientRole::ClientRole(game::ModeRunState& state, NowMs now)
-    : Role(state, false, std::move(now))
+ClientRole::ClientRole(game::NetworkGame& game, NowMs now)
+    : Role(game, false, std::move(now))
 {
 }
 
@@ -32,7 +32,7 @@ Actions ClientRole::Connected(
     const std::string& localAddress, bool active, const std::string& nicknameBox)
 {
     m_ownName = "NickName";
-    game::ClearMoveList(m_state);
+    m_game.ClearMoveList();
     Out(ClearViews {});
     Log("Kapcsolódva " + m_serverAddress + " - My Ip: " + localAddress);
     Out(SetVisible { Control::ServerAddressCaption, false });
@@ -92,9 +92,9 @@ Actions ClientRole::Disconnected()
     Out(StopTimer { Timer::OwnClock });
     Out(StopTimer { Timer::PartnerClock });
     Out(SetOnlineTick { false });
-    game::ExpectClosing(m_state);
+    m_game.ExpectClosing();
     // The game is over on this side: no move can reach the server any more.
-    game::CloseTurn(m_state);
+    m_game.CloseTurn();
     m_connected = false;
     m_transfer.reset();
     ResetReader();
@@ -178,7 +178,7 @@ void ClientRole::OnNames(const std::string& serverNickname, bool clashed, std::s
         Log("NickName: saját(" + m_ownName + ")");
         Log("NickName: partner(" + server + ")");
     }
-    game::AgreeNames(m_state, server, m_ownName);
+    m_game.AgreeNames(server, m_ownName);
     Out(SetVisible { Control::NicknameCaption, false });
     Out(SetVisible { Control::NicknameEntry, false });
     Out(ShowChatInput {});
@@ -189,7 +189,7 @@ void ClientRole::PrepareAfterLogin()
 {
     const game::NetworkState& net = m_state.net;
     // Nothing may be moved before Start.
-    game::PrepareClientGame(m_state);
+    m_game.PrepareClientGame();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -206,7 +206,7 @@ void ClientRole::OnColour(Colour clientColour, bool reset, std::string_view wire
     const game::NetworkState& net = m_state.net;
     m_transfer.reset();
     const bool white = clientColour == Colour::White;
-    game::TakeAssignedColour(m_state, white, reset);
+    m_game.TakeAssignedColour(white, reset);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     // The rebuilt list shows whose turn it is, as on the server; an earlier verdict goes.
@@ -233,16 +233,16 @@ void ClientRole::OnStart(std::string_view wire)
     if (!Preparing() || m_transfer || !ready)
         return Ignored(wire);
     if (m_ready == Ready::NewGame) {
-        game::ResetForNewGame(m_state);
+        m_game.ResetForNewGame();
         Out(ShowCapturedTables {});
     } else {
-        game::TakeOwnClock(
-            m_state, TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock)));
+        m_game.TakeClock(game::NetworkSide::Client,
+            TakePartnerClock(files::TextFieldReader(m_state.game.loadedInfo.clientClock)));
         SetPartnerClock(files::TextFieldReader(m_state.game.loadedInfo.serverClock));
     }
     Out(RedrawBoard {});
     Out(RenderMoveList {});
-    game::StartGame(m_state);
+    m_game.StartGame();
     const bool whiteToMove = m_state.game.history->Current().sideToMove == rules::White;
     if (whiteToMove != (net.clientColour == Colour::White))
         BeginPartnerTurnAtStart();
@@ -284,7 +284,7 @@ void ClientRole::OnTransferEnd(const TransferEnd& end, std::string_view wire)
         Log("Hibás játszma-átvitel, nincs betöltve: " + files::Describe(file.failure));
         return;
     }
-    game::TakeTransferredGame(m_state, *file);
+    m_game.TakeTransferredGame(*file);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     // Each load replaces the last verdict: the turn, or below, that the game cannot go on.
@@ -305,10 +305,10 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
     std::string players = m_state.board.WhiteAtBottom
         ? client + "(kliens)-" + server + " " + clientClock + "/" + serverClock
         : server + "(server)-" + client + " " + serverClock + "/" + clientClock;
-    if (info.resultCode != 0) {
+    const bool ended = info.resultCode != 0;
+    if (ended) {
         players += " NEM FOLYTATHATÓ";
         Out(SetStatusText { NotContinuableText, false });
-        game::DropResultText(m_state);
         m_ready = Ready::TransferredEnded;
     }
     Log(players);
@@ -316,7 +316,7 @@ void ClientRole::ReportTransferredGame(const std::string& fileName)
                                           : "   ---   Egyeztess SERVER-rel");
     Out(DrawClock { Panel::Left, " " + serverClock + " " });
     Out(DrawClock { Panel::Right, " " + clientClock + " " });
-    game::TakeTransferredClocks(m_state, TakePartnerClock(clientClock));
+    m_game.SettleTransferredGame(TakePartnerClock(clientClock), ended);
     Out(DrawPlayerPanel {
         Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false, serverClock });
     Out(DrawPlayerPanel {
@@ -330,7 +330,7 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
     if (!net.GameStarted || m_saved || saved.colour != PartnerColour())
         return Ignored(wire);
     m_saved = true;
-    game::TakeSaveNotice(m_state, Printable(saved.fileName));
+    m_game.TakeSaveNotice(Printable(saved.fileName));
     Out(RenderMoveList {});
     const bool drawn = saved.result == rules::ResultCode::DrawWhiteToMove
         || saved.result == rules::ResultCode::DrawBlackToMove;
@@ -345,12 +345,12 @@ void ClientRole::OnSaved(const GameSaved& saved, std::string_view wire)
         Log("GondIdő(kliens): " + std::to_string(net.clientClockSeconds) + "sec");
     }
     Log("Játszma elmentve: " + net.SavedFileName);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 void ClientRole::OnMateWatch(bool on, std::string_view)
 {
-    game::SwitchMateWatch(m_state, on);
+    m_game.SwitchMateWatch(on);
     Log(MateWatchStateText(on));
     Out(ShowMateWatchState { on });
 }

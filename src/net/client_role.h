@@ -29,7 +29,7 @@ public:
         NewGame,
     };
 
-    ClientRole(game::ModeRunState& state, NowMs now);
+    ClientRole(game::NetworkGame& game, NowMs now);
 
     // The connect switch was ticked (with the server address given) or cleared.
     Actions OnlineClick(bool ticked, const std::string& serverAddress);

@@ -39,8 +39,9 @@ std::string Nickname(const std::string& text)
     return platform::LeftChars(Printable(text), 20);
 }
 
-Role::Role(game::ModeRunState& state, bool server, NowMs now)
-    : m_state(state)
+Role::Role(game::NetworkGame& game, bool server, NowMs now)
+    : m_game(game)
+    , m_state(game.State())
     , m_server(server)
     , m_now(std::move(now))
     , m_reader(server ? Sender::Client : Sender::Server)
@@ -73,12 +74,22 @@ Colour Role::PartnerColour() const { return game::Opposite(OwnColour()); }
 int Role::OwnSide() const { return OwnColour() == Colour::White ? 1 : -1; }
 int Role::PartnerSide() const { return -OwnSide(); }
 
-int& Role::OwnSeconds()
+game::NetworkSide Role::OwnEnd() const
+{
+    return m_server ? game::NetworkSide::Server : game::NetworkSide::Client;
+}
+
+game::NetworkSide Role::PartnerEnd() const
+{
+    return m_server ? game::NetworkSide::Client : game::NetworkSide::Server;
+}
+
+int Role::OwnSeconds() const
 {
     return m_server ? m_state.net.serverClockSeconds : m_state.net.clientClockSeconds;
 }
 
-int& Role::PartnerSeconds()
+int Role::PartnerSeconds() const
 {
     return m_server ? m_state.net.clientClockSeconds : m_state.net.serverClockSeconds;
 }
@@ -115,10 +126,9 @@ int Role::TakePartnerClock(const std::string& clock)
 
 void Role::SetPartnerClock(const std::string& clock)
 {
-    const int seconds = TakePartnerClock(clock);
-    PartnerSeconds() = seconds;
+    m_game.TakeClock(PartnerEnd(), TakePartnerClock(clock));
     if (!m_server)
-        game::TakeServerClockText(m_state, clock);
+        m_game.TakeServerClockText(clock);
 }
 
 void Role::DrawOwnPanel(bool active)
@@ -138,7 +148,7 @@ void Role::BeginOwnTurnAtStart()
     ShowTurn();
     Out(SetInfoText { "Te vagy lépésen, LÉPJÉL" });
     Out(RaiseSound { resources::RefusalBeep });
-    game::OpenTurn(m_state);
+    m_game.OpenTurn();
     m_ownTurnStart = m_now();
     Out(StartTimer { Timer::OwnClock, ClockTimerMs });
     if (!m_server)
@@ -150,7 +160,7 @@ void Role::BeginPartnerTurnAtStart()
 {
     ShowTurn();
     Out(SetInfoText { "VÁRJ a partner lépésére" });
-    game::CloseInput(m_state);
+    m_game.CloseBoard();
     m_partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     DrawPartnerPanel(true);
@@ -179,8 +189,6 @@ void Role::ShowTurn()
         Out(SetStatusText { game::SideToMoveText(current.sideToMove), true });
 }
 
-void Role::ClearLastMoves() { game::ForgetLastMoves(m_state); }
-
 bool Role::PartnersTurn() const
 {
     const auto& history = m_state.game.history;
@@ -201,9 +209,9 @@ Actions Role::SendOwnMove(bool machine)
         || (!m_state.input.MayMove && !machine)
         || rules::SideOf(history->Current().sideToMove) != PartnerSide())
         return Take();
-    const auto move = game::TakeOwnNetworkMove(m_state);
+    const auto move = m_game.TakeOwnNetworkMove();
     Out(StopTimer { Timer::OwnClock });
-    OwnSeconds() += SecondsSince(m_ownTurnStart);
+    m_game.AddThinkingTime(OwnEnd(), SecondsSince(m_ownTurnStart));
     m_partnerTurnStart = m_now();
     Out(StartTimer { Timer::PartnerClock, ClockTimerMs });
     if (!m_server)
@@ -222,7 +230,7 @@ Actions Role::SendOwnMove(bool machine)
         Log("Gépi lépés: " + m_state.game.MoveText + " Zárolás");
     else
         Log("Lépésem: " + m_state.game.MoveText + " Zárolás", true);
-    game::CloseTurn(m_state);
+    m_game.CloseTurn();
     if (m_server) {
         if (move->result == 0)
             DrawPartnerPanel(true);
@@ -245,10 +253,10 @@ Actions Role::OwnResultDeclared()
         return Take();
     const std::uint8_t result = history->Current().result;
     Out(StopTimer { Timer::OwnClock });
-    OwnSeconds() += SecondsSince(m_ownTurnStart);
+    m_game.AddThinkingTime(OwnEnd(), SecondsSince(m_ownTurnStart));
     Send(ResultDeclared { OwnColour(), result, game::FormatClock(OwnSeconds()) });
-    game::CloseTurn(m_state);
-    ClearLastMoves();
+    m_game.CloseTurn();
+    m_game.ForgetLastMoves();
     DrawOwnPanel(false);
     ScoreLines("Alt+End score: ", result, true);
     return Take();
@@ -272,7 +280,7 @@ Actions Role::GiveTurn()
     if (!m_state.net.GameStarted || !history || history->Current().result != 0
         || rules::SideOf(history->Current().sideToMove) != OwnSide())
         return Take();
-    game::OpenTurn(m_state);
+    m_game.OpenTurn();
     DrawOwnPanel(true);
     return Take();
 }
@@ -352,7 +360,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
 {
     if (!PartnersTurn() || move.mover != PartnerColour())
         return Ignored(wire);
-    const auto report = game::ApplyPartnerMove(m_state, move.from, move.to, move.piece);
+    const auto report = m_game.ApplyPartnerMove(move.from, move.to, move.piece);
     if (!report) {
         Log("Szabálytalan lépés ignorálva: " + Excerpt(wire));
         return;
@@ -385,8 +393,8 @@ void Role::HandleMove(const Move& move, std::string_view wire)
     if (report->result != 0) {
         if (!m_server)
             Send(GameEndConfirmed { OwnColour(), report->result, game::FormatClock(OwnSeconds()) });
-        ClearLastMoves();
-        game::OpenInput(m_state);
+        m_game.ForgetLastMoves();
+        m_game.OpenBoard();
         Out(StopTimer { Timer::OwnClock });
         ScoreLines("k(score): ", report->result, !m_server);
         return;
@@ -395,7 +403,7 @@ void Role::HandleMove(const Move& move, std::string_view wire)
         Out(RunMateWatch {});
         return;
     }
-    game::OpenTurn(m_state);
+    m_game.OpenTurn();
     DrawOwnPanel(true);
 }
 
@@ -404,7 +412,7 @@ void Role::HandleResult(const ResultDeclared& result, std::string_view wire)
     if (!PartnersTurn() || result.colour != PartnerColour()
         || !game::IsDeclaredResultOf(result.result, PartnerSide()))
         return Ignored(wire);
-    game::TakePartnerResult(m_state, result.result);
+    m_game.TakePartnerResult(result.result);
     Out(RenderMoveList {});
     Out(SetStatusText { "VÉGE", false });
     Out(PlayGameEndSound {});
@@ -412,7 +420,7 @@ void Role::HandleResult(const ResultDeclared& result, std::string_view wire)
     Out(StopTimer { Timer::PartnerClock });
     DrawPartnerPanel(false);
     ScoreLines("k(score): ", result.result, true);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 void Role::HandleChat(const Chat& chat)

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the server role and the client role share: the reader in front of the dispatcher, the
-// clocks, the moves and results both sides send and receive, and the chat. Each event changes
-// the mode run's shared state only through the game's operations, keeps the session (partner,
-// login, transfer, turn stamps) as the role's own, and returns the actions the window must
-// carry out.
+// clocks, the moves and results both sides send and receive, and the chat. Each event reads
+// the mode run's shared state and changes it only through the network game's writer, keeps
+// the session (partner, login, transfer, turn stamps) as the role's own, and returns the
+// actions the window must carry out.
 
 #include "game/mode_run_state.h"
+#include "game/network_game.h"
 #include "net/actions.h"
 #include "net/messages.h"
 #include "net/reader.h"
@@ -61,7 +62,7 @@ public:
     bool LoggedIn() const { return m_loginDone; }
 
 protected:
-    Role(game::ModeRunState& state, bool server, NowMs now);
+    Role(game::NetworkGame& game, bool server, NowMs now);
 
     // Cuts received bytes into messages and dispatches each.
     void Receive(std::string_view bytes);
@@ -82,8 +83,10 @@ protected:
     Colour PartnerColour() const;
     int OwnSide() const;
     int PartnerSide() const;
-    int& OwnSeconds();
-    int& PartnerSeconds();
+    game::NetworkSide OwnEnd() const;
+    game::NetworkSide PartnerEnd() const;
+    int OwnSeconds() const;
+    int PartnerSeconds() const;
     const std::string& OwnName() const;
     const std::string& PartnerName() const;
     Panel OwnPanel() const { return m_server ? Panel::Left : Panel::Right; }
@@ -107,7 +110,6 @@ protected:
     // The status line for the current position: the side to move, or "VÉGE" once the game has
     // ended.
     void ShowTurn();
-    void ClearLastMoves();
 
     // Whether a partner's move or result may come now: the game runs and it is his turn.
     bool PartnersTurn() const;
@@ -115,7 +117,9 @@ protected:
     void HandleResult(const ResultDeclared& result, std::string_view wire);
     void HandleChat(const Chat& chat);
 
-    game::ModeRunState& m_state;
+    // The writer of the shared state, and the state as the role reads it.
+    game::NetworkGame& m_game;
+    const game::ModeRunState& m_state;
     bool m_server;
     NowMs m_now;
     Reader m_reader;

@@ -21,8 +21,8 @@ std::string Active(int live) { return std::to_string(std::max(0, live)); }
 
 } // namespace
 
-ServerRole::ServerRole(game::ModeRunState& state, NowMs now)
-    : Role(state, true, std::move(now))
+ServerRole::ServerRole(game::NetworkGame& game, NowMs now)
+    : Role(game, true, std::move(now))
 {
 }
 
@@ -155,7 +155,7 @@ void ServerRole::AgreeNicknames()
         Send(NamesClashed { m_ownName });
         Log("NickName egyezőség miatt prefix");
     }
-    game::AgreeNames(m_state, m_ownName, client);
+    m_game.AgreeNames(m_ownName, client);
     Log("NickName: " + m_ownAddress + " - " + m_ownName);
     Log("NickName: " + m_partner->address + " - " + client);
     GameSetUp();
@@ -163,7 +163,6 @@ void ServerRole::AgreeNicknames()
 
 void ServerRole::GameSetUp()
 {
-    game::NetworkState& net = m_state.net;
     Out(SetEnabled { Control::MateWatch, true });
     Log("Színcsere: FORDITÁS");
     Log("Folytatás: VISSZATÖLTÉS");
@@ -172,7 +171,7 @@ void ServerRole::GameSetUp()
     Out(SetEnabled { Control::ContinuationLoad, true });
     Out(SetEnabled { Control::GameStart, true });
     // Nothing may be moved before Start.
-    game::PrepareNewGame(m_state, net.serverColour == Colour::White);
+    m_game.PrepareNewGame(m_state.net.serverColour == Colour::White);
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Out(PreparePlayerPanels {});
@@ -182,11 +181,11 @@ void ServerRole::GameSetUp()
 
 Actions ServerRole::ColourFlip()
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     // A transfer under way decides the game; the colours wait for its end.
     if (!m_loginDone || net.GameStarted || m_transfer)
         return Take();
-    game::SwapColours(m_state);
+    m_game.SwapColours();
     Out(RedrawBoard {});
     Out(RenderMoveList {});
     Log("Fordítás, az új szín: " + game::ColourInitial(net.serverColour));
@@ -198,20 +197,20 @@ Actions ServerRole::ColourFlip()
 
 Actions ServerRole::StartClick()
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     // Started during a transfer, the two sides would begin different games.
     if (!m_loginDone || net.GameStarted || !m_state.game.history || m_transfer)
         return Take();
     Send(StartGame {});
     if (net.continuation != game::ContinuationState::NotContinuable) {
         if (net.continuation == game::ContinuationState::NewGame) {
-            game::RestorePreparedGame(m_state);
+            m_game.RestorePreparedGame();
             Out(ShowCapturedTables {});
         } else {
             const files::LoadedGameInfo& info = m_state.game.loadedInfo;
             const int server = TakePartnerClock(files::TextFieldReader(info.serverClock));
             const int client = TakePartnerClock(files::TextFieldReader(info.clientClock));
-            game::RelistContinuedGame(m_state, server, client);
+            m_game.RelistContinuedGame(server, client);
         }
         Out(RedrawBoard {});
         Out(RenderMoveList {});
@@ -224,7 +223,7 @@ Actions ServerRole::StartClick()
         Out(SetEnabled { Control::GameSave, true });
         Out(SetEnabled { Control::ContinuationLoad, false });
         Out(SetEnabled { Control::GameStart, false });
-        game::StartGame(m_state);
+        m_game.StartGame();
     }
     Out(SetVisible { Control::GameStart, false });
     return Take();
@@ -317,7 +316,7 @@ void ServerRole::SettleContinuation(const files::LoadedGameInfo& info)
     Log(files::ContinuationPlayersLine(info));
     if (!continuable)
         Out(SetStatusText { NotContinuableText, false });
-    game::SettleContinuation(m_state, continuable);
+    m_game.SettleContinuation(continuable);
     const game::NetworkState& net = m_state.net;
     Out(DrawPlayerPanel { Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false,
         files::TextFieldReader(info.serverClock) });
@@ -331,13 +330,11 @@ Actions ServerRole::GameSaved(const std::string& bareName, bool running)
     if (running) {
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });
-        game::CloseInput(m_state);
     }
-    game::TakeSavedFileName(m_state, bareName);
+    m_game.TakeOwnSave(bareName, running);
     Log("Elmentve: " + bareName);
     Log("KILÉPÉS: Jobb felső X gomb");
     Out(SetEnabled { Control::GameSave, false });
-    game::ExpectClosing(m_state);
     Send(SaveNotice(m_state));
     return Take();
 }
@@ -353,7 +350,7 @@ void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view
     Out(StopTimer { Timer::PartnerClock });
     DrawPartnerPanel(false);
     ScoreLines("k(score): ", confirmed.result, true);
-    ClearLastMoves();
+    m_game.ForgetLastMoves();
 }
 
 Actions ServerRole::SendToPartner(const Message& message)
@@ -377,11 +374,11 @@ Actions ServerRole::ClientDisconnect(int connection, const std::string& address,
 
 void ServerRole::PartnerGone(const std::string& address, int remaining)
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     Log(address + ": Disconnected - Activ: " + Active(remaining));
     // A partner who leaves unagreed (or disqualified) leaves no name behind.
     if (!m_loginDone)
-        game::AgreeNames(m_state, net.serverName, std::string());
+        m_game.AgreeNames(net.serverName, std::string());
     m_partner.reset();
     ResetReader();
     Out(StopTimer { Timer::Login });
@@ -397,12 +394,12 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
         Out(SetEnabled { Control::ColourFlip, false });
         Out(SetEnabled { Control::ContinuationLoad, false });
         Out(SetEnabled { Control::GameStart, false });
-        game::ExpectClosing(m_state);
+        m_game.ExpectClosing();
     } else if (net.GameStarted && !m_reconnectRefused) {
         Log("KAPCSOLAT MEGSZAKADT(Disconnect)");
         if (m_state.ExitState != game::ClosingExpected)
             Log("MENTÉS megpróbálható vagy KILÉPÉS Jobb felső X-szel");
-        game::CloseTurn(m_state);
+        m_game.CloseTurn();
         Out(StopTimer { Timer::OwnClock });
         Out(StopTimer { Timer::PartnerClock });
     }
@@ -411,7 +408,7 @@ void ServerRole::PartnerGone(const std::string& address, int remaining)
 Actions ServerRole::ClientError(
     int connection, const std::string& address, int errorCode, int eventNumber)
 {
-    game::NetworkState& net = m_state.net;
+    const game::NetworkState& net = m_state.net;
     const bool partner = m_partner && m_partner->connection == connection;
     if (m_loginDone && partner) {
         m_lineBreak = true;
@@ -450,7 +447,7 @@ Actions ServerRole::Disqualify(const std::string& firstConnectionAddress, int co
 
 Actions ServerRole::MateWatchSwitched(bool on)
 {
-    game::SwitchMateWatch(m_state, on);
+    m_game.SwitchMateWatch(on);
     const std::string caption = MateWatchStateText(on);
     if (!PartnerPresent()) {
         Log(caption + " - szinkronizáció sikertelen (partner nem elérhető)");

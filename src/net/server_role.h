@@ -24,7 +24,7 @@ enum class TransferStage {
 
 class ServerRole : public Role {
 public:
-    ServerRole(game::ModeRunState& state, NowMs now);
+    ServerRole(game::NetworkGame& game, NowMs now);
 
     // Socket events; `connection` is the window's handle of one connection. `count` is the
     // number of live connections the server socket holds, this one included; `remaining` the

@@ -74,12 +74,13 @@ bool Application::Create(QString& error)
     services.showError = m_env.showError;
     services.stopProgram = m_env.stopProgram;
     services.fileDialog = m_env.fileDialog;
-    // The state's writers: the game core, the network roles and the solution run.
+    // The state's writers: the game core, and the network roles and the solution run over
+    // their own writers of it.
     board_ui::CoreLinks core { m_core,
-        [this](net::NowMs now) { return std::make_unique<net::ServerRole>(m_state, now); },
-        [this](net::NowMs now) { return std::make_unique<net::ClientRole>(m_state, now); },
+        [this](net::NowMs now) { return std::make_unique<net::ServerRole>(m_network, now); },
+        [this](net::NowMs now) { return std::make_unique<net::ClientRole>(m_network, now); },
         [this](const solver::SolverSettings& settings) {
-            return std::make_unique<solver::SolutionSession>(m_state, settings);
+            return std::make_unique<solver::SolutionSession>(m_puzzle, settings);
         } };
     m_main = std::make_unique<board_ui::TForm1>(std::move(core), std::move(services));
     if (!m_main->services().fileDialog)

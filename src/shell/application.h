@@ -6,6 +6,8 @@
 #include "files/save_dialog.h"
 #include "game/game_core.h"
 #include "game/mode_run_state.h"
+#include "game/network_game.h"
+#include "game/puzzle_run.h"
 #include "platform/clock.h"
 #include "platform/form.h"
 #include "platform/program_folders.h"
@@ -92,10 +94,13 @@ private:
     void Adopt(std::unique_ptr<platform::Form> form);
 
     Environment m_env;
-    // The one copy of the running mode's state; the writers of the core layers are bound to
-    // it here and the windows only read it.
+    // The one copy of the running mode's state; its writers are bound to it here: the game
+    // core for the windows, the network game for the roles, the puzzle run for the solution.
+    // The windows only read it.
     game::ModeRunState m_state;
     game::GameCore m_core { m_state };
+    game::NetworkGame m_network { m_state };
+    game::PuzzleRun m_puzzle { m_state };
     resources::SettingsFile m_settings;
     resources::ResourcePack m_pack;
     platform::SoundPlayer m_player;

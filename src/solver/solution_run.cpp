@@ -1,7 +1,5 @@
 #include "solver/solution_run.h"
 
-#include "game/puzzle_run.h"
-
 namespace solver {
 
 SolutionRun::SolutionRun(const SolverSettings& settings)
@@ -16,41 +14,45 @@ std::optional<PressDecision> SolutionRun::Press(const game::ModeRunState& state)
     return DecideSolvePress(state.input.FirstMovePending, state.puzzle.resolveHintShown);
 }
 
-void SolutionRun::ShowStart(game::ModeRunState& state) { game::ShowPuzzleStart(state); }
-
-void SolutionRun::Begin(game::ModeRunState& state)
+void SolutionRun::Begin(game::PuzzleRun& puzzle)
 {
-    game::BeginSolution(
-        state, std::string(state.board.AnalysisMode ? HeadingAnalysis : HeadingOpti));
+    puzzle.Begin(std::string(puzzle.State().board.AnalysisMode ? HeadingAnalysis : HeadingOpti));
 }
 
-DriverReport SolutionRun::Solve(game::ModeRunState& state, const ElapsedSeconds& elapsed)
+DriverReport SolutionRun::Solve(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
 {
+    const game::ModeRunState& state = puzzle.State();
     const rules::PositionNode first = state.game.history->First();
     const DriverReport report
-        = SolveProblem(m_solver, first, state.puzzle, state.game.moveList, elapsed);
+        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
+              return SolveProblem(m_solver, first, problem, lines, elapsed);
+          });
     if (report.stopped)
         return report;
     const bool keyless = state.puzzle.KeyMoveList.count == 0;
-    game::EndSolutionSearch(state, keyless, report.current.result);
+    puzzle.EndSearch(keyless, report.current.result);
     if (!keyless)
-        game::TakeMachineMove(state, report.current, report.moveText, false);
+        puzzle.TakeMachineMove(report.current, report.moveText, false);
     return report;
 }
 
-void SolutionRun::ListDefence(game::ModeRunState& state)
+void SolutionRun::ListDefence(game::PuzzleRun& puzzle)
 {
-    AppendSolutionMove(
-        state.game.moveList, state.game.history->Current(), state.game.MoveText, state.puzzle);
+    const game::ModeRunState& state = puzzle.State();
+    puzzle.SolverStep([&](const ProblemState& problem, game::MoveLines& lines) {
+        AppendSolutionMove(lines, state.game.history->Current(), state.game.MoveText, problem);
+    });
 }
 
-DriverReport SolutionRun::AnswerDefence(game::ModeRunState& state, const ElapsedSeconds& elapsed)
+DriverReport SolutionRun::AnswerDefence(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
 {
-    const rules::PositionNode current = state.game.history->Current();
+    const rules::PositionNode current = puzzle.State().game.history->Current();
     const DriverReport report
-        = AnswerReply(m_solver, current, state.puzzle, state.game.moveList, elapsed);
+        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
+              return AnswerReply(m_solver, current, problem, lines, elapsed);
+          });
     if (!report.stopped && report.haltMessage.empty())
-        game::TakeMachineMove(state, report.current, report.moveText, false);
+        puzzle.TakeMachineMove(report.current, report.moveText, false);
     return report;
 }
 
@@ -59,11 +61,14 @@ bool SolutionRun::KeysComplete(const game::ModeRunState& state)
     return state.puzzle.KeyMoveList.cursor == -1 && state.puzzle.KeyMoveList.count > 0;
 }
 
-DriverReport SolutionRun::SelectKey(game::ModeRunState& state, bool previous)
+DriverReport SolutionRun::SelectKey(game::PuzzleRun& puzzle, bool previous)
 {
-    const DriverReport report = solver::SelectKey(
-        m_solver, state.puzzle, state.game.moveList, previous, state.game.history->Current());
-    game::TakeMachineMove(state, report.current, report.moveText, true);
+    const rules::PositionNode current = puzzle.State().game.history->Current();
+    const DriverReport report
+        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
+              return solver::SelectKey(m_solver, problem, lines, previous, current);
+          });
+    puzzle.TakeMachineMove(report.current, report.moveText, true);
     return report;
 }
 

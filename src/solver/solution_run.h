@@ -1,10 +1,11 @@
 #pragma once
 
 // The problem run of an analyser mode run as the main window drives it: the driver's steps
-// applied to the mode run's state (game history, move list, MoveText, and the puzzle, which
-// the driver works on where it stands).
+// work on the mode run's puzzle and move list where they stand, through the puzzle run's
+// writer, which also takes the machine's moves onto the board.
 
 #include "game/mode_run_state.h"
+#include "game/puzzle_run.h"
 #include "solver/mate_solver.h"
 #include "solver/problem_driver.h"
 
@@ -23,28 +24,24 @@ public:
     // What a press of "Megoldás" does; nothing while a piece is lifted or the user may not act.
     static std::optional<PressDecision> Press(const game::ModeRunState& state);
 
-    // The re-solve hint: the list cleared, the first position current again, the shown
-    // solution given up and the hint up until the next press.
-    static void ShowStart(game::ModeRunState& state);
-
     // Starts a run: the history cut back to its first position, the list cleared, the
     // solution marked running, the problem taken from the puzzle fields and AnalysisMode.
-    void Begin(game::ModeRunState& state);
+    void Begin(game::PuzzleRun& puzzle);
 
     // Searches the problem and takes the report into the state: the key (or nothing, when
     // unsolvable: the first position closed) becomes the current position.
-    DriverReport Solve(game::ModeRunState& state, const ElapsedSeconds& elapsed);
+    DriverReport Solve(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed);
 
     // Lists the user's defence (the current position, MoveText) in the solution's layout.
-    void ListDefence(game::ModeRunState& state);
+    void ListDefence(game::PuzzleRun& puzzle);
 
     // Answers the defence at ProblemLevel; the answer becomes the current position. A halt
     // or a stopped search changes nothing but the list.
-    DriverReport AnswerDefence(game::ModeRunState& state, const ElapsedSeconds& elapsed);
+    DriverReport AnswerDefence(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed);
 
     // Alt+Up/Alt+Down: another key replaces the key on the board.
     static bool KeysComplete(const game::ModeRunState& state);
-    DriverReport SelectKey(game::ModeRunState& state, bool previous);
+    DriverReport SelectKey(game::PuzzleRun& puzzle, bool previous);
 
 private:
     MateSolver m_solver;

@@ -4,27 +4,27 @@ namespace solver {
 
 void SolutionSession::Begin()
 {
-    game::CloseInput(m_state);
-    m_run.Begin(m_state);
+    m_puzzle.CloseBoard();
+    m_run.Begin(m_puzzle);
 }
 
 DriverReport SolutionSession::Solve(const ElapsedSeconds& elapsed)
 {
-    const DriverReport report = m_run.Solve(m_state, elapsed);
-    game::OpenInput(m_state);
+    const DriverReport report = m_run.Solve(m_puzzle, elapsed);
+    m_puzzle.OpenBoard();
     return report;
 }
 
 void SolutionSession::ListDefence()
 {
-    game::CloseInput(m_state);
-    m_run.ListDefence(m_state);
+    m_puzzle.CloseBoard();
+    m_run.ListDefence(m_puzzle);
 }
 
 DriverReport SolutionSession::AnswerDefence(const ElapsedSeconds& elapsed)
 {
-    const DriverReport report = m_run.AnswerDefence(m_state, elapsed);
-    game::OpenInput(m_state);
+    const DriverReport report = m_run.AnswerDefence(m_puzzle, elapsed);
+    m_puzzle.OpenBoard();
     return report;
 }
 

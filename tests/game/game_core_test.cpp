@@ -3,6 +3,7 @@
 
 #include "game/captured_pieces.h"
 #include "game/game_core.h"
+#include "game/network_game.h"
 #include "rules/fen.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(StateWriter, ASettledContinuationSaysWhetherItGoesOnAndTakesTheColoursOfT
     for (const bool continuable : { true, false }) {
         state = {};
         state.board.WhiteAtBottom = false;
-        game::SettleContinuation(state, continuable);
+        game::NetworkGame(state).SettleContinuation(continuable);
         EXPECT_EQ(state.net.continuation,
             continuable ? game::ContinuationState::Continued
                         : game::ContinuationState::NotContinuable);

@@ -2,7 +2,7 @@
 // moves leave their record and their capture.
 
 #include "game/captured_pieces.h"
-#include "game/network_move.h"
+#include "game/network_game.h"
 #include "rules/fen.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ TEST_P(PartnerMove, IsMadeOnlyWhenLegal)
     const PartnerMoveRow& row = GetParam();
     game::ModeRunState state = Playing(row.fen);
     const rules::PositionNode before = state.game.history->Current();
-    const auto report = game::ApplyPartnerMove(state, Sq(row.from), Sq(row.to), row.piece);
+    const auto report
+        = game::NetworkGame(state).ApplyPartnerMove(Sq(row.from), Sq(row.to), row.piece);
     if (std::string(row.after).empty()) {
         EXPECT_FALSE(report);
         EXPECT_EQ(state.game.history->Size(), 1u);
@@ -87,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Network, PartnerMove, testing::ValuesIn(PartnerMoveRows
 TEST(PartnerMoveOffBoard, SquaresWithHighNibblesAreRefused)
 {
     game::ModeRunState state = Playing(Start);
-    EXPECT_FALSE(game::ApplyPartnerMove(state, 0x48, 0x43, 5));
-    EXPECT_FALSE(game::ApplyPartnerMove(state, 0x41, 0x83, 5));
+    EXPECT_FALSE(game::NetworkGame(state).ApplyPartnerMove(0x48, 0x43, 5));
+    EXPECT_FALSE(game::NetworkGame(state).ApplyPartnerMove(0x41, 0x83, 5));
     EXPECT_EQ(state.game.history->Size(), 1u);
 }
 
@@ -96,20 +97,20 @@ TEST(PartnerMoveVerdict, AMateEndsTheGameAndTheList)
 {
     game::ModeRunState state
         = Playing("rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 2");
-    const auto report = game::ApplyPartnerMove(state, Sq("d8"), Sq("h4"), -3);
+    const auto report = game::NetworkGame(state).ApplyPartnerMove(Sq("d8"), Sq("h4"), -3);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->result, rules::ResultCode::WhiteMated);
     EXPECT_EQ(report->resultText, " MATT");
     EXPECT_EQ(state.game.moveList.back(), " MATT");
-    EXPECT_FALSE(game::ApplyPartnerMove(state, Sq("e1"), Sq("f2"), 6));
+    EXPECT_FALSE(game::NetworkGame(state).ApplyPartnerMove(Sq("e1"), Sq("f2"), 6));
 }
 
 TEST(OwnNetworkMove, TheRecordAndTheCaptureOfTheCurrentMove)
 {
     game::ModeRunState state = Playing("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
-    ASSERT_TRUE(game::ApplyPartnerMove(state, Sq("e4"), Sq("d5"), 5));
+    ASSERT_TRUE(game::NetworkGame(state).ApplyPartnerMove(Sq("e4"), Sq("d5"), 5));
     state.game.capturedPieceTable = {};
-    const auto own = game::TakeOwnNetworkMove(state);
+    const auto own = game::NetworkGame(state).TakeOwnNetworkMove();
     ASSERT_TRUE(own);
     EXPECT_EQ(own->from, Sq("e4"));
     EXPECT_EQ(own->to, Sq("d5"));

@@ -1,6 +1,7 @@
 # Checks the include graph of src/ against the layer order: no file includes a module above
-# its own, and the pure modules include no Qt; the window layers hold the mode run's state
-# read-only; and the main window's parts do not include the window. Run with -DSOURCE_DIR=<src>.
+# its own, and the pure modules include no Qt; the window layers, the network roles and the
+# solver hold the mode run's state read-only; and the main window's parts do not include the
+# window. Run with -DSOURCE_DIR=<src>.
 
 # Rank of each module; a file may include modules of its own rank or below (modules of one
 # rank may use each other only where the list below allows it).
@@ -97,18 +98,19 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
-# The window layers read the mode run's state and change it only through the core layers'
-# writers: no writable reference or pointer to it is held there.
-set(state_readers board_ui editor shell)
+# The window layers, the network roles and the solver read the mode run's state and change it
+# only through the writers of the game layer: no writable reference or pointer to it (or to its
+# network part) is held there.
+set(state_readers board_ui editor shell net solver)
 foreach(source IN LISTS sources)
     string(REGEX MATCH "^[a-z_]+" module "${source}")
     list(FIND state_readers ${module} reader)
     if(reader EQUAL -1)
         continue()
     endif()
-    file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "ModeRunState[ \t]*[&*]")
+    file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "(ModeRunState|NetworkState)[ \t]*[&*]")
     foreach(line IN LISTS uses)
-        if(NOT line MATCHES "const[ \t]+(game::)?ModeRunState[ \t]*[&*]")
+        if(NOT line MATCHES "const[ \t]+(game::)?(ModeRunState|NetworkState)[ \t]*[&*]")
             string(STRIP "${line}" line)
             string(APPEND problems "${source}: writable state (${line})\n")
         endif()

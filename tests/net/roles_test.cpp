@@ -161,8 +161,10 @@ public:
     std::int64_t now = 0;
     game::ModeRunState serverState;
     game::ModeRunState clientState;
-    ServerRole server { serverState, [this] { return now; } };
-    ClientRole client { clientState, [this] { return now; } };
+    game::NetworkGame serverGame { serverState };
+    game::NetworkGame clientGame { clientState };
+    ServerRole server { serverGame, [this] { return now; } };
+    ClientRole client { clientGame, [this] { return now; } };
     std::string clientNicknameBox = "Anna";
     std::vector<std::string> serverLog, clientLog;
     Actions serverDone, clientDone;

@@ -38,8 +38,8 @@ protected:
 
     DriverReport Solve()
     {
-        run.Begin(state);
-        return run.Solve(state, [] { return std::int64_t { 7 }; });
+        run.Begin(puzzle);
+        return run.Solve(puzzle, [] { return std::int64_t { 7 }; });
     }
 
     // The user's defence through the game core, then the machine's answer.
@@ -48,8 +48,8 @@ protected:
         const auto square = [](const char* s) { return std::pair { s[0] - 'a', s[1] - '1' }; };
         EXPECT_EQ(game::GameCore(state).PickUp(square(from)).kind, game::PickUpReport::Lifted);
         EXPECT_EQ(game::GameCore(state).PutDown(square(to)).kind, game::MoveReport::Made);
-        run.ListDefence(state);
-        return run.AnswerDefence(state, [] { return std::int64_t { 3 }; });
+        run.ListDefence(puzzle);
+        return run.AnswerDefence(puzzle, [] { return std::int64_t { 3 }; });
     }
 
     int PieceOn(const char* square) const
@@ -59,6 +59,7 @@ protected:
 
     SolutionRun run { SolverSettings { 12 } };
     game::ModeRunState state;
+    game::PuzzleRun puzzle { state };
 };
 
 TEST_F(Run, BeginCutsTheGameBackAndShowsTheHeading)
@@ -68,7 +69,7 @@ TEST_F(Run, BeginCutsTheGameBackAndShowsTheHeading)
     state.game.history->StepNext();
     state.game.moveList = { "  1. Bd1-e1 " };
     state.input.FirstMovePending = 1;
-    run.Begin(state);
+    run.Begin(puzzle);
     EXPECT_EQ(state.game.history->Size(), 1u);
     EXPECT_EQ(state.game.history->CurrentIndex(), 0u);
     EXPECT_EQ(state.game.moveList, Lines { "    =MEGOLDÁS=" });
@@ -85,7 +86,7 @@ TEST_F(Run, PressIsIgnoredWhileTheUserMayNotActAndFollowsTheReSolveRuleOtherwise
     EXPECT_EQ(SolutionRun::Press(state), PressDecision::Solve);
     state.input.FirstMovePending = 0;
     EXPECT_EQ(SolutionRun::Press(state), PressDecision::ShowResolveHint);
-    SolutionRun::ShowStart(state);
+    puzzle.ShowStart();
     EXPECT_EQ(SolutionRun::Press(state), PressDecision::ClearInfoAndSolve);
     state.input.MayMove = 0;
     EXPECT_FALSE(SolutionRun::Press(state));
@@ -99,7 +100,7 @@ TEST_F(Run, TheHintShowsTheStartAndGivesTheShownSolutionUp)
     Puzzle(TwoKeys, 2, false);
     Solve();
     ASSERT_EQ(state.game.history->CurrentIndex(), 1u);
-    SolutionRun::ShowStart(state);
+    puzzle.ShowStart();
     EXPECT_EQ(state.game.history->CurrentIndex(), 0u);
     EXPECT_TRUE(state.game.moveList.empty());
     EXPECT_EQ(state.input.SolutionRunning, 0);
@@ -137,7 +138,7 @@ TEST_F(Run, AnalysisListsBothKeysAndAnotherKeyReplacesThePlayedOne)
     EXPECT_EQ(PieceOn("b6"), rules::King);
     EXPECT_TRUE(SolutionRun::KeysComplete(state));
 
-    const DriverReport up = run.SelectKey(state, true);
+    const DriverReport up = run.SelectKey(puzzle, true);
     EXPECT_EQ(state.game.moveList, (Lines { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
     EXPECT_EQ(PieceOn("c7"), rules::King);
     EXPECT_EQ(PieceOn("b6"), 0);
@@ -255,7 +256,7 @@ TEST_F(Info, AnUnsolvableProblemNamesItsStatedLength)
 TEST_F(Info, SearchingShowsTheLevelListsFromTheTop)
 {
     Puzzle(TwoKeys, 2, false);
-    run.Begin(state);
+    run.Begin(puzzle);
     const InfoText info = Text(true);
     EXPECT_EQ(info.caption, "GONDOLKOZOM a kulcslépésen - (Alt+X)");
     EXPECT_EQ(info.lines,
