@@ -1,10 +1,11 @@
 #include "solver/problem_driver.h"
 
+#include "game/move_list.h"
 #include "rules/apply_move.h"
 #include "rules/notation.h"
 #include "solver/solve_mate.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace solver {
 
@@ -31,19 +32,6 @@ StatusLine SideLabel(const rules::PositionNode& node)
     return StatusLine { game::SideToMoveText(node.sideToMove), true };
 }
 
-void SetSingleKey(ProblemState& state, rules::PackedMove key)
-{
-    state.KeyMoveList.count = 1;
-    state.KeyMoveList.cursor = 1;
-    state.KeyMoveList.moves[0] = key;
-}
-
-void AddKey(ProblemState& state, rules::PackedMove key)
-{
-    if (state.KeyMoveList.count < rules::MoveListCapacity)
-        state.KeyMoveList.moves[state.KeyMoveList.count++] = key;
-}
-
 // Plays a key from C[level] into D[level] and makes it the position to show.
 void PlayKey(MateSolver& solver, int level, rules::PackedMove key, DriverReport& report)
 {
@@ -59,24 +47,6 @@ bool IsMated(const rules::PositionNode& node)
     return rules::LegalMoves(node, scratch) == rules::NoMovesMated;
 }
 
-void DropProvisionalMate(ProblemState& state, game::MoveLines& lines)
-{
-    if (state.ProvisionalMateLine && !lines.empty())
-        lines.pop_back();
-    state.ProvisionalMateLine = false;
-}
-
-// Marks the last line as the line of the key being played and closes the key list.
-void MarkLastKey(ProblemState& state, game::MoveLines& lines)
-{
-    if (!lines.empty() && !lines.back().empty()) {
-        lines.back()[0] = '=';
-        state.keyLine = lines.size() - 1;
-    }
-    state.KeyMoveList.cursor = -1;
-    state.SelectedKey = state.KeyMoveList.count;
-}
-
 } // namespace
 
 PressDecision DecideSolvePress(bool firstMovePending, bool resolveHintShown)
@@ -88,82 +58,58 @@ PressDecision DecideSolvePress(bool firstMovePending, bool resolveHintShown)
     return PressDecision::ShowResolveHint;
 }
 
-void AppendSolutionMove(game::MoveLines& lines, const rules::PositionNode& after,
-    std::string_view moveText, const ProblemState& state)
-{
-    if (after.sideToMove != rules::White) {
-        std::string line = game::MoveNumberField(after.moveNumber) + " " + std::string(moveText);
-        line[0] = ' ';
-        lines.push_back(line);
-        return;
-    }
-    if (state.AttackerSide == rules::Black
-        && (after.moveNumber == state.startMoveNumber || state.KeyMoveList.count > 1)) {
-        std::string line = "  " + std::to_string(after.moveNumber) + ".        ";
-        line = line.substr(line.size() - 12);
-        line[0] = ' ';
-        lines.push_back(line);
-    }
-    if (state.KeyMoveList.cursor == -1 && state.SelectedKey < state.KeyMoveList.count)
-        lines.emplace_back(12, ' ');
-    if (lines.empty()) {
-        // A black move with nothing before it still needs its number field.
-        std::string line = game::MoveNumberField(after.moveNumber) + "        ";
-        line[0] = ' ';
-        lines.push_back(line);
-    }
-    lines.back() += " " + std::string(moveText);
-}
-
 namespace {
 
 // Analysis mode after the first key of `level`: lists and plays every further key, plays the
-// last one again marked "=", and labels an early mate (with its provisional " MATT" line) or
-// the side to move. False when the search was stopped.
-bool ListEveryKey(MateSolver& solver, int level, ProblemState& state, game::MoveLines& lines,
+// last one again marked "=", and labels an early mate (with its provisional mate line) or the
+// side to move. False when the search was stopped.
+bool ListEveryKey(MateSolver& solver, int level, game::PuzzleRun& puzzle,
     std::string_view earlyMateLabel, DriverReport& report)
 {
     while (solver.NextKeySearch(level)) {
-        AddKey(state, solver.KeyAt(level));
         PlayKey(solver, level, solver.KeyAt(level), report);
-        AppendSolutionMove(lines, report.current, report.moveText, state);
+        puzzle.AddKey(solver.KeyAt(level), report.current, report.moveText);
     }
     if (solver.Stopped()) {
         report.stopped = true;
         return false;
     }
-    PlayKey(solver, level, state.KeyMoveList.moves[state.KeyMoveList.count - 1], report);
-    MarkLastKey(state, lines);
+    const rules::MoveList& keys = puzzle.State().puzzle.KeyMoveList;
+    PlayKey(solver, level, keys.moves[keys.count - 1], report);
+    puzzle.CompleteKeys();
     if (IsMated(report.current)) {
         report.status = Normal(earlyMateLabel);
-        lines.emplace_back(MateLine);
-        state.ProvisionalMateLine = true;
+        puzzle.ShowProvisionalMate();
     } else {
         report.status = SideLabel(report.current);
     }
     return true;
 }
 
+// The search's verdict that the puzzle has no solution: the first position is closed.
+void ReportUnsolved(const rules::PositionNode& first, DriverReport& report)
+{
+    report.current = first;
+    report.current.result = rules::ResultCode::ProblemClosed;
+    report.closed = true;
+    report.status = Normal(PuzzleUnsolvable);
+}
+
 } // namespace
 
-DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, ProblemState& state,
-    game::MoveLines& lines, const ElapsedSeconds& elapsed)
+DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first,
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
 {
+    const ProblemState& state = puzzle.State().puzzle;
     DriverReport report;
     report.current = first;
     // Each solve is a search of its own: its counts describe it, not an earlier one's cache.
     solver.ClearCache();
-    state.AttackerSide = rules::SideOf(first.sideToMove);
-    state.startMoveNumber = first.moveNumber;
-    state.KeyMoveList.count = 0;
-    state.KeyMoveList.cursor = 0;
-    state.keyLine.reset();
-    lines.clear();
-    lines.push_back(Heading(state.analysisRun));
+    puzzle.BeginSearch(
+        rules::SideOf(first.sideToMove), first.moveNumber, Heading(state.analysisRun));
     for (;;) {
         const int n = state.ProblemMoveCount;
-        state.ProblemLevel = n;
-        state.ProvisionalMateLine = false;
+        puzzle.SearchMateIn(n);
         solver.ResetPositionCounter();
         const ShortestMate shortest = FindShortestMate(solver, first, n);
         if (shortest.status == MateStatus::Stopped) {
@@ -172,49 +118,36 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
         }
         if (shortest.status == MateStatus::BadPosition && n >= 1 && n <= MaxLevels) {
             // Not a verdict on the problem: the search refused the position itself.
-            lines.clear();
-            lines.push_back("  " + std::string(PuzzleUnsolvable));
-            report.current = first;
-            report.current.result = rules::ResultCode::ProblemClosed;
-            report.closed = true;
-            report.status = Normal(PuzzleUnsolvable);
+            ReportUnsolved(first, report);
             report.positionError = shortest.error;
-            state.lastSearchSeconds = elapsed();
+            puzzle.FindUnsolvable("  " + std::string(PuzzleUnsolvable), elapsed());
             return report;
         }
         const int d = shortest.length;
         if (d == 0) {
-            lines.clear();
-            lines.push_back("  HIBÁS FELADVÁNY " + std::to_string(n) + " lépésben nem oldható meg");
-            report.current = first;
-            report.current.result = rules::ResultCode::ProblemClosed;
-            report.closed = true;
-            report.status = Normal(PuzzleUnsolvable);
-            state.lastSearchSeconds = elapsed();
+            ReportUnsolved(first, report);
+            puzzle.FindUnsolvable(
+                "  HIBÁS FELADVÁNY " + std::to_string(n) + " lépésben nem oldható meg", elapsed());
             return report;
         }
         const rules::PackedMove key = solver.KeyAt(d);
         solver.Level(n).attacker = first;
         PlayKey(solver, n, key, report);
-        SetSingleKey(state, key);
         if (d < n) {
-            state.statementError = "HIBÁS KITŰZÉS - Matt " + std::to_string(d) + " lépésben";
-            state.ProblemMoveCount = d;
-            state.lastSearchSeconds = elapsed();
-            lines.clear();
-            lines.push_back("   HIBÁS KITŰZÉS");
-            lines.push_back(LastCharacters(state.statementError, 15));
-            lines.push_back("Idő(sec): " + std::to_string(state.lastSearchSeconds));
-            lines.emplace_back();
-            lines.push_back(Heading(state.analysisRun));
+            const std::string error = "HIBÁS KITŰZÉS - Matt " + std::to_string(d) + " lépésben";
+            const std::int64_t seconds = elapsed();
+            puzzle.FindWronglyStated(key, d, error, seconds,
+                { "   HIBÁS KITŰZÉS", LastCharacters(error, 15),
+                    "Idő(sec): " + std::to_string(seconds), "", Heading(state.analysisRun) });
             continue;
         }
-        AppendSolutionMove(lines, report.current, report.moveText, state);
+        // Outside analysis the key of a mate in one ends the puzzle.
+        puzzle.ListKey(key, report.current, report.moveText, !state.analysisRun && n == 1);
         break;
     }
     const int level = state.ProblemLevel;
     if (state.analysisRun) {
-        if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_MaxN", report))
+        if (!ListEveryKey(solver, level, puzzle, "KORAI MATT_MaxN", report))
             return report;
         if (level == 1)
             report.status = Normal(PuzzleEnd);
@@ -224,51 +157,33 @@ DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, 
             report.current.result = rules::ResultCode::ProblemClosed;
             report.closed = true;
             report.status = Normal(PuzzleEnd);
-            lines.emplace_back(MateLine);
         }
     }
-    state.lastSearchSeconds = elapsed();
-    state.ProblemLevel = level - 1;
+    puzzle.LevelDone(elapsed());
     return report;
 }
 
-DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines& lines,
-    bool previous, const rules::PositionNode& current)
+DriverReport SelectKey(
+    MateSolver& solver, game::PuzzleRun& puzzle, bool previous, const rules::PositionNode& current)
 {
+    const ProblemState& state = puzzle.State().puzzle;
     DriverReport report;
     report.current = current;
     if (state.KeyMoveList.cursor != -1 || state.KeyMoveList.count < 1)
         return report;
-    state.ProblemLevel += 1;
-    const int level = state.ProblemLevel;
-    if (state.ProvisionalMateLine && level > 1)
-        DropProvisionalMate(state, lines);
-    const bool canMove
-        = previous ? state.SelectedKey > 1 : state.SelectedKey < state.KeyMoveList.count;
-    // A list emptied since the keys were listed has no mark left to move.
-    if (canMove && state.keyLine && *state.keyLine < lines.size()) {
-        const std::size_t marked = *state.keyLine;
-        const std::size_t target = previous ? marked - 1 : marked + 1;
-        if (target < lines.size() && !lines[marked].empty() && !lines[target].empty()) {
-            lines[marked][0] = ' ';
-            lines[target][0] = '=';
-            state.keyLine = target;
-            state.SelectedKey += previous ? -1 : 1;
-        }
-    }
-    const int selected = std::clamp(state.SelectedKey, 1, state.KeyMoveList.count);
+    // The keys are those of the level above the answer's.
+    const int level = state.ProblemLevel + 1;
+    const rules::PackedMove key = puzzle.SelectKey(previous);
     if (level >= 1 && level <= MaxLevels)
-        PlayKey(solver, level, state.KeyMoveList.moves[selected - 1], report);
+        PlayKey(solver, level, key, report);
     if (level > 1) {
         if (IsMated(report.current)) {
             report.status = Normal(previous ? "KORAI MATTup" : "KORAI MATTdown");
-            lines.emplace_back(MateLine);
-            state.ProvisionalMateLine = true;
+            puzzle.ShowProvisionalMate();
         } else {
             report.status = SideLabel(report.current);
         }
     }
-    state.ProblemLevel = level - 1;
     return report;
 }
 
@@ -293,51 +208,41 @@ bool SearchReply(MateSolver& solver, int level, const rules::PositionNode& curre
     return false;
 }
 
-} // namespace
-
-DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
-{
-    const int level = state.ProblemLevel;
-    DriverReport report = state.analysisRun
-        ? AnswerReplyAnalysis(solver, level, current, state, lines, elapsed)
-        : AnswerReplyOpti(solver, level, current, state, lines, elapsed);
-    state.ProblemLevel = level - 1;
-    return report;
-}
-
+// The answer in analysis: every key of the level listed, the last one played. `searchSeconds`
+// is set when the search ran to its end.
 DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed,
+    std::optional<std::int64_t>& searchSeconds)
 {
     DriverReport report;
     if (!SearchReply(solver, level, current, StopAnalysis, report))
         return report;
-    SetSingleKey(state, solver.KeyAt(level));
-    DropProvisionalMate(state, lines);
+    puzzle.DropProvisionalMate();
     PlayKey(solver, level, solver.KeyAt(level), report);
-    AppendSolutionMove(lines, report.current, report.moveText, state);
-    if (!ListEveryKey(solver, level, state, lines, "KORAI MATT_ordovizsg", report))
+    puzzle.ListKey(solver.KeyAt(level), report.current, report.moveText, false);
+    if (!ListEveryKey(solver, level, puzzle, "KORAI MATT_ordovizsg", report))
         return report;
     if (level == 1)
         report.status = Normal(PuzzleEnd);
-    state.lastSearchSeconds = elapsed();
+    searchSeconds = elapsed();
     return report;
 }
 
+// The answer outside analysis: the first key found, or one that mates at once.
 DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed)
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed,
+    std::optional<std::int64_t>& searchSeconds)
 {
     DriverReport report;
     if (!SearchReply(solver, level, current, StopOpti, report))
         return report;
     const rules::PackedMove first = solver.KeyAt(level);
-    state.KeyMoveList.moves[0] = first;
+    // The key list keeps the first key found, whichever key is played.
     auto finishWithMate = [&](rules::PackedMove key) {
         PlayKey(solver, level, key, report);
-        AppendSolutionMove(lines, report.current, report.moveText, state);
+        puzzle.ListKey(first, report.current, report.moveText, true);
         report.current.result = rules::ResultCode::ProblemClosed;
         report.closed = true;
-        lines.emplace_back(MateLine);
         report.status = Normal(PuzzleEnd);
         return report;
     };
@@ -354,9 +259,23 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
         return report;
     }
     PlayKey(solver, level, first, report);
-    AppendSolutionMove(lines, report.current, report.moveText, state);
+    puzzle.ListKey(first, report.current, report.moveText, false);
     report.status = SideLabel(report.current);
-    state.lastSearchSeconds = elapsed();
+    searchSeconds = elapsed();
+    return report;
+}
+
+} // namespace
+
+DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
+{
+    const int level = puzzle.State().puzzle.ProblemLevel;
+    std::optional<std::int64_t> searchSeconds;
+    DriverReport report = puzzle.State().puzzle.analysisRun
+        ? AnswerReplyAnalysis(solver, level, current, puzzle, elapsed, searchSeconds)
+        : AnswerReplyOpti(solver, level, current, puzzle, elapsed, searchSeconds);
+    puzzle.LevelDone(searchSeconds);
     return report;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 // The decisions of the problem-solving run ("Megoldás"), of the answers to the user's defence
-// and of the key selection, as data: the move-list lines, the status line, the position to
-// show. The window shows what these report and adds only cursors, buttons and timers.
+// and of the key selection. What they find reaches the puzzle and its move list through the
+// puzzle run's writer as they find it; the status line and the position to show come back as
+// data. The window shows what these report and adds only cursors, buttons and timers.
 
 #include "game/mode_run_state.h"
-#include "game/move_list.h"
+#include "game/puzzle_run.h"
 #include "rules/legal_moves.h"
 #include "rules/position.h"
 #include "solver/mate_solver.h"
@@ -24,7 +25,6 @@ inline constexpr std::string_view HeadingOpti = "     MEGOLDÁS";
 inline constexpr std::string_view ResolveHint = "Újrafejtés: a Megoldás gombot ismét megnyomni";
 inline constexpr std::string_view PuzzleEnd = "FELADVÁNY VÉGE";
 inline constexpr std::string_view PuzzleUnsolvable = "HIBÁS FELADVÁNY";
-inline constexpr std::string_view MateLine = " MATT";
 inline constexpr std::string_view StopAnalysis = "Ordo_vizsgANAL-HALT";
 inline constexpr std::string_view StopOpti = "Ordo_vizsgOPTI-HALT";
 
@@ -61,31 +61,20 @@ struct DriverReport {
     std::string positionError; // the search refused the position (closed, not a verdict)
 };
 
-// Appends a move of a solution to the move list in the listing layout: `after` is the
-// position the move produced.
-void AppendSolutionMove(game::MoveLines& lines, const rules::PositionNode& after,
-    std::string_view moveText, const ProblemState& state);
-
 // The problem run: iterative deepening from 1 to N on `first`, the statement check, the key
-// (in analysis every key) listed in `lines` and played. Leaves ProblemLevel one below the
-// level of the keys.
-DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first, ProblemState& state,
-    game::MoveLines& lines, const ElapsedSeconds& elapsed);
+// (in analysis every key) listed and played. Each finding reaches the puzzle through `puzzle`
+// as the search makes it. Leaves ProblemLevel one below the level of the keys.
+DriverReport SolveProblem(MateSolver& solver, const rules::PositionNode& first,
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed);
 
 // Alt+Up / Alt+Down in analysis: plays the previous or next key of the complete key list.
-DriverReport SelectKey(MateSolver& solver, ProblemState& state, game::MoveLines& lines,
-    bool previous, const rules::PositionNode& current);
+DriverReport SelectKey(
+    MateSolver& solver, game::PuzzleRun& puzzle, bool previous, const rules::PositionNode& current);
 
 // Answers the user's defence from `current` (the position after the reply) at ProblemLevel,
 // in the run's mode; lowers ProblemLevel by one.
 DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed);
-
-// The same, as the two modes do it.
-DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed);
-DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::PositionNode& current,
-    ProblemState& state, game::MoveLines& lines, const ElapsedSeconds& elapsed);
+    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed);
 
 // The mate watch: the first move of the shortest mate in at most n moves for the side to move
 // of `node`, or nothing. Uses the solver's levels 1..n.

@@ -23,10 +23,7 @@ DriverReport SolutionRun::Solve(game::PuzzleRun& puzzle, const ElapsedSeconds& e
 {
     const game::ModeRunState& state = puzzle.State();
     const rules::PositionNode first = state.game.history->First();
-    const DriverReport report
-        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
-              return SolveProblem(m_solver, first, problem, lines, elapsed);
-          });
+    const DriverReport report = SolveProblem(m_solver, first, puzzle, elapsed);
     if (report.stopped)
         return report;
     const bool keyless = state.puzzle.KeyMoveList.count == 0;
@@ -36,21 +33,10 @@ DriverReport SolutionRun::Solve(game::PuzzleRun& puzzle, const ElapsedSeconds& e
     return report;
 }
 
-void SolutionRun::ListDefence(game::PuzzleRun& puzzle)
-{
-    const game::ModeRunState& state = puzzle.State();
-    puzzle.SolverStep([&](const ProblemState& problem, game::MoveLines& lines) {
-        AppendSolutionMove(lines, state.game.history->Current(), state.game.MoveText, problem);
-    });
-}
-
 DriverReport SolutionRun::AnswerDefence(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
 {
     const rules::PositionNode current = puzzle.State().game.history->Current();
-    const DriverReport report
-        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
-              return AnswerReply(m_solver, current, problem, lines, elapsed);
-          });
+    const DriverReport report = AnswerReply(m_solver, current, puzzle, elapsed);
     if (!report.stopped && report.haltMessage.empty())
         puzzle.TakeMachineMove(report.current, report.moveText, false);
     return report;
@@ -64,10 +50,7 @@ bool SolutionRun::KeysComplete(const game::ModeRunState& state)
 DriverReport SolutionRun::SelectKey(game::PuzzleRun& puzzle, bool previous)
 {
     const rules::PositionNode current = puzzle.State().game.history->Current();
-    const DriverReport report
-        = puzzle.SolverStep([&](ProblemState& problem, game::MoveLines& lines) {
-              return solver::SelectKey(m_solver, problem, lines, previous, current);
-          });
+    const DriverReport report = solver::SelectKey(m_solver, puzzle, previous, current);
     puzzle.TakeMachineMove(report.current, report.moveText, true);
     return report;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The problem run of an analyser mode run as the main window drives it: the driver's steps
-// work on the mode run's puzzle and move list where they stand, through the puzzle run's
-// writer, which also takes the machine's moves onto the board.
+// change the mode run's puzzle and move list through the puzzle run's writer as they go, and
+// the writer takes the machine's moves onto the board.
 
 #include "game/mode_run_state.h"
 #include "game/puzzle_run.h"
@@ -31,9 +31,6 @@ public:
     // Searches the problem and takes the report into the state: the key (or nothing, when
     // unsolvable: the first position closed) becomes the current position.
     DriverReport Solve(game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed);
-
-    // Lists the user's defence (the current position, MoveText) in the solution's layout.
-    void ListDefence(game::PuzzleRun& puzzle);
 
     // Answers the defence at ProblemLevel; the answer becomes the current position. A halt
     // or a stopped search changes nothing but the list.

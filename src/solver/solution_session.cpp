@@ -18,7 +18,7 @@ DriverReport SolutionSession::Solve(const ElapsedSeconds& elapsed)
 void SolutionSession::ListDefence()
 {
     m_puzzle.CloseBoard();
-    m_run.ListDefence(m_puzzle);
+    m_puzzle.ListDefence();
 }
 
 DriverReport SolutionSession::AnswerDefence(const ElapsedSeconds& elapsed)

@@ -100,17 +100,18 @@ endforeach()
 
 # The window layers, the network roles and the solver read the mode run's state and change it
 # only through the writers of the game layer: no writable reference or pointer to it (or to its
-# network part) is held there.
+# network part, its puzzle or its move list) is held there.
 set(state_readers board_ui editor shell net solver)
+set(state_parts "ModeRunState|NetworkState|PuzzleState|ProblemState|MoveLines")
 foreach(source IN LISTS sources)
     string(REGEX MATCH "^[a-z_]+" module "${source}")
     list(FIND state_readers ${module} reader)
     if(reader EQUAL -1)
         continue()
     endif()
-    file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "(ModeRunState|NetworkState)[ \t]*[&*]")
+    file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "(${state_parts})[ \t]*[&*]")
     foreach(line IN LISTS uses)
-        if(NOT line MATCHES "const[ \t]+(game::)?(ModeRunState|NetworkState)[ \t]*[&*]")
+        if(NOT line MATCHES "const[ \t]+((game|solver)::)?(${state_parts})[ \t]*[&*]")
             string(STRIP "${line}" line)
             string(APPEND problems "${source}: writable state (${line})\n")
         endif()

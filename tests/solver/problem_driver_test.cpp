@@ -2,7 +2,10 @@
 #include "solver/solve_mate.h"
 #include "test_squares.h"
 
+#include <chrono>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -45,12 +48,14 @@ protected:
         state.ProblemMoveCount = n;
         state.statedMoveCount = n;
         state.analysisRun = analysis;
-        return SolveProblem(solver, Fen(fen), state, lines, [] { return std::int64_t { 7 }; });
+        return SolveProblem(solver, Fen(fen), puzzle, [] { return std::int64_t { 7 }; });
     }
 
     MateSolver solver { SolverSettings { 16 } };
-    ProblemState state;
-    game::MoveLines lines;
+    game::ModeRunState run;
+    game::PuzzleRun puzzle { run };
+    ProblemState& state = run.puzzle;
+    game::MoveLines& lines = run.game.moveList;
 };
 
 // A second solve of the same problem searches again and counts what it searched.
@@ -74,7 +79,7 @@ TEST_F(Driver, NamesAPositionTheSearchRefuses)
     rules::PositionNode node = Fen(BareKings);
     node.castleWhiteShort = 1;
     const DriverReport report
-        = SolveProblem(solver, node, state, lines, [] { return std::int64_t { 7 }; });
+        = SolveProblem(solver, node, puzzle, [] { return std::int64_t { 7 }; });
     EXPECT_TRUE(report.closed);
     EXPECT_FALSE(report.positionError.empty());
     EXPECT_EQ(lines, (Lines { "  HIBÁS FELADVÁNY" }));
@@ -104,6 +109,36 @@ TEST_F(Driver, ShorterMateIsAWrongStatement)
     EXPECT_EQ(state.statementError, "HIBÁS KITŰZÉS - Matt 1 lépésben");
 }
 
+// The information window reads the puzzle while the search runs: each level's search already
+// stands in it, and a wrong statement is listed before the shorter mate is searched.
+TEST_F(Driver, ASearchShowsItsLevelInThePuzzleAsItGoes)
+{
+    SolverSettings reportEveryPosition { 16 };
+    reportEveryPosition.reportInterval = std::chrono::milliseconds { 0 };
+    reportEveryPosition.positionsPerClockCheck = 1;
+    reportEveryPosition.threads = 1;
+    MateSolver reporting { reportEveryPosition };
+    struct Seen {
+        int moveCount;
+        int level;
+        std::string firstLine;
+        bool operator<(const Seen& other) const
+        {
+            return std::tie(moveCount, level, firstLine)
+                < std::tie(other.moveCount, other.level, other.firstLine);
+        }
+    };
+    std::set<Seen> seen;
+    reporting.SetProgressCallback([&](const SearchProgress&) {
+        seen.insert({ state.ProblemMoveCount, state.ProblemLevel, lines.at(0) });
+        return true;
+    });
+    state.ProblemMoveCount = 3;
+    SolveProblem(reporting, Fen(QueenMate), puzzle, [] { return std::int64_t { 7 }; });
+    EXPECT_TRUE(seen.count({ 3, 3, "     MEGOLDÁS" }));
+    EXPECT_TRUE(seen.count({ 1, 1, "   HIBÁS KITŰZÉS" }));
+}
+
 TEST_F(Driver, NoMateClosesTheProblem)
 {
     const DriverReport report = Solve(BareKings, 3, true);
@@ -127,15 +162,15 @@ TEST_F(Driver, AnalysisListsEveryKeyAndMarksThePlayedOne)
     ASSERT_TRUE(report.status);
     EXPECT_EQ(report.status->text, "FELADVÁNY VÉGE");
 
-    DriverReport up = SelectKey(solver, state, lines, true, report.current);
+    DriverReport up = SelectKey(solver, puzzle, true, report.current);
     EXPECT_EQ(lines, (Lines { "    =MEGOLDÁS=", "= 1. Ba1-a8+", "  1. Bb1-b8+", " MATT" }));
     EXPECT_EQ(state.SelectedKey, 1);
     EXPECT_EQ(state.keyLine, 1u);
     EXPECT_EQ(up.current.board[rules::BoardIndex(0, 7)], rules::Rook);
-    up = SelectKey(solver, state, lines, true, up.current);
+    up = SelectKey(solver, puzzle, true, up.current);
     EXPECT_EQ(lines, (Lines { "    =MEGOLDÁS=", "= 1. Ba1-a8+", "  1. Bb1-b8+", " MATT" }));
     EXPECT_EQ(state.SelectedKey, 1);
-    SelectKey(solver, state, lines, false, up.current);
+    SelectKey(solver, puzzle, false, up.current);
     EXPECT_EQ(lines[2], "= 1. Bb1-b8+");
     EXPECT_EQ(state.ProblemLevel, 0);
 }
@@ -160,7 +195,7 @@ TEST_F(Driver, OptiAnswerPrefersAKeyThatMatesAtOnce)
 
     state.ProblemLevel = 2;
     const DriverReport report
-        = AnswerReply(solver, Fen(TwoRooks), state, lines, [] { return std::int64_t { 1 }; });
+        = AnswerReply(solver, Fen(TwoRooks), puzzle, [] { return std::int64_t { 1 }; });
     EXPECT_TRUE(report.closed);
     EXPECT_EQ(report.current.board[rules::BoardIndex(0, 7)], rules::Rook);
     EXPECT_EQ(lines, (Lines { "  1. Ba1-a8+", " MATT" }));
@@ -172,7 +207,7 @@ TEST_F(Driver, AnalysisAnswerListsEveryKey)
     state.analysisRun = true;
     state.ProblemLevel = 1;
     const DriverReport report
-        = AnswerReply(solver, Fen(TwoRooks), state, lines, [] { return std::int64_t { 0 }; });
+        = AnswerReply(solver, Fen(TwoRooks), puzzle, [] { return std::int64_t { 0 }; });
     EXPECT_EQ(lines, (Lines { "  1. Ba1-a8+", "= 1. Bb1-b8+", " MATT" }));
     EXPECT_TRUE(state.ProvisionalMateLine);
     ASSERT_TRUE(report.status);
@@ -186,7 +221,7 @@ TEST_F(Driver, AnswerWithoutMateHaltsInEitherMode)
         state.analysisRun = analysis;
         state.ProblemLevel = 2;
         const DriverReport report
-            = AnswerReply(solver, Fen(BareKings), state, lines, [] { return std::int64_t { 0 }; });
+            = AnswerReply(solver, Fen(BareKings), puzzle, [] { return std::int64_t { 0 }; });
         EXPECT_EQ(report.haltMessage, analysis ? StopAnalysis : StopOpti);
     }
 }

@@ -48,7 +48,7 @@ protected:
         const auto square = [](const char* s) { return std::pair { s[0] - 'a', s[1] - '1' }; };
         EXPECT_EQ(game::GameCore(state).PickUp(square(from)).kind, game::PickUpReport::Lifted);
         EXPECT_EQ(game::GameCore(state).PutDown(square(to)).kind, game::MoveReport::Made);
-        run.ListDefence(puzzle);
+        puzzle.ListDefence();
         return run.AnswerDefence(puzzle, [] { return std::int64_t { 3 }; });
     }
 
