@@ -75,14 +75,11 @@ engine::PlayedLine AnalysisEngines::LineTo(const rules::PositionNode& position) 
     if (shown >= history.Size()
         || rules::FenFromNode(history.At(shown)) != rules::FenFromNode(position))
         return alone;
-    engine::PlayedLine line { history.At(0), {}, history.StartHalfMoveClock() };
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto move = files::StoredMove(history.At(i));
-        if (!move)
-            return alone;
-        line.moves.push_back(*move);
-    }
-    return line;
+    std::vector<rules::PositionNode> way;
+    for (std::size_t i = 0; i <= shown; ++i)
+        way.push_back(history.At(i));
+    engine::PlayedLine line { way.front(), files::StoredMoves(way), history.StartHalfMoveClock() };
+    return line.moves.size() == shown ? line : alone;
 }
 
 void AnalysisEngines::End()

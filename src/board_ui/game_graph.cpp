@@ -240,13 +240,7 @@ void GameGraph::Start()
     if (m_positions.size() < 2)
         return;
     m_scores.assign(m_positions.size(), std::nullopt);
-    m_moves.clear();
-    for (std::size_t i = 0; i + 1 < m_positions.size(); ++i) {
-        const auto move = files::StoredMove(m_positions[i]);
-        if (!move)
-            break;
-        m_moves.push_back(*move);
-    }
+    m_moves = files::StoredMoves(m_positions);
     m_startClock = m_setup.startHalfMoveClock ? m_setup.startHalfMoveClock() : 0;
     m_grades.clear();
     m_index = 0;
