@@ -31,9 +31,8 @@ AnalysisEngines::AnalysisEngines(
                 positions.push_back(m_state.game.history->At(i));
         return positions;
     };
-    graph.startHalfMoveClock = [this] {
-        return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0;
-    };
+    graph.startHalfMoveClock
+        = [this] { return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0; };
     graph.showPosition = [this](std::size_t index) { ShowGamePosition(index); };
     graph.moveList = m_setup.moveList;
     graph.relayout = relayout;
@@ -53,8 +52,8 @@ bool AnalysisEngines::MayUseEngine() const
 
 bool AnalysisEngines::MayReviewGame() const
 {
-    return game::AnalysingGame(m_state) && m_state.game.history
-        && m_state.game.history->Size() > 1 && !m_state.input.SolutionRunning;
+    return game::AnalysingGame(m_state) && m_state.game.history && m_state.game.history->Size() > 1
+        && !m_state.input.SolutionRunning;
 }
 
 void AnalysisEngines::Follow(const rules::PositionNode& position)

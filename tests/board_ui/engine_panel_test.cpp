@@ -148,8 +148,7 @@ TEST_F(EnginePanelTest, TheEngineIsToldTheGamesMovesAndClockSoItSeesRepetitions)
     // A position of the game shown in demo mode is told with the moves up to it.
     main().demo().Start();
     main().demo().StepBack();
-    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8"; }))
-        << lastHeard();
+    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8"; })) << lastHeard();
     main().demo().End();
     SwitchOffAndReap();
     ::unsetenv("LANX_FAKE_UCI_HEARD");
