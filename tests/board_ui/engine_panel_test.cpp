@@ -324,3 +324,24 @@ TEST_F(GameGraphTest, AMissingEngineIsOneLine)
 }
 
 } // namespace
+
+TEST_F(GameGraphTest, AnEngineThatFallsSilentInASearchIsGivenUp)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "stall");
+    PlayFourMoves();
+    QWidget window;
+    board_ui::GameGraphSetup setup;
+    setup.settingsFile = dir.Path() + engine::EngineSettingsFileName;
+    setup.positions = [this] {
+        return std::vector { app->state().game.history->First(),
+            app->state().game.history->Current() };
+    };
+    setup.silenceLimit = std::chrono::milliseconds(200);
+    board_ui::GameGraph stalled(window, std::move(setup));
+    stalled.Start();
+    EXPECT_TRUE(stalled.Running());
+    ASSERT_TRUE(WaitFor([&] { return !stalled.Running(); }));
+    EXPECT_TRUE(stalled.StatusText().startsWith(QStringLiteral("A sakkmotor nem válaszol")))
+        << stalled.StatusText().toStdString();
+    SwitchOffAndReap();
+}
