@@ -18,8 +18,8 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-AnalyserFiles::AnalyserFiles(QWidget& window, game::GameCore& core,
-    MainWindowServices& services, AnalyserFilesSetup setup)
+AnalyserFiles::AnalyserFiles(
+    QWidget& window, game::GameCore& core, MainWindowServices& services, AnalyserFilesSetup setup)
     : m_window(window)
     , m_core(core)
     , m_state(core.State())

@@ -31,9 +31,8 @@ AnalysisEngines::AnalysisEngines(
                 positions.push_back(m_state.game.history->At(i));
         return positions;
     };
-    graph.startHalfMoveClock = [this] {
-        return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0;
-    };
+    graph.startHalfMoveClock
+        = [this] { return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0; };
     graph.showPosition = [this](std::size_t index) { ShowGamePosition(index); };
     graph.moveList = m_setup.moveList;
     graph.relayout = relayout;
@@ -53,8 +52,8 @@ bool AnalysisEngines::MayUseEngine() const
 
 bool AnalysisEngines::MayReviewGame() const
 {
-    return game::AnalysingGame(m_state) && m_state.game.history
-        && m_state.game.history->Size() > 1 && !m_state.input.SolutionRunning;
+    return game::AnalysingGame(m_state) && m_state.game.history && m_state.game.history->Size() > 1
+        && !m_state.input.SolutionRunning;
 }
 
 void AnalysisEngines::Follow(const rules::PositionNode& position)
@@ -75,14 +74,11 @@ engine::PlayedLine AnalysisEngines::LineTo(const rules::PositionNode& position) 
     if (shown >= history.Size()
         || rules::FenFromNode(history.At(shown)) != rules::FenFromNode(position))
         return alone;
-    engine::PlayedLine line { history.At(0), {}, history.StartHalfMoveClock() };
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto move = files::StoredMove(history.At(i));
-        if (!move)
-            return alone;
-        line.moves.push_back(*move);
-    }
-    return line;
+    std::vector<rules::PositionNode> way;
+    for (std::size_t i = 0; i <= shown; ++i)
+        way.push_back(history.At(i));
+    engine::PlayedLine line { way.front(), files::StoredMoves(way), history.StartHalfMoveClock() };
+    return line.moves.size() == shown ? line : alone;
 }
 
 void AnalysisEngines::End()

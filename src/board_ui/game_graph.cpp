@@ -207,6 +207,13 @@ GameGraph::GameGraph(QWidget& window, GameGraphSetup setup)
             Fail(QString::fromStdString(
                 engine::ProblemText(engine::EngineProblem::NotUci, m_engineName)));
     });
+    // An engine that hangs in a search would leave the graph waiting for good.
+    m_silenceTimer.setSingleShot(true);
+    QObject::connect(&m_silenceTimer, &QTimer::timeout, frame, [this] {
+        if (m_running)
+            Fail(QString::fromStdString(
+                engine::ProblemText(engine::EngineProblem::NoAnswer, m_engineName)));
+    });
     if (QPlainTextEdit* list = m_setup.moveList) {
         // The list is written anew at every step: the marks follow each new text.
         QObject::connect(
@@ -240,13 +247,7 @@ void GameGraph::Start()
     if (m_positions.size() < 2)
         return;
     m_scores.assign(m_positions.size(), std::nullopt);
-    m_moves.clear();
-    for (std::size_t i = 0; i + 1 < m_positions.size(); ++i) {
-        const auto move = files::StoredMove(m_positions[i]);
-        if (!move)
-            break;
-        m_moves.push_back(*move);
-    }
+    m_moves = files::StoredMoves(m_positions);
     m_startClock = m_setup.startHalfMoveClock ? m_setup.startHalfMoveClock() : 0;
     m_grades.clear();
     m_index = 0;
@@ -316,6 +317,7 @@ void GameGraph::Next()
     m_progress->setValue(static_cast<int>(m_index));
     if (m_index == m_positions.size())
         return Finish(QStringLiteral("Kész: mélység %1").arg(m_depth));
+    m_silenceTimer.start(m_setup.silenceLimit);
     const engine::SearchLimit limit { engine::SearchLimit::Kind::Depth, m_depth };
     if (m_index <= m_moves.size())
         Send(m_dialogue.Analyse(m_positions.front(),
@@ -329,6 +331,7 @@ void GameGraph::OnLine(const std::string& line)
 {
     if (!m_running)
         return;
+    m_silenceTimer.start(m_setup.silenceLimit);
     const engine::UciDialogue::Reply reply = m_dialogue.Take(line);
     Send(reply.send);
     if (reply.becameReady)
@@ -348,6 +351,7 @@ void GameGraph::EndEngine()
 {
     m_running = false;
     m_startTimer.stop();
+    m_silenceTimer.stop();
     if (m_channel) {
         Send(m_dialogue.Quit());
         m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));

@@ -5,6 +5,7 @@
 // in the column right of the move list, and the move list marks inaccuracies, mistakes and
 // blunders. A click on the curve or on a marked move shows that position.
 
+#include "engine/engine_problem.h"
 #include "engine/evaluation.h"
 #include "engine/uci_dialogue.h"
 #include "platform/engine_channel.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +56,8 @@ struct GameGraphSetup {
     // The column appeared or went: the window makes room or takes it back.
     std::function<void()> relayout;
     std::function<std::string()> searchPath;
+    // How long the engine may stay silent in a search before the graph gives up on it.
+    std::chrono::milliseconds silenceLimit { engine::SilenceLimitMs };
 };
 
 // The curve: White's winning chances per position, the marked moves as dots.
@@ -125,6 +129,7 @@ private:
     QAction* m_menuItem = nullptr;
     QTimer m_markTimer;
     QTimer m_startTimer;
+    QTimer m_silenceTimer;
     std::unique_ptr<platform::ChildChannel> m_channel;
     std::unique_ptr<platform::ChildChannel> m_retiring;
     engine::UciDialogue m_dialogue;

@@ -44,10 +44,14 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
                     && w.m_state.WorkPhase == game::Analysis;
             },
             [](TForm1& w) { w.ToggleAnalysisMode(); } },
-        { Qt::Key_D, [](W w) { return game::AnalysingGame(w.m_state) && w.m_state.game.MoveWasMade; },
+        { Qt::Key_D,
+            [](W w) { return game::AnalysingGame(w.m_state) && w.m_state.game.MoveWasMade; },
             [](TForm1& w) { w.m_demo->Start(); } },
         // The server's header comes with the login.
-        { Qt::Key_I, [](W w) { return game::AnalysingGame(w.m_state) && w.m_services.headerInfo != nullptr; },
+        { Qt::Key_I,
+            [](W w) {
+                return game::AnalysingGame(w.m_state) && w.m_services.headerInfo != nullptr;
+            },
             [](TForm1& w) { w.m_services.headerInfo(w.m_state.game.gameHeader); } },
         { Qt::Key_M,
             [](W w) {

@@ -411,8 +411,7 @@ void TForm1::ConnectHandlers()
     });
     connect(stepForwardItem, &QAction::triggered, this, [this] { m_demo->StepForward(); });
     connect(stepBackItem, &QAction::triggered, this, [this] { m_demo->StepBack(); });
-    connect(
-        savePositionItem, &QAction::triggered, this, [this] { m_files->SaveShownPosition(); });
+    connect(savePositionItem, &QAction::triggered, this, [this] { m_files->SaveShownPosition(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { OnExitClicked(); });
     connect(helpButton, &QPushButton::clicked, this, [this] { OnHelpClicked(); });
     connect(frameInfoItem, &QAction::triggered, this, [this] { OnFrameInfoToggled(); });

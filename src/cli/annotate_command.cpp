@@ -161,15 +161,7 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     }
 
     const std::vector<rules::PositionNode>& positions = game->file.positions;
-    std::vector<rules::PackedMove> moves;
-    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
-        rules::PositionNode node = positions[i];
-        node.result = 0;
-        const auto move = files::StoredMove(node);
-        if (!move)
-            break;
-        moves.push_back(*move);
-    }
+    const std::vector<rules::PackedMove> moves = files::StoredMoves(positions);
 
     engine::EngineRunner runner(settings.options);
     if (const auto problem = runner.Start(path)) {

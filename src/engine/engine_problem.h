@@ -19,6 +19,8 @@ enum class EngineProblem {
 
 // How long an engine may take to answer the start of the dialogue.
 constexpr int StartTimeoutMs = 5000;
+// How long a searching engine may stay silent before it is taken for hung.
+constexpr int SilenceLimitMs = 30000;
 // How long an engine may take to end after "quit" before it is killed.
 constexpr int QuitGraceMs = 500;
 

@@ -127,8 +127,8 @@ std::string PlayedLineKey(const PlayedLine& line)
     std::vector<std::string> texts;
     for (const rules::PackedMove move : line.moves)
         texts.push_back(UciText(move));
-    return PositionCommand(rules::FenFromNode(line.start,
-                               { line.startHalfMoveClock, rules::FullMoveOf(line.start) }),
+    return PositionCommand(
+        rules::FenFromNode(line.start, { line.startHalfMoveClock, rules::FullMoveOf(line.start) }),
         texts);
 }
 

@@ -144,6 +144,20 @@ std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node)
     return std::nullopt;
 }
 
+std::vector<rules::PackedMove> StoredMoves(const std::vector<rules::PositionNode>& positions)
+{
+    std::vector<rules::PackedMove> moves;
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+        rules::PositionNode node = positions[i];
+        node.result = 0; // a result stored with a position does not undo the move stored beside it
+        const auto move = StoredMove(node);
+        if (!move)
+            break;
+        moves.push_back(*move);
+    }
+    return moves;
+}
+
 // The PGN result of a result code.
 std::string_view PgnResult(std::uint8_t resultCode)
 {

@@ -43,6 +43,9 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
 
 // The legal move a position's stored move (nextFrom, nextTo, nextPiece) stands for.
 std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node);
+// The moves stored from each position to the next, up to the first that is not a legal move
+// (or to the last position): the way a game reached its positions.
+std::vector<rules::PackedMove> StoredMoves(const std::vector<rules::PositionNode>& positions);
 
 // The PGN result of a position's result code: "1-0", "0-1", "1/2-1/2", or "*" for a game
 // that goes on (and for a closed problem).

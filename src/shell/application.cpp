@@ -143,8 +143,8 @@ bool Application::Create(QString& error)
         m_launcher->SERVER, &QPushButton::clicked, m_launcher.get(), [this] { OnServerClicked(); });
     QObject::connect(
         m_launcher->KLIENS, &QPushButton::clicked, m_launcher.get(), [this] { OnClientClicked(); });
-    QObject::connect(
-        m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(), [this] { OnAnalyserClicked(); });
+    QObject::connect(m_launcher->ELEMZO, &QPushButton::clicked, m_launcher.get(),
+        [this] { OnAnalyserClicked(); });
     return true;
 }
 

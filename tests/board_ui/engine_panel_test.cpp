@@ -148,8 +148,7 @@ TEST_F(EnginePanelTest, TheEngineIsToldTheGamesMovesAndClockSoItSeesRepetitions)
     // A position of the game shown in demo mode is told with the moves up to it.
     main().demo().Start();
     main().demo().StepBack();
-    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8"; }))
-        << lastHeard();
+    EXPECT_TRUE(WaitFor([&] { return lastHeard() == start + " moves a1a7 e8d8"; })) << lastHeard();
     main().demo().End();
     SwitchOffAndReap();
     ::unsetenv("LANX_FAKE_UCI_HEARD");
@@ -325,3 +324,24 @@ TEST_F(GameGraphTest, AMissingEngineIsOneLine)
 }
 
 } // namespace
+
+TEST_F(GameGraphTest, AnEngineThatFallsSilentInASearchIsGivenUp)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "stall");
+    PlayFourMoves();
+    QWidget window;
+    board_ui::GameGraphSetup setup;
+    setup.settingsFile = dir.Path() + engine::EngineSettingsFileName;
+    setup.positions = [this] {
+        return std::vector { app->state().game.history->First(),
+            app->state().game.history->Current() };
+    };
+    setup.silenceLimit = std::chrono::milliseconds(200);
+    board_ui::GameGraph stalled(window, std::move(setup));
+    stalled.Start();
+    EXPECT_TRUE(stalled.Running());
+    ASSERT_TRUE(WaitFor([&] { return !stalled.Running(); }));
+    EXPECT_TRUE(stalled.StatusText().startsWith(QStringLiteral("A sakkmotor nem válaszol")))
+        << stalled.StatusText().toStdString();
+    SwitchOffAndReap();
+}

@@ -13,6 +13,7 @@
 //   flood     "go infinite" writes info lines without pause until "stop"
 //   nonsense  writes lines without meaning and never "uciok"
 //   silent    never answers
+//   stall     answers the start, then a search reports its first depth and falls silent
 // With LANX_FAKE_UCI_HEARD set, every "position" command is appended to that file.
 
 #include "engine/uci_move.h"
@@ -128,6 +129,10 @@ void Go(const std::string& command)
     if (g_script == "crash") {
         Report(1);
         std::exit(3);
+    }
+    if (g_script == "stall") {
+        Report(1);
+        return;
     }
     if (kind != "infinite") {
         for (int depth = 1; depth <= (kind == "depth" ? value : 3); ++depth)
