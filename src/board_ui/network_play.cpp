@@ -399,6 +399,7 @@ void NetworkPlay::Carry(const net::Action& action)
             },
             [&](const net::DrawClock& a) { m_setup.players->DrawClock(a.panel, Utf8(a.text)); },
             [&](const net::ShowCapturedTables&) { views.showCapturedTables(); },
+            [&](const net::ClearCapturedTables&) { views.clearCapturedTables(); },
             [&](const net::SetInfoText& a) {
                 QFont bold = m_setup.infoLine->font();
                 bold.setBold(true);

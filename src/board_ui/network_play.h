@@ -150,7 +150,9 @@ private:
     void RunMateWatch();
     // Offers the network save dialog and writes the game; the file's bare name when written.
     std::optional<std::string> WriteNetworkGame(std::uint8_t resultCode);
-    void CancelContinuation();
+    // The game the continuation load left (the prepared one, or the file's) on the board and
+    // in the list; the current position shown in `current`, or the list rebuilt.
+    void ShowRelistedGame(std::optional<game::DisplayMode> current);
 
     QWidget& m_window;
     game::GameCore& m_core;

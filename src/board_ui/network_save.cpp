@@ -70,63 +70,41 @@ void NetworkPlay::SaveGame()
     }
 }
 
-void NetworkPlay::CancelContinuation()
-{
-    const game::ReplayOutcome replayed = m_core.CancelContinuation(m_setup.stop);
-    m_setup.views.redrawBoard();
-    m_setup.views.renderMoveList();
-    if (m_state.game.history) {
-        m_setup.views.showCurrent(game::DisplayMode::SideLabel);
-        if (replayed.ended)
-            m_setup.views.setStatus(QStringLiteral("VÉGE"), false);
-    }
-    const QString zero = QStringLiteral("00:00:00");
-    m_setup.players->Draw(net::Panel::Left,
-        QString::fromStdString(game::ColourInitial(m_state.net.serverColour)),
-        QString::fromStdString(m_state.net.serverName), false, zero);
-    m_setup.players->Draw(net::Panel::Right,
-        QString::fromStdString(game::ColourInitial(m_state.net.clientColour)),
-        QString::fromStdString(m_state.net.clientName), false, zero);
-    m_setup.views.clearCapturedTables();
-    WriteLogLine(QStringLiteral("Visszatöltés ignorálva"));
-    Perform(m_serverRole->SendToPartner(net::ContinuationColourReset(m_state)));
-    m_setup.flipButton->setEnabled(true);
-}
-
 void NetworkPlay::LoadContinuation()
 {
     // A load while a transfer runs would start a second one beside the first.
     if (!m_serverRole || m_serverRole->TransferRunning())
         return;
-    m_panel->SetStartEnabled(true);
-    m_setup.flipButton->setEnabled(false);
+    Perform(m_serverRole->OpenContinuationLoad());
     const auto path = m_setup.fileDialog
         ? m_setup.fileDialog(files::ContinuationOpenDialog(m_setup.programDirectory()), false)
         : std::nullopt;
-    if (!path)
-        return CancelContinuation();
-    auto bytes = files::LoadFileBytes(*path);
-    auto leading
-        = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
-    m_core.ClearCapturedPieces();
-    m_setup.views.clearCapturedTables();
-    WriteLogLine(QStringLiteral("Visszatöltve: ") + QString::fromStdString(*path));
-    if (!leading || leading->fileKind != files::KindGame) {
-        WriteLogLine(FromUtf8(files::NotLanxLogLine));
-        return;
+    if (!path) {
+        const net::Actions dropped = m_serverRole->DropContinuation(m_setup.stop);
+        // The prepared game is drawn before the role's verdict and players go over it.
+        ShowRelistedGame(game::DisplayMode::SideLabel);
+        return Perform(dropped);
     }
-    auto game = files::ReadGameFromStream(*bytes);
-    if (!game) {
-        // A damaged file changes nothing: the prepared game stays.
-        WriteLogLine(FromUtf8(files::HungarianMessage(game.failure.code)));
+    const auto bytes = files::LoadFileBytes(*path);
+    Perform(m_serverRole->TakeContinuationFile(
+        *path, bytes ? std::optional<std::string>(*bytes) : std::nullopt));
+    if (!m_serverRole->ContinuationWaiting())
         return;
-    }
-    m_core.TakeContinuationGame(leading->info, *game);
-    m_setup.views.renderMoveList();
-    m_setup.views.redrawBoard();
-    m_setup.views.replayMoveList();
+    ShowRelistedGame(std::nullopt);
     // The client's acknowledgements pace the transfer; the role settles the game at its end.
-    Perform(m_serverRole->ContinueSavedGame(leading->info, *bytes, files::BareFileName(*path)));
+    Perform(m_serverRole->ContinueSavedGame());
+}
+
+void NetworkPlay::ShowRelistedGame(std::optional<game::DisplayMode> current)
+{
+    m_setup.views.redrawBoard();
+    m_setup.views.renderMoveList();
+    if (!m_state.game.history)
+        return;
+    if (current)
+        m_setup.views.showCurrent(*current);
+    else
+        m_setup.views.replayMoveList();
 }
 
 } // namespace board_ui

@@ -127,20 +127,6 @@ public:
             --m_state.input.Holds;
     }
 
-    // The server's continuation of a saved game.
-    // The prepared new game returns, listed afresh; a result text of its replay is not kept.
-    ReplayOutcome CancelContinuation(const rules::StopProgram& stop)
-    {
-        game::CancelContinuation(m_state);
-        const ReplayOutcome outcome = game::ReplayHistory(m_state, stop);
-        game::DropResultText(m_state);
-        return outcome;
-    }
-    // A continuation's file is read: the captured pieces of the game before it are gone.
-    void ClearCapturedPieces() { m_state.game.capturedPieceTable = {}; }
-    // Takes over a game the server loaded to continue it.
-    void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game);
-
     // The position editor.
     // Puts the pasted board into the editor's position and keeps the answers for "Tovább".
     void TakePastedPosition(const PastedPosition& pasted);

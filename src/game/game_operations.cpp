@@ -216,34 +216,6 @@ void SetColours(ModeRunState& state)
     state.net.clientColour = Opposite(state.net.serverColour);
 }
 
-void GameCore::TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game)
-{
-    ModeRunState& state = m_state;
-    files::TakeNamesAndClocks(state.game.gameHeader, info);
-    files::TakeCommentRecords(state.game.gameHeader, game);
-    state.game.loadedInfo = info;
-    state.board.WhiteAtBottom = info.whiteAtBottom != 0;
-    state.game.history.emplace(files::HistoryOf(game));
-    state.game.capturedPieceTable = game.captured;
-    state.game.moveList.clear();
-}
-
-void CancelContinuation(ModeRunState& state)
-{
-    state.game.history.reset();
-    state.game.moveList.clear();
-    if (state.net.StartSnapshot) {
-        state.game.history.emplace(*state.net.StartSnapshot);
-        state.board.WhiteAtBottom = state.net.startSnapshotWhiteAtBottom;
-    }
-    state.net.continuation = ContinuationState::NewGame;
-    state.game.gameHeader = {};
-    SetColours(state);
-    state.game.ResultText.clear();
-    state.game.capturedPieceTable = {};
-    state.net.serverClockSeconds = 0;
-}
-
 bool GameCore::ConsumeMessageClearing()
 {
     ModeRunState& state = m_state;

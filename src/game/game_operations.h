@@ -53,8 +53,6 @@ enum class DemoDirection { Back, Forward };
 // The node the board shows: the demo's node in demo mode, else the current one.
 const rules::PositionNode& ShownNode(const ModeRunState& state);
 
-// Drops a continuation: the prepared new game returns.
-void CancelContinuation(ModeRunState& state);
 // The colours of server and client from the orientation: white at the bottom is the server.
 void SetColours(ModeRunState& state);
 

@@ -23,6 +23,40 @@ void NetworkGame::DropCaptures()
     m_state.game.PendingCapture = TableReplaced;
 }
 
+void NetworkGame::BeginContinuationLoad() { m_state.game.capturedPieceTable = {}; }
+
+void NetworkGame::TakeContinuationGame(
+    const files::LoadedGameInfo& info, const files::GameFile& game)
+{
+    files::TakeNamesAndClocks(m_state.game.gameHeader, info);
+    files::TakeCommentRecords(m_state.game.gameHeader, game);
+    m_state.game.loadedInfo = info;
+    m_state.board.WhiteAtBottom = info.whiteAtBottom != 0;
+    m_state.game.history.emplace(files::HistoryOf(game));
+    m_state.game.capturedPieceTable = game.captured;
+    m_state.game.moveList.clear();
+}
+
+ReplayOutcome NetworkGame::CancelContinuation(const rules::StopProgram& stop)
+{
+    m_state.game.history.reset();
+    m_state.game.moveList.clear();
+    if (m_state.net.StartSnapshot) {
+        m_state.game.history.emplace(*m_state.net.StartSnapshot);
+        m_state.board.WhiteAtBottom = m_state.net.startSnapshotWhiteAtBottom;
+    }
+    m_state.net.continuation = ContinuationState::NewGame;
+    m_state.game.gameHeader = {};
+    SetColours(m_state);
+    m_state.game.ResultText.clear();
+    m_state.game.capturedPieceTable = {};
+    m_state.net.serverClockSeconds = 0;
+    const ReplayOutcome outcome = ReplayHistory(m_state, stop);
+    // The replay's verdict belongs to the game that was dropped, not to the one shown.
+    m_state.game.ResultText.clear();
+    return outcome;
+}
+
 void NetworkGame::PrepareNewGame(bool serverWhite)
 {
     m_state.board.WhiteAtBottom = serverWhite;
@@ -191,7 +225,5 @@ void NetworkGame::TakeSaveNotice(const std::string& savedName)
 }
 
 void NetworkGame::ExpectClosing() { m_state.ExitState = ClosingExpected; }
-
-void DropResultText(ModeRunState& state) { state.game.ResultText.clear(); }
 
 } // namespace game

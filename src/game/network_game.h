@@ -8,7 +8,9 @@
 
 #include "files/game_file_reader.h"
 #include "game/mode_run_state.h"
+#include "game/move_list.h"
 #include "game/network_move.h"
+#include "rules/notation.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,14 @@ public:
     void RestorePreparedGame();
     // Server's Start of a continued game: the list is built afresh, the clocks take the file's.
     void RelistContinuedGame(int serverSeconds, int clientSeconds);
+    // Server, "Visszatöltés": a file was chosen; the captured pieces of the game before it go,
+    // whatever the file holds.
+    void BeginContinuationLoad();
+    // Server: takes over the game of the file it loaded to continue it.
+    void TakeContinuationGame(const files::LoadedGameInfo& info, const files::GameFile& game);
+    // Server: no file was chosen: the prepared new game returns, listed afresh with no result
+    // text kept, its colours from its orientation, its captures and the server's clock gone.
+    ReplayOutcome CancelContinuation(const rules::StopProgram& stop);
     // Server: the loaded game is taken: whether it can go on, the colours its players had, its
     // captured pieces shown anew.
     void SettleContinuation(bool continuable);
@@ -114,8 +124,5 @@ private:
 
     ModeRunState& m_state;
 };
-
-// A game that cannot go on keeps no result text of its replay.
-void DropResultText(ModeRunState& state);
 
 } // namespace game

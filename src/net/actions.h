@@ -89,6 +89,8 @@ struct DrawClock {
 };
 // Draw both captured-piece tables from the state's table (already counted).
 struct ShowCapturedTables { };
+// Draw both captured-piece tables empty.
+struct ClearCapturedTables { };
 // The information line in bold; empty clears it.
 struct SetInfoText {
     std::string text;
@@ -148,9 +150,10 @@ struct RunMateWatch { };
 
 using Action = std::variant<SendMessage, LogLine, StartTimer, StopTimer, RaiseSound,
     PlayPendingSound, PlayChatSound, PlayGameEndSound, RedrawBoard, RenderMoveList, DrawMoveArrow,
-    PreparePlayerPanels, DrawPlayerPanel, DrawClock, ShowCapturedTables, SetInfoText, SetStatusText,
-    SetEnabled, SetVisible, SetNicknameText, ShowChatInput, ClearChatInput, ShowMateWatchState,
-    StoreSetting, CloseConnection, ConnectTo, Disconnect, SetOnlineTick, ClearViews, RunMateWatch>;
+    PreparePlayerPanels, DrawPlayerPanel, DrawClock, ShowCapturedTables, ClearCapturedTables,
+    SetInfoText, SetStatusText, SetEnabled, SetVisible, SetNicknameText, ShowChatInput,
+    ClearChatInput, ShowMateWatchState, StoreSetting, CloseConnection, ConnectTo, Disconnect,
+    SetOnlineTick, ClearViews, RunMateWatch>;
 
 using Actions = std::vector<Action>;
 

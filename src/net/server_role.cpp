@@ -1,5 +1,6 @@
 #include "net/server_role.h"
 
+#include "files/file_error.h"
 #include "files/save_dialog.h"
 #include "game/captured_pieces.h"
 #include "game/clock_text.h"
@@ -293,15 +294,68 @@ Actions ServerRole::TakeSettled()
     return Take();
 }
 
-Actions ServerRole::ContinueSavedGame(
-    const files::LoadedGameInfo& info, const std::string& fileBytes, const std::string& bareName)
+Actions ServerRole::OpenContinuationLoad()
 {
+    Out(SetEnabled { Control::GameStart, true });
+    Out(SetEnabled { Control::ColourFlip, false });
+    return Take();
+}
+
+Actions ServerRole::TakeContinuationFile(
+    const std::string& path, const std::optional<std::string>& bytes)
+{
+    m_waiting.reset();
+    m_game.BeginContinuationLoad();
+    Out(ClearCapturedTables {});
+    Log("Visszatöltve: " + path);
+    const auto leading
+        = bytes ? files::ReadLeadingRecord(*bytes) : decltype(files::ReadLeadingRecord("")) {};
+    if (!leading || leading->fileKind != files::KindGame) {
+        Log(std::string(files::NotLanxLogLine));
+        return Take();
+    }
+    const auto game = files::ReadGameFromStream(*bytes);
+    if (!game) {
+        // A damaged file changes nothing: the prepared game stays.
+        Log(std::string(files::HungarianMessage(game.failure.code)));
+        return Take();
+    }
+    m_game.TakeContinuationGame(leading->info, *game);
+    m_waiting = WaitingGame { leading->info, *bytes, files::BareFileName(path) };
+    return Take();
+}
+
+Actions ServerRole::DropContinuation(const rules::StopProgram& stop)
+{
+    m_waiting.reset();
+    const game::ReplayOutcome replayed = m_game.CancelContinuation(stop);
+    const game::NetworkState& net = m_state.net;
+    if (m_state.game.history && replayed.ended)
+        Out(SetStatusText { "VÉGE", false });
+    Out(DrawPlayerPanel {
+        Panel::Left, game::ColourInitial(net.serverColour), net.serverName, false, "00:00:00" });
+    Out(DrawPlayerPanel {
+        Panel::Right, game::ColourInitial(net.clientColour), net.clientName, false, "00:00:00" });
+    Out(ClearCapturedTables {});
+    Log("Visszatöltés ignorálva");
+    Send(ContinuationColourReset(m_state));
+    Out(SetEnabled { Control::ColourFlip, true });
+    return Take();
+}
+
+Actions ServerRole::ContinueSavedGame()
+{
+    if (!m_waiting)
+        return Take();
+    const WaitingGame waiting = std::move(*m_waiting);
+    m_waiting.reset();
+    const files::LoadedGameInfo& info = waiting.info;
     if (info.resultCode != 0) {
         Out(SetStatusText { NotContinuableText, false });
         Out(SetEnabled { Control::GameStart, false });
     }
     m_continuation = info;
-    for (Action& action : BeginTransfer(fileBytes, bareName))
+    for (Action& action : BeginTransfer(waiting.bytes, waiting.bareName))
         Out(std::move(action));
     return TakeSettled();
 }
@@ -351,12 +405,6 @@ void ServerRole::OnConfirmed(const GameEndConfirmed& confirmed, std::string_view
     DrawPartnerPanel(false);
     ScoreLines("k(score): ", confirmed.result, true);
     m_game.ForgetLastMoves();
-}
-
-Actions ServerRole::SendToPartner(const Message& message)
-{
-    Send(message);
-    return Take();
 }
 
 Actions ServerRole::ClientDisconnect(int connection, const std::string& address, int remaining)

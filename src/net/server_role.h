@@ -44,13 +44,21 @@ public:
     // acknowledgements; it ends with the last one, when he goes, or after TransferWaitMs (at
     // once without a partner).
     Actions BeginTransfer(const std::string& fileBytes, const std::string& bareName);
-    // "Visszatöltés" took a saved game, already the state's: it goes to the client, and when
-    // the transfer has ended the game is settled as continuable or not, and Start and the load
-    // open again while the client is there.
-    Actions ContinueSavedGame(const files::LoadedGameInfo& info, const std::string& fileBytes,
-        const std::string& bareName);
-    // A message the window sends on its own (the continuation's reset).
-    Actions SendToPartner(const Message& message);
+    // The server's continuation of a saved game ("Visszatöltés").
+    // The file is being chosen: Start is open and the colours stay as they are.
+    Actions OpenContinuationLoad();
+    // The chosen file (`path`; its bytes, or nothing when it could not be read): the captured
+    // pieces of the game before it go and the load is logged. A saved game becomes the state's
+    // game and waits for ContinueSavedGame; anything else is logged and changes nothing more.
+    Actions TakeContinuationFile(const std::string& path, const std::optional<std::string>& bytes);
+    // Whether a game taken from a file waits to be sent to the client.
+    bool ContinuationWaiting() const { return m_waiting.has_value(); }
+    // The waiting game goes to the client; when the transfer has ended it is settled as
+    // continuable or not, and Start and the load open again while the client is there.
+    Actions ContinueSavedGame();
+    // No file was chosen: the prepared game returns with its players at zero, the client is
+    // told the colours it has, and they may be exchanged again.
+    Actions DropContinuation(const rules::StopProgram& stop);
     // The game was written under `bareName`: the client is told and the window closes next;
     // a running game stops its clocks and the board first.
     Actions GameSaved(const std::string& bareName, bool running);
@@ -114,6 +122,13 @@ private:
     TransferStage m_stage = TransferStage::Idle;
     // The continued game whose transfer is under way, settled when it ends.
     std::optional<files::LoadedGameInfo> m_continuation;
+    // A game taken from a file, not yet sent.
+    struct WaitingGame {
+        files::LoadedGameInfo info;
+        std::string bytes;
+        std::string bareName;
+    };
+    std::optional<WaitingGame> m_waiting;
     bool m_settleDue = false;
 };
 

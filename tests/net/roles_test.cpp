@@ -612,8 +612,7 @@ TEST(Save, TheNoticeEndsTheGameOnTheClient)
     m.Login();
     m.Start();
     ASSERT_TRUE(m.Move(true, "e2", "e4"));
-    m.serverState.net.SavedFileName = "mentés.Lanx";
-    m.Server(m.server.SendToPartner(SaveNotice(m.serverState)));
+    m.Server(m.server.GameSaved("mentés.Lanx", true));
     EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server),
         Message(GameSaved { Colour::White, 0, "00:00:00", "mentés.Lanx" }));
     EXPECT_TRUE(Match::Has(m.clientLog, "Server elindította a JÁTSZMA MENTÉSÉT"));
@@ -641,22 +640,6 @@ TEST(Save, TheNoticeCarriesTheServersColourTheResultItsClockAndTheFileName)
     EXPECT_EQ(SaveNotice(state).result, 0) << "no game, no result";
 }
 
-TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
-{
-    Match m;
-    m.Login();
-    m.FromServer(m.server.ColourFlip());
-    m.Pump();
-    ASSERT_EQ(m.clientState.net.clientColour, game::Colour::White);
-    // The server's load takes the colours of the file, then is dropped.
-    m.serverState.net.serverColour = game::Colour::White;
-    m.serverState.net.clientColour = game::Colour::Black;
-    m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
-    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { Colour::Black }));
-    EXPECT_EQ(m.clientState.net.clientColour, game::Colour::Black);
-    EXPECT_EQ(m.clientState.net.serverColour, game::Colour::White);
-}
-
 // The bytes of a saved network game of a few moves.
 std::string SavedGame(std::size_t& positions, std::uint8_t result = 0)
 {
@@ -673,6 +656,63 @@ std::string SavedGame(std::size_t& positions, std::uint8_t result = 0)
     fields.whiteAtBottom = 1;
     fields.resultCode = result;
     return files::BuildNetworkGameFile(fields, history);
+}
+
+// A load dropped after a file was taken: the prepared game, its colours and the client's
+// colour come back, the log says so and the colours may be exchanged again.
+TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
+{
+    Match m;
+    m.Login();
+    m.FromServer(m.server.ColourFlip());
+    m.Pump();
+    ASSERT_EQ(m.clientState.net.clientColour, game::Colour::White);
+    m.FromServer(m.server.OpenContinuationLoad());
+    EXPECT_TRUE(Match::Did(m.serverDone, SetEnabled { Control::ColourFlip, false }));
+    std::size_t positions = 0;
+    m.FromServer(m.server.TakeContinuationFile("parti.Lanx", SavedGame(positions)));
+    ASSERT_TRUE(m.server.ContinuationWaiting());
+    EXPECT_EQ(m.serverState.board.WhiteAtBottom, 1) << "the file's orientation";
+    m.serverDone.clear();
+    m.Server(m.server.DropContinuation([](const std::string&) {}));
+    EXPECT_FALSE(m.server.ContinuationWaiting());
+    EXPECT_EQ(Parse(m.sentByServer.back(), Sender::Server), Message(ColourReset { Colour::White }));
+    EXPECT_EQ(m.clientState.net.clientColour, game::Colour::White);
+    EXPECT_EQ(m.serverState.net.serverColour, game::Colour::Black);
+    EXPECT_EQ(m.serverState.board.WhiteAtBottom, 0);
+    EXPECT_EQ(m.serverState.game.history->Size(), 1u);
+    EXPECT_TRUE(Match::Has(m.serverLog, "Visszatöltés ignorálva"));
+    EXPECT_TRUE(Match::Did(m.serverDone, SetEnabled { Control::ColourFlip, true }));
+}
+
+// What the server's load does with a file that is no saved game, or a damaged one: the log
+// says so, the captured pieces of the game before go, and the prepared game stays.
+TEST(Continuation, AFileThatIsNoSavedGameIsLoggedAndChangesNothingMore)
+{
+    Match m;
+    m.Login();
+    std::size_t positions = 0;
+    std::string damaged = SavedGame(positions);
+    damaged[88 + 8 + 3] = 6; // a second white king on a4
+    const std::string damagedLine(
+        files::HungarianMessage(files::ReadGameFromStream(damaged).failure.code));
+    struct Row {
+        std::optional<std::string> bytes;
+        std::string logged;
+    };
+    for (const Row& row : { Row { std::nullopt, "A visszatöltött file nem .Lanx" },
+             Row { std::string("nem játszma"), "A visszatöltött file nem .Lanx" },
+             Row { damaged, damagedLine } }) {
+        m.serverState.game.capturedPieceTable[0] = 1;
+        m.serverLog.clear();
+        m.FromServer(m.server.TakeContinuationFile("x.Lanx", row.bytes));
+        EXPECT_FALSE(m.server.ContinuationWaiting());
+        ASSERT_GE(m.serverLog.size(), 2u);
+        EXPECT_EQ(m.serverLog[m.serverLog.size() - 2], "Visszatöltve: x.Lanx");
+        EXPECT_EQ(m.serverLog.back(), row.logged);
+        EXPECT_EQ(m.serverState.game.history->Size(), 1u);
+        EXPECT_EQ(m.serverState.game.capturedPieceTable, rules::CapturedPieceTable {});
+    }
 }
 
 TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
@@ -699,9 +739,7 @@ TEST(Transfer, ASavedGameGoesOverRecordByRecordAndIsContinued)
     EXPECT_TRUE(Match::Has(m.clientLog, "Béla(server)-Anna 00:01:00/00:02:00"));
 
     // The server takes the same file over, as its continuation load does, and starts it.
-    auto file = files::ReadGameFromStream(bytes);
-    ASSERT_TRUE(file);
-    game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
+    m.FromServer(m.server.TakeContinuationFile("parti.Lanx", bytes));
     m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
     EXPECT_EQ(m.Fen(true), m.Fen(false));
@@ -742,9 +780,7 @@ TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
     const std::string bytes = SavedGame(positions);
     m.Server(m.server.BeginTransfer(bytes, "parti.Lanx"));
     // The server's load lists the game, as its window does.
-    auto file = files::ReadGameFromStream(bytes);
-    ASSERT_TRUE(file);
-    game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
+    m.FromServer(m.server.TakeContinuationFile("parti.Lanx", bytes));
     game::ReplayHistory(m.serverState, [](const std::string&) {});
     m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
@@ -777,7 +813,7 @@ TEST(Transfer, EveryLoadReplacesTheClientsVerdict)
     EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::TransferredGame);
     EXPECT_EQ(Match::LastStatus(m.clientDone), game::SideToMoveText(rules::Black));
     m.Server(m.server.BeginTransfer(SavedGame(positions, 7), "vege.Lanx"));
-    m.Server(m.server.SendToPartner(ContinuationColourReset(m.serverState)));
+    m.Server(m.server.DropContinuation([](const std::string&) {}));
     EXPECT_EQ(Match::LastStatus(m.clientDone), game::SideToMoveText(rules::White));
 }
 
@@ -814,12 +850,10 @@ TEST(Transfer, AContinuationSettlesWhenItsTransferEndsHoweverItEnds)
             m.Login();
         std::size_t positions = 0;
         const std::string bytes = SavedGame(positions);
-        const auto file = files::ReadGameFromStream(bytes);
-        ASSERT_TRUE(file);
-        game::GameCore(m.serverState).TakeContinuationGame(file->info, *file);
+        m.FromServer(m.server.TakeContinuationFile("parti.Lanx", bytes));
         m.serverDone.clear();
         // The records are under way: nothing is settled yet.
-        m.FromServer(m.server.ContinueSavedGame(file->info, bytes, "parti.Lanx"));
+        m.FromServer(m.server.ContinueSavedGame());
         if (row.ending != Ending::NobodyThere) {
             EXPECT_EQ(m.server.Stage(), TransferStage::Waiting);
             EXPECT_FALSE(Match::Has(m.serverLog, "Béla(server)-Anna 00:01:00/00:02:00"));
