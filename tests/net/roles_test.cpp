@@ -658,6 +658,15 @@ std::string SavedGame(std::size_t& positions, std::uint8_t result = 0)
     return files::BuildNetworkGameFile(fields, history);
 }
 
+// A saved game whose second position holds a second white king (on a4).
+std::string DamagedGame()
+{
+    std::size_t positions = 0;
+    std::string bytes = SavedGame(positions);
+    bytes[88 + 8 + 3] = 6;
+    return bytes;
+}
+
 // A load dropped after a file was taken: the prepared game, its colours and the client's
 // colour come back, the log says so and the colours may be exchanged again.
 TEST(Continuation, TheDroppedLoadGivesTheClientTheColourTheServerLeftHim)
@@ -691,9 +700,7 @@ TEST(Continuation, AFileThatIsNoSavedGameIsLoggedAndChangesNothingMore)
 {
     Match m;
     m.Login();
-    std::size_t positions = 0;
-    std::string damaged = SavedGame(positions);
-    damaged[88 + 8 + 3] = 6; // a second white king on a4
+    const std::string damaged = DamagedGame();
     const std::string damagedLine(
         files::HungarianMessage(files::ReadGameFromStream(damaged).failure.code));
     struct Row {
@@ -821,10 +828,7 @@ TEST(Transfer, ACorruptGameIsRefusedAndThePreparedOneStays)
 {
     Match m;
     m.Login();
-    std::size_t positions = 0;
-    std::string bytes = SavedGame(positions);
-    bytes[88 + 8 + 3] = 6; // a second white king on a4
-    m.Server(m.server.BeginTransfer(bytes, "rossz.Lanx"));
+    m.Server(m.server.BeginTransfer(DamagedGame(), "rossz.Lanx"));
     EXPECT_EQ(m.server.Stage(), TransferStage::Done) << "the server is not left waiting";
     EXPECT_TRUE(m.clientLog.back().starts_with("Hibás játszma-átvitel, nincs betöltve: "));
     EXPECT_EQ(m.client.ReadyFor(), ClientRole::Ready::NewGame);
