@@ -13,6 +13,7 @@
 #include "game/pasted_position.h"
 #include "game/position_export.h"
 #include "game/save_rules.h"
+#include "game/state_writer.h"
 #include "resources/game_mode.h"
 #include "rules/validation.h"
 
@@ -30,14 +31,9 @@ struct SetUpAnswers {
     files::GameHeader header;
 };
 
-class GameCore {
+class GameCore : public StateWriter {
 public:
-    explicit GameCore(ModeRunState& state)
-        : m_state(state)
-    {
-    }
-
-    const ModeRunState& State() const { return m_state; }
+    using StateWriter::StateWriter;
 
     // The mode run: every mode starts from fresh state in its first phase (the analyser in
     // the position editor, the network modes in play), with the frame info as the settings
@@ -87,10 +83,6 @@ public:
     // Ends the game at the current position: whatever followed it is gone, the result code and
     // text are set and the result line ends the list.
     void DeclareResult(Declaration declaration);
-    ReplayOutcome ReplayHistory(const rules::StopProgram& stop)
-    {
-        return game::ReplayHistory(m_state, stop);
-    }
 
     // Demo mode.
     // Enters demo mode: the game is replayed under the demo heading, sound off, no moves by hand.
@@ -145,9 +137,6 @@ public:
     void PlaceInHand(int file, int rank);
     void TakeSetUp(const SetUpAnswers& answers);
     void ClearCommentLines();
-
-private:
-    ModeRunState& m_state;
 };
 
 } // namespace game

@@ -71,16 +71,6 @@ void GameCore::DeclareResult(Declaration declaration)
     state.game.moveList.push_back(state.game.ResultText);
 }
 
-ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop)
-{
-    if (!state.game.history)
-        return {};
-    const ReplayOutcome outcome = ReplayMoveList(*state.game.history, state.game.moveList, stop);
-    state.game.MoveText = outcome.moveText;
-    state.game.ResultText = outcome.resultText;
-    return outcome;
-}
-
 DemoStart GameCore::StartDemo(const rules::StopProgram& stop)
 {
     ModeRunState& state = m_state;
@@ -95,7 +85,7 @@ DemoStart GameCore::StartDemo(const rules::StopProgram& stop)
     state.demo.DemoSavedOrientation = state.board.WhiteAtBottom;
     state.game.moveList = { "      DEMO mód", "      ========" };
     state.game.history->SetCurrent(0);
-    start.replay = game::ReplayHistory(state, stop);
+    start.replay = ReplayHistory(stop);
     const rules::GameHistory& history = *state.game.history;
     start.hasMoves = history.HasPrev();
     if (start.hasMoves)

@@ -31,9 +31,6 @@ bool MayDeclareResult(const ModeRunState& state);
 // Whether the side to move, being in check, may only resign.
 bool OnlyResignationAllowed(const ModeRunState& state);
 
-// Rebuilds the list from the first position; the last position becomes current.
-ReplayOutcome ReplayHistory(ModeRunState& state, const rules::StopProgram& stop);
-
 // What starting demo mode did.
 struct DemoStart {
     bool started = false;

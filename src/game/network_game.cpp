@@ -51,7 +51,7 @@ ReplayOutcome NetworkGame::CancelContinuation(const rules::StopProgram& stop)
     m_state.game.ResultText.clear();
     m_state.game.capturedPieceTable = {};
     m_state.net.serverClockSeconds = 0;
-    const ReplayOutcome outcome = ReplayHistory(m_state, stop);
+    const ReplayOutcome outcome = ReplayHistory(stop);
     // The replay's verdict belongs to the game that was dropped, not to the one shown.
     m_state.game.ResultText.clear();
     return outcome;
@@ -89,7 +89,7 @@ void NetworkGame::RelistContinuedGame(int serverSeconds, int clientSeconds)
 {
     // The load listed the game already; the list is built afresh.
     m_state.game.moveList.clear();
-    ReplayHistory(m_state, [](const std::string&) {});
+    ReplayHistory([](const std::string&) {});
     m_state.net.serverClockSeconds = serverSeconds;
     m_state.net.clientClockSeconds = clientSeconds;
 }
@@ -144,7 +144,7 @@ void NetworkGame::TakeTransferredGame(const files::GameFile& file)
     files::TakeCommentRecords(m_state.game.gameHeader, file);
     m_state.game.capturedPieceTable = file.captured;
     m_state.board.WhiteAtBottom = file.info.whiteAtBottom != 1;
-    ReplayHistory(m_state, [](const std::string&) {});
+    ReplayHistory([](const std::string&) {});
 }
 
 void NetworkGame::SettleTransferredGame(int clientSeconds, bool ended)

@@ -10,6 +10,7 @@
 #include "game/mode_run_state.h"
 #include "game/move_list.h"
 #include "game/network_move.h"
+#include "game/state_writer.h"
 #include "rules/notation.h"
 
 #include <cstdint>
@@ -21,14 +22,9 @@ namespace game {
 // The two ends of a network game, as a clock or a role belongs to one of them.
 enum class NetworkSide : std::uint8_t { Server, Client };
 
-class NetworkGame {
+class NetworkGame : public StateWriter {
 public:
-    explicit NetworkGame(ModeRunState& state)
-        : m_state(state)
-    {
-    }
-
-    const ModeRunState& State() const { return m_state; }
+    using StateWriter::StateWriter;
 
     // The game before Start.
     // A new game from the initial position, shown from the server's side (`serverWhite`), kept
@@ -121,8 +117,6 @@ private:
     // The list line, the capture and the record of a move that just became current.
     void BookMove(
         const rules::PositionNode& before, const std::string& moveText, LastMoveRecord& record);
-
-    ModeRunState& m_state;
 };
 
 } // namespace game

@@ -8,6 +8,7 @@
 // in progress where it stands.
 
 #include "game/mode_run_state.h"
+#include "game/state_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,14 +20,9 @@ namespace game {
 // The line that follows a mating move in the solution's list.
 inline constexpr std::string_view MateLine = " MATT";
 
-class PuzzleRun {
+class PuzzleRun : public StateWriter {
 public:
-    explicit PuzzleRun(ModeRunState& state)
-        : m_state(state)
-    {
-    }
-
-    const ModeRunState& State() const { return m_state; }
+    using StateWriter::StateWriter;
 
     // The shown solution is given up: the list empties, the first position is current again
     // and the re-solve hint is up.
@@ -85,8 +81,6 @@ public:
 private:
     // Appends a move of the solution in the listing layout: `after` is the position it made.
     void ListSolutionMove(const rules::PositionNode& after, std::string_view moveText);
-
-    ModeRunState& m_state;
 };
 
 } // namespace game

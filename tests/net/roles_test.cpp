@@ -788,7 +788,7 @@ TEST(Transfer, AContinuedGameIsListedOnceOnTheServer)
     m.Server(m.server.BeginTransfer(bytes, "parti.Lanx"));
     // The server's load lists the game, as its window does.
     m.FromServer(m.server.TakeContinuationFile("parti.Lanx", bytes));
-    game::ReplayHistory(m.serverState, [](const std::string&) {});
+    game::NetworkGame(m.serverState).ReplayHistory([](const std::string&) {});
     m.serverState.net.continuation = game::ContinuationState::Continued;
     m.Start();
     EXPECT_EQ(m.serverState.game.moveList, m.clientState.game.moveList);
