@@ -151,8 +151,7 @@ void EngineNps(benchmark::State& state)
     const auto underPanel = [&] {
         PanelWindow window(settings);
         window.panel->SwitchOn();
-        const rules::PositionNode middlegame = *rules::NodeFromFen(Middlegame).node;
-        window.panel->Follow(middlegame, { middlegame, {}, 0 });
+        window.panel->Follow(*rules::NodeFromFen(Middlegame).node);
         Pump(SearchTime, [] { return false; });
         panel += static_cast<double>(window.panel->NodesPerSecond());
         window.panel->SwitchOff();
@@ -186,15 +185,14 @@ void PanelLatency(benchmark::State& state)
     rules::ApplyPackedMove(start, e4, *engine::LegalMoveOf(start, "e2e4"));
     rules::ApplyPackedMove(start, d4, *engine::LegalMoveOf(start, "d2d4"));
     window.panel->SwitchOn();
-    window.panel->Follow(start, { start, {}, 0 });
+    window.panel->Follow(start);
     Pump(5s, [&] { return !window.panel->EvaluationText().isEmpty(); });
     bool flip = false;
     double worst = 0;
     for (auto _ : state) {
         flip = !flip;
         const auto begin = Clock::now();
-        const rules::PositionNode& next = flip ? e4 : d4;
-        window.panel->Follow(next, { next, {}, 0 });
+        window.panel->Follow(flip ? e4 : d4);
         const bool shown = Pump(5s, [&] { return !window.panel->EvaluationText().isEmpty(); });
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         state.SetIterationTime(ms / 1000);

@@ -20,6 +20,7 @@ AnalysisEngines::AnalysisEngines(
     panel.board = m_setup.board;
     panel.whiteAtBottom = [this] { return int { m_state.board.WhiteAtBottom }; };
     panel.widen = [relayout](int) { relayout(); };
+    panel.lineTo = [this](const rules::PositionNode& position) { return LineTo(position); };
     m_panel = std::make_unique<EnginePanel>(window, std::move(panel));
 
     GameGraphSetup graph;
@@ -61,7 +62,7 @@ void AnalysisEngines::Follow(const rules::PositionNode& position)
     m_panel->SetAvailable(MayUseEngine());
     m_graph->SetAvailable(MayReviewGame());
     m_graph->CheckGame();
-    m_panel->Follow(position, LineTo(position));
+    m_panel->Follow(position);
 }
 
 engine::PlayedLine AnalysisEngines::LineTo(const rules::PositionNode& position) const

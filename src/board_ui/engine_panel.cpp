@@ -234,24 +234,34 @@ void EnginePanel::SwitchOff()
         m_setup.widen(0);
 }
 
-void EnginePanel::Follow(const rules::PositionNode& position, engine::PlayedLine line)
+void EnginePanel::Follow(const rules::PositionNode& position)
 {
     m_shown = position;
-    m_line = std::move(line);
+    m_lineKey.clear();
+    // The game's way to the position is looked up only while an engine listens.
     if (!m_on)
         return;
-    if (engine::PlayedLineKey(m_line) == m_analysedLine) {
+    TakeLine();
+    if (m_lineKey == m_analysedLine) {
         ShowArrow(); // the board may have turned
         return;
     }
     Analyse();
 }
 
+void EnginePanel::TakeLine()
+{
+    m_line = m_setup.lineTo ? m_setup.lineTo(*m_shown) : engine::PlayedLine { *m_shown, {}, 0 };
+    m_lineKey = engine::PlayedLineKey(m_line);
+}
+
 void EnginePanel::Analyse()
 {
     if (!m_on || m_problem || !m_channel || !m_shown)
         return;
-    m_analysedLine = engine::PlayedLineKey(m_line);
+    if (m_lineKey.empty())
+        TakeLine();
+    m_analysedLine = m_lineKey;
     Send(m_dialogue.Analyse(m_line.start, m_line.moves, {}, m_line.startHalfMoveClock));
     // The old position's lines go at once, and the new position's first line shows as soon
     // as it comes: the redraw limit counts from there.
@@ -387,8 +397,8 @@ void EnginePanel::ShowArrow()
 {
     const engine::Analysis& analysis = m_dialogue.Current();
     const auto best = analysis.BestMove();
-    const bool current = m_on && !m_problem && m_dialogue.Searching() && m_shown
-        && engine::PlayedLineKey(m_line) == m_analysedLine;
+    const bool current
+        = m_on && !m_problem && m_dialogue.Searching() && m_shown && m_lineKey == m_analysedLine;
     const int whiteAtBottom = m_setup.whiteAtBottom ? m_setup.whiteAtBottom() : 1;
     if (m_setup.board)
         m_arrow->setGeometry(m_setup.board->geometry());

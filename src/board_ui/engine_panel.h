@@ -38,6 +38,8 @@ struct EnginePanelSetup {
     // Makes room for the panel's column right of the window's controls (`width` pixels), or
     // takes it back (0).
     std::function<void(int width)> widen;
+    // How the game reached a shown position; default: the position alone.
+    std::function<engine::PlayedLine(const rules::PositionNode&)> lineTo;
     // The PATH the engine's name is looked up on; default: the process's.
     std::function<std::string()> searchPath;
 };
@@ -82,9 +84,9 @@ public:
     void SwitchOn();
     // Stops the search, ends the engine and closes the column.
     void SwitchOff();
-    // The board shows `position` now, reached by `line`: the engine follows it (the arrow is
-    // redrawn for the board's orientation when it is the same line).
-    void Follow(const rules::PositionNode& position, engine::PlayedLine line);
+    // The board shows `position` now: the engine follows it (the arrow is redrawn for the
+    // board's orientation when it is the same position reached the same way).
+    void Follow(const rules::PositionNode& position);
 
     // What the panel shows, for the tests.
     QString EvaluationText() const { return m_evaluation->text(); }
@@ -102,6 +104,7 @@ private:
     void OnLine(const std::string& line);
     void Fail(engine::EngineProblem problem);
     void Send(const std::vector<std::string>& lines);
+    void TakeLine();
     void Analyse();
     void ScheduleRender();
     void Render();
@@ -129,8 +132,10 @@ private:
     engine::UciDialogue m_dialogue;
     std::optional<engine::EngineProblem> m_problem;
     std::optional<rules::PositionNode> m_shown;
-    // The game's way to the shown position, and the search's (empty before the first).
+    // The game's way to the shown position and its key (empty until looked up), and the
+    // search's key (empty before the first).
     engine::PlayedLine m_line;
+    std::string m_lineKey;
     std::string m_analysedLine;
     QTimer m_startTimer;
     QTimer m_renderTimer;
