@@ -10,9 +10,7 @@
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
 #include "files/regular_file.h"
-#include "rules/legal_moves.h"
-#include "rules/make_move.h"
-#include "rules/verdict.h"
+#include "random_game.h"
 
 #include <filesystem>
 #include <random>
@@ -27,19 +25,8 @@ namespace {
 std::string RandomGamePgn(std::mt19937& rng, int number)
 {
     rules::GameHistory game = rules::NewGameHistory();
-    for (int ply = 0; ply < 160 && game.Last().result == 0; ++ply) {
-        rules::MoveList list;
-        const int count = rules::LegalMoves(game.Current(), list);
-        if (count <= 0)
-            break;
-        const rules::PackedMove move
-            = list.moves[std::uniform_int_distribution<int>(0, count - 1)(rng)];
-        const rules::MoveOutcome made
-            = rules::MakeMove(game, move.from, move.to, rules::KindOf(move.piece));
-        std::string text;
-        rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
-        game.StepNext();
-    }
+    if (!testsupport::PlayRandomMoves(game, rng, 160))
+        throw std::runtime_error("a legal move was not made");
     files::SaveFields fields;
     files::SetNamesAndClocks(fields.header, "Világos " + std::to_string(number),
         "Sötét " + std::to_string(number), "00:00:00", "00:00:00");

@@ -7,6 +7,7 @@
 #include "files/pgn_writer.h"
 #include "rules/legal_moves.h"
 #include "rules/verdict.h"
+#include "random_game.h"
 #include "test_files.h"
 
 #include <random>
@@ -229,20 +230,7 @@ TEST(PgnRoundTrip, RandomGamesComeBackAsTheSamePositions)
             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1" }) {
         for (int round = 0; round < 12; ++round) {
             rules::GameHistory game(Fen(fen));
-            for (int ply = 0; ply < 160 && game.Last().result == 0; ++ply) {
-                rules::MoveList list;
-                const int count = rules::LegalMoves(game.Current(), list);
-                if (count <= 0)
-                    break;
-                const rules::PackedMove move
-                    = list.moves[std::uniform_int_distribution<int>(0, count - 1)(rng)];
-                const rules::MoveOutcome made
-                    = rules::MakeMove(game, move.from, move.to, rules::KindOf(move.piece));
-                ASSERT_EQ(made.result, rules::MoveResult::Made);
-                std::string text;
-                rules::ApplyVerdict(rules::JudgePosition(*made.linked), *made.linked, text);
-                game.StepNext();
-            }
+            ASSERT_TRUE(testsupport::PlayRandomMoves(game, rng, 160));
             ExpectRoundTrip(Saved(game));
         }
     }
