@@ -6,7 +6,6 @@
 #include "engine/engine_runner.h"
 #include "engine/evaluation.h"
 #include "platform/canvas.h"
-#include "platform/quoted_text.h"
 #include "rules/fen.h"
 #include "rules/validation.h"
 #include "rules/verdict.h"
@@ -16,8 +15,6 @@
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
-
-#include <cstdlib>
 
 namespace board_ui {
 
@@ -90,6 +87,9 @@ void BestMoveArrow::paintEvent(QPaintEvent*)
 EnginePanel::EnginePanel(QWidget& window, EnginePanelSetup setup)
     : m_window(window)
     , m_setup(std::move(setup))
+    , m_link(
+          window, [this](const engine::UciDialogue::Reply& reply) { OnReply(reply); },
+          [this](engine::EngineProblem problem) { Fail(problem); })
 {
     auto* frame = new QFrame(&window);
     frame->setObjectName(QStringLiteral("EnginePanel"));
@@ -105,11 +105,6 @@ EnginePanel::EnginePanel(QWidget& window, EnginePanelSetup setup)
     m_arrow = new BestMoveArrow(&window);
     if (m_setup.board)
         m_arrow->setGeometry(m_setup.board->geometry());
-    m_startTimer.setSingleShot(true);
-    QObject::connect(&m_startTimer, &QTimer::timeout, frame, [this] {
-        if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
-            Fail(engine::EngineProblem::NotUci);
-    });
     m_renderTimer.setSingleShot(true);
     QObject::connect(&m_renderTimer, &QTimer::timeout, frame, [this] { Render(); });
 }
@@ -180,38 +175,18 @@ void EnginePanel::SwitchOn()
 void EnginePanel::StartEngine()
 {
     const engine::EngineSettings settings = engine::LoadEngineSettings(m_setup.settingsFile);
-    m_engineName = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     m_problem.reset();
     m_analysedLine.clear();
-    m_dialogue = engine::UciDialogue(settings.options);
     m_title->setText(QStringLiteral("Elemzőmotor indul …"));
     m_evaluation->clear();
     m_info->clear();
     for (QLabel* line : m_lines)
         line->clear();
-    const char* path = std::getenv("PATH");
-    const std::string searchPath = m_setup.searchPath ? m_setup.searchPath() : path ? path : "";
-    const std::string program = engine::LocateEngine(settings.path, searchPath);
-    if (program.empty()) {
-        Fail(engine::EngineProblem::NotFound);
+    if (const auto problem
+        = m_link.Start(settings, settings.options, EngineSearchPath(m_setup.searchPath))) {
+        Fail(*problem);
         return;
     }
-    if (m_channel && m_channel->Running())
-        m_retiring = std::move(m_channel);
-    m_channel = std::make_unique<platform::ChildChannel>();
-    m_channel->onLine = [this](const std::string& line) { OnLine(line); };
-    // A program that ends before it answered "uci" is no UCI engine.
-    m_channel->onClosed = [this] {
-        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
-        Fail(answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci);
-    };
-    std::string error;
-    if (!m_channel->Start(program, error)) {
-        Fail(engine::EngineProblem::NotStarted);
-        return;
-    }
-    Send(m_dialogue.Begin());
-    m_startTimer.start(engine::StartTimeoutMs);
     Analyse();
 }
 
@@ -220,14 +195,8 @@ void EnginePanel::SwitchOff()
     if (!m_on)
         return;
     m_on = false;
-    m_startTimer.stop();
     m_renderTimer.stop();
-    if (m_channel && m_channel->Running()) {
-        Send(m_dialogue.Quit());
-        m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));
-        m_retiring = std::move(m_channel);
-    }
-    m_channel.reset();
+    m_link.End();
     m_arrow->Show(std::nullopt, 1);
     m_column->hide();
     if (m_setup.widen)
@@ -257,12 +226,13 @@ void EnginePanel::TakeLine()
 
 void EnginePanel::Analyse()
 {
-    if (!m_on || m_problem || !m_channel || !m_shown)
+    if (!m_on || m_problem || !m_link.Started() || !m_shown)
         return;
     if (m_lineKey.empty())
         TakeLine();
     m_analysedLine = m_lineKey;
-    Send(m_dialogue.Analyse(m_line.start, m_line.moves, {}, m_line.startHalfMoveClock));
+    m_link.Send(
+        m_link.Dialogue().Analyse(m_line.start, m_line.moves, {}, m_line.startHalfMoveClock));
     // The old position's lines go at once, and the new position's first line shows as soon
     // as it comes: the redraw limit counts from there.
     m_renderTimer.stop();
@@ -270,21 +240,10 @@ void EnginePanel::Analyse()
     m_sinceRender.invalidate();
 }
 
-void EnginePanel::Send(const std::vector<std::string>& lines)
+void EnginePanel::OnReply(const engine::UciDialogue::Reply& reply)
 {
-    for (const std::string& line : lines)
-        if (m_channel && !m_channel->Send(line))
-            break; // the end of its output follows and tells the rest
-}
-
-void EnginePanel::OnLine(const std::string& line)
-{
-    const engine::UciDialogue::Reply reply = m_dialogue.Take(line);
-    Send(reply.send);
-    if (reply.becameReady) {
-        m_startTimer.stop();
+    if (reply.becameReady)
         ScheduleRender();
-    }
     if (reply.fault == engine::UciDialogue::Fault::Garbage)
         Fail(engine::EngineProblem::Garbage);
     else if (reply.fault == engine::UciDialogue::Fault::IllegalMove)
@@ -298,11 +257,7 @@ void EnginePanel::Fail(engine::EngineProblem problem)
     if (m_problem)
         return;
     m_problem = problem;
-    m_startTimer.stop();
-    if (m_channel) {
-        Send(m_dialogue.Quit());
-        m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));
-    }
+    m_link.End();
     m_renderTimer.stop();
     Render();
 }
@@ -331,7 +286,7 @@ void EnginePanel::Render()
         m_evaluation->clear();
         m_info->clear();
         // The engine's name on a line of its own: a path breaks badly inside a sentence.
-        QString text = QString::fromStdString(engine::ProblemText(*m_problem, m_engineName));
+        QString text = QString::fromStdString(engine::ProblemText(*m_problem, m_link.Name()));
         const qsizetype name = text.lastIndexOf(QStringLiteral(": "));
         if (name > 0)
             text.replace(name, 2, QStringLiteral(":\n"));
@@ -341,18 +296,19 @@ void EnginePanel::Render()
         m_arrow->Show(std::nullopt, 1);
         return;
     }
-    const std::string name = m_dialogue.EngineName();
-    if (m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready)
+    const engine::UciDialogue& dialogue = m_link.Dialogue();
+    const std::string name = dialogue.EngineName();
+    if (dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready)
         m_title->setText(
             QStringLiteral("Elemzőmotor – ") + QString::fromStdString(name.empty() ? "UCI" : name));
     if (m_shown && !engine::MayAnalyse(*m_shown)) {
         ShowUnanalysable();
         return;
     }
-    const engine::Analysis& analysis = m_dialogue.Current();
+    const engine::Analysis& analysis = dialogue.Current();
     const std::string minus = Minus().toStdString();
     const std::vector<engine::AnalysisLine> lines = analysis.Lines();
-    const bool current = !m_analysedLine.empty() && m_dialogue.Searching();
+    const bool current = !m_analysedLine.empty() && dialogue.Searching();
     m_evaluation->setText(lines.empty() || !current
             ? QString()
             : QString::fromStdString(engine::EvaluationText(lines[0].white, minus)));
@@ -395,10 +351,10 @@ void EnginePanel::ShowUnanalysable()
 
 void EnginePanel::ShowArrow()
 {
-    const engine::Analysis& analysis = m_dialogue.Current();
+    const engine::Analysis& analysis = m_link.Dialogue().Current();
     const auto best = analysis.BestMove();
-    const bool current
-        = m_on && !m_problem && m_dialogue.Searching() && m_shown && m_lineKey == m_analysedLine;
+    const bool current = m_on && !m_problem && m_link.Dialogue().Searching() && m_shown
+        && m_lineKey == m_analysedLine;
     const int whiteAtBottom = m_setup.whiteAtBottom ? m_setup.whiteAtBottom() : 1;
     if (m_setup.board)
         m_arrow->setGeometry(m_setup.board->geometry());

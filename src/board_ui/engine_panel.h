@@ -6,10 +6,10 @@
 // engine runs as a child process spoken to without waiting; the panel redraws at most ten
 // times a second however fast the engine writes. Nothing runs while the panel is off.
 
+#include "board_ui/engine_link.h"
 #include "engine/engine_problem.h"
 #include "engine/engine_settings.h"
 #include "engine/uci_dialogue.h"
-#include "platform/engine_channel.h"
 #include "rules/position.h"
 
 #include <QElapsedTimer>
@@ -97,13 +97,12 @@ public:
         return m_arrow->isVisible() ? m_arrow->Move() : std::nullopt;
     }
     QWidget* Column() const { return m_column; }
-    std::uint64_t NodesPerSecond() const { return m_dialogue.Current().NodesPerSecond(); }
+    std::uint64_t NodesPerSecond() const { return m_link.Dialogue().Current().NodesPerSecond(); }
 
 private:
     void StartEngine();
-    void OnLine(const std::string& line);
+    void OnReply(const engine::UciDialogue::Reply& reply);
     void Fail(engine::EngineProblem problem);
-    void Send(const std::vector<std::string>& lines);
     void TakeLine();
     void Analyse();
     void ScheduleRender();
@@ -125,11 +124,7 @@ private:
     QAction* m_settingsItem = nullptr;
 
     bool m_on = false;
-    std::string m_engineName; // quoted, for the messages
-    std::unique_ptr<platform::ChildChannel> m_channel;
-    // An engine told to quit, given its grace period.
-    std::unique_ptr<platform::ChildChannel> m_retiring;
-    engine::UciDialogue m_dialogue;
+    EngineLink m_link;
     std::optional<engine::EngineProblem> m_problem;
     std::optional<rules::PositionNode> m_shown;
     // The game's way to the shown position and its key (empty until looked up), and the
@@ -137,7 +132,6 @@ private:
     engine::PlayedLine m_line;
     std::string m_lineKey;
     std::string m_analysedLine;
-    QTimer m_startTimer;
     QTimer m_renderTimer;
     QElapsedTimer m_sinceRender;
 };

@@ -8,7 +8,6 @@
 #include "engine/game_review.h"
 #include "files/pgn_writer.h"
 #include "platform/canvas.h"
-#include "platform/quoted_text.h"
 #include "rules/fen.h"
 
 #include <QAction>
@@ -17,8 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
-
-#include <cstdlib>
 
 namespace board_ui {
 
@@ -168,6 +165,11 @@ void GraphView::mousePressEvent(QMouseEvent* event)
 
 GameGraph::GameGraph(QWidget& window, GameGraphSetup setup)
     : m_setup(std::move(setup))
+    , m_link(
+          window, [this](const engine::UciDialogue::Reply& reply) { OnReply(reply); },
+          [this](engine::EngineProblem problem) {
+              Fail(QString::fromStdString(engine::ProblemText(problem, m_link.Name())));
+          })
 {
     auto* frame = new QFrame(&window);
     frame->setObjectName(QStringLiteral("GameGraph"));
@@ -201,18 +203,12 @@ GameGraph::GameGraph(QWidget& window, GameGraphSetup setup)
     };
     m_markTimer.setSingleShot(true);
     QObject::connect(&m_markTimer, &QTimer::timeout, frame, [this] { ApplyMarks(); });
-    m_startTimer.setSingleShot(true);
-    QObject::connect(&m_startTimer, &QTimer::timeout, frame, [this] {
-        if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
-            Fail(QString::fromStdString(
-                engine::ProblemText(engine::EngineProblem::NotUci, m_engineName)));
-    });
     // An engine that hangs in a search would leave the graph waiting for good.
     m_silenceTimer.setSingleShot(true);
     QObject::connect(&m_silenceTimer, &QTimer::timeout, frame, [this] {
         if (m_running)
             Fail(QString::fromStdString(
-                engine::ProblemText(engine::EngineProblem::NoAnswer, m_engineName)));
+                engine::ProblemText(engine::EngineProblem::NoAnswer, m_link.Name())));
     });
     if (QPlainTextEdit* list = m_setup.moveList) {
         // The list is written anew at every step: the marks follow each new text.
@@ -266,45 +262,14 @@ void GameGraph::Start()
     ApplyMarks();
 
     const engine::EngineSettings settings = engine::LoadEngineSettings(m_setup.settingsFile);
-    m_engineName = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     m_depth = settings.graphDepth;
-    const char* path = std::getenv("PATH");
-    const std::string program = engine::LocateEngine(settings.path,
-        m_setup.searchPath ? m_setup.searchPath()
-            : path         ? path
-                           : "");
-    if (program.empty())
-        return Fail(QString::fromStdString(
-            engine::ProblemText(engine::EngineProblem::NotFound, m_engineName)));
     engine::EngineOptions options = settings.options;
     options.lines = 1;
-    m_dialogue = engine::UciDialogue(options);
-    if (m_channel)
-        m_retiring = std::move(m_channel);
-    m_channel = std::make_unique<platform::ChildChannel>();
-    m_channel->onLine = [this](const std::string& line) { OnLine(line); };
-    m_channel->onClosed = [this] {
-        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
-        Fail(QString::fromStdString(engine::ProblemText(
-            answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci,
-            m_engineName)));
-    };
-    std::string error;
-    if (!m_channel->Start(program, error))
-        return Fail(QString::fromStdString(
-            engine::ProblemText(engine::EngineProblem::NotStarted, m_engineName)));
+    if (const auto problem = m_link.Start(settings, options, EngineSearchPath(m_setup.searchPath)))
+        return Fail(QString::fromStdString(engine::ProblemText(*problem, m_link.Name())));
     m_running = true;
     m_status->setText(QStringLiteral("Értékelés: mélység %1 …").arg(m_depth));
-    Send(m_dialogue.Begin());
-    m_startTimer.start(engine::StartTimeoutMs);
     Next();
-}
-
-void GameGraph::Send(const std::vector<std::string>& lines)
-{
-    for (const std::string& line : lines)
-        if (m_channel && !m_channel->Send(line))
-            break;
 }
 
 void GameGraph::Next()
@@ -320,28 +285,24 @@ void GameGraph::Next()
     m_silenceTimer.start(m_setup.silenceLimit);
     const engine::SearchLimit limit { engine::SearchLimit::Kind::Depth, m_depth };
     if (m_index <= m_moves.size())
-        Send(m_dialogue.Analyse(m_positions.front(),
+        m_link.Send(m_link.Dialogue().Analyse(m_positions.front(),
             { m_moves.begin(), m_moves.begin() + static_cast<std::ptrdiff_t>(m_index) }, limit,
             m_startClock));
     else
-        Send(m_dialogue.Analyse(m_positions[m_index], {}, limit));
+        m_link.Send(m_link.Dialogue().Analyse(m_positions[m_index], {}, limit));
 }
 
-void GameGraph::OnLine(const std::string& line)
+void GameGraph::OnReply(const engine::UciDialogue::Reply& reply)
 {
     if (!m_running)
         return;
     m_silenceTimer.start(m_setup.silenceLimit);
-    const engine::UciDialogue::Reply reply = m_dialogue.Take(line);
-    Send(reply.send);
-    if (reply.becameReady)
-        m_startTimer.stop();
     if (reply.fault == engine::UciDialogue::Fault::Garbage)
         return Fail(QString::fromStdString(
-            engine::ProblemText(engine::EngineProblem::Garbage, m_engineName)));
+            engine::ProblemText(engine::EngineProblem::Garbage, m_link.Name())));
     if (!reply.searchFinished)
         return;
-    m_scores[m_index] = m_dialogue.Current().BestScore();
+    m_scores[m_index] = m_link.Dialogue().Current().BestScore();
     ++m_index;
     ShowData();
     Next();
@@ -350,12 +311,8 @@ void GameGraph::OnLine(const std::string& line)
 void GameGraph::EndEngine()
 {
     m_running = false;
-    m_startTimer.stop();
     m_silenceTimer.stop();
-    if (m_channel) {
-        Send(m_dialogue.Quit());
-        m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));
-    }
+    m_link.End();
 }
 
 void GameGraph::Finish(const QString& status)

@@ -5,10 +5,10 @@
 // in the column right of the move list, and the move list marks inaccuracies, mistakes and
 // blunders. A click on the curve or on a marked move shows that position.
 
+#include "board_ui/engine_link.h"
 #include "engine/engine_problem.h"
 #include "engine/evaluation.h"
 #include "engine/uci_dialogue.h"
-#include "platform/engine_channel.h"
 #include "rules/position.h"
 
 #include <QLabel>
@@ -105,12 +105,11 @@ public:
     GraphView* View() const { return m_view; }
 
 private:
-    void OnLine(const std::string& line);
+    void OnReply(const engine::UciDialogue::Reply& reply);
     void Next();
     void Finish(const QString& status);
     void Fail(const QString& text);
     void EndEngine();
-    void Send(const std::vector<std::string>& lines);
     void ShowData();
     void ApplyMarks();
     bool OnMoveListClick(const QPoint& pos);
@@ -128,12 +127,8 @@ private:
     GraphView* m_view;
     QAction* m_menuItem = nullptr;
     QTimer m_markTimer;
-    QTimer m_startTimer;
     QTimer m_silenceTimer;
-    std::unique_ptr<platform::ChildChannel> m_channel;
-    std::unique_ptr<platform::ChildChannel> m_retiring;
-    engine::UciDialogue m_dialogue;
-    std::string m_engineName;
+    EngineLink m_link;
     int m_depth = 12;
     bool m_running = false;
     std::vector<rules::PositionNode> m_positions;

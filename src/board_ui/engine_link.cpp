@@ -1,0 +1,81 @@
+#include "board_ui/engine_link.h"
+
+#include "engine/engine_runner.h"
+#include "platform/quoted_text.h"
+
+#include <cstdlib>
+
+namespace board_ui {
+
+std::string EngineSearchPath(const std::function<std::string()>& searchPath)
+{
+    if (searchPath)
+        return searchPath();
+    const char* path = std::getenv("PATH");
+    return path ? path : "";
+}
+
+EngineLink::EngineLink(QObject& owner,
+    std::function<void(const engine::UciDialogue::Reply&)> onReply,
+    std::function<void(engine::EngineProblem)> onProblem)
+    : m_onReply(std::move(onReply))
+    , m_onProblem(std::move(onProblem))
+{
+    m_startTimer.setSingleShot(true);
+    QObject::connect(&m_startTimer, &QTimer::timeout, &owner, [this] {
+        if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
+            m_onProblem(engine::EngineProblem::NotUci);
+    });
+}
+
+std::optional<engine::EngineProblem> EngineLink::Start(const engine::EngineSettings& settings,
+    const engine::EngineOptions& options, const std::string& searchPath)
+{
+    m_name = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
+    m_dialogue = engine::UciDialogue(options);
+    const std::string program = engine::LocateEngine(settings.path, searchPath);
+    if (program.empty())
+        return engine::EngineProblem::NotFound;
+    if (m_channel)
+        m_retiring = std::move(m_channel);
+    m_channel = std::make_unique<platform::ChildChannel>();
+    m_channel->onLine = [this](const std::string& line) { OnLine(line); };
+    // A program that ends before it answered "uci" is no UCI engine.
+    m_channel->onClosed = [this] {
+        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
+        m_onProblem(answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci);
+    };
+    std::string error;
+    if (!m_channel->Start(program, error))
+        return engine::EngineProblem::NotStarted;
+    Send(m_dialogue.Begin());
+    m_startTimer.start(engine::StartTimeoutMs);
+    return std::nullopt;
+}
+
+void EngineLink::Send(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        if (m_channel && !m_channel->Send(line))
+            break; // the end of its output follows and tells the rest
+}
+
+void EngineLink::End()
+{
+    m_startTimer.stop();
+    if (m_channel) {
+        Send(m_dialogue.Quit());
+        m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));
+    }
+}
+
+void EngineLink::OnLine(const std::string& line)
+{
+    const engine::UciDialogue::Reply reply = m_dialogue.Take(line);
+    Send(reply.send);
+    if (reply.becameReady)
+        m_startTimer.stop();
+    m_onReply(reply);
+}
+
+} // namespace board_ui
