@@ -9,15 +9,6 @@
 
 namespace board_ui {
 
-namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 AnalyserFiles::AnalyserFiles(
     QWidget& window, game::GameCore& core, MainWindowServices& services, AnalyserFilesSetup setup)
     : m_window(window)
@@ -39,7 +30,7 @@ void AnalyserFiles::SaveGame()
         const QRect anchor = m_setup.saveAnchor();
         comment = m_services.yesNoPopup
             && m_services.yesNoPopup->AskYesNo(
-                m_window, FromUtf8(files::AddCommentQuestion), anchor.y(), anchor.x());
+                m_window, QString::fromUtf8(files::AddCommentQuestion), anchor.y(), anchor.x());
         if (comment && m_services.gameHeaderDialog)
             m_services.gameHeaderDialog(header);
     }
@@ -50,11 +41,12 @@ void AnalyserFiles::SaveGame()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        m_setup.messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        m_setup.messageLine->setText(QString::fromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
     if (m_services.launcherStatus)
-        m_services.launcherStatus(FromUtf8(files::AnalyserSavedStatus(files::BareFileName(*path))));
+        m_services.launcherStatus(
+            QString::fromUtf8(files::AnalyserSavedStatus(files::BareFileName(*path))));
     m_setup.closeWindow();
 }
 
@@ -71,7 +63,7 @@ void AnalyserFiles::Load()
     auto read = files::ReadAnalyserLoad(*path);
     if (!read) {
         // The label wraps or shrinks a long reason within its room.
-        m_setup.messageLine->setText(FromUtf8(files::LoadRefusalMessage(read.failure)));
+        m_setup.messageLine->setText(QString::fromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
     m_core.TakeLoadedAnalyserFile(*read);
@@ -98,10 +90,11 @@ void AnalyserFiles::SaveShownPosition()
     if (!path)
         return;
     if (const auto failure = files::WriteFileSafely(*path, bytes)) {
-        m_setup.messageLine->setText(FromUtf8(files::HungarianMessage(failure->code)));
+        m_setup.messageLine->setText(QString::fromUtf8(files::HungarianMessage(failure->code)));
         return;
     }
-    m_setup.infoLine->setText(FromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
+    m_setup.infoLine->setText(
+        QString::fromUtf8(files::ExportSavedStatus(files::BareFileName(*path))));
 }
 
 } // namespace board_ui

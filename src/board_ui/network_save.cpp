@@ -12,15 +12,6 @@
 
 namespace board_ui {
 
-namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
 std::optional<std::string> NetworkPlay::WriteNetworkGame(std::uint8_t resultCode)
 {
     if (!m_state.game.history || !m_setup.fileDialog)
@@ -31,8 +22,8 @@ std::optional<std::string> NetworkPlay::WriteNetworkGame(std::uint8_t resultCode
         return std::nullopt;
     if (const auto failure
         = files::WriteFileSafely(*path, game::NetworkGameBytes(m_state, resultCode))) {
-        WriteLogLine(FromUtf8(files::HungarianMessage(failure->code)) + QStringLiteral(": ")
-            + QString::fromStdString(*path));
+        WriteLogLine(QString::fromUtf8(files::HungarianMessage(failure->code))
+            + QStringLiteral(": ") + QString::fromStdString(*path));
         return std::nullopt;
     }
     return files::BareFileName(*path);
