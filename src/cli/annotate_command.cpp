@@ -11,7 +11,6 @@
 #include "platform/quoted_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -37,15 +36,6 @@ struct AnnotateArgs {
     std::string enginePath;
 };
 
-std::optional<int> Whole(std::string_view text, int low, int high)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 // Takes the arguments apart; nothing when they are wrong.
 std::optional<AnnotateArgs> ParseArgs(std::span<const std::string_view> args)
 {
@@ -69,7 +59,7 @@ std::optional<AnnotateArgs> ParseArgs(std::span<const std::string_view> args)
         }
         if (arg != "--game" && std::exchange(limitGiven, true))
             return std::nullopt; // --depth and --movetime exclude each other
-        const auto number = Whole(value, 1,
+        const auto number = WholeNumber(value, 1,
             arg == "--game"        ? 1 << 20
                 : arg == "--depth" ? MaxDepth
                                    : MaxMoveTimeMs);

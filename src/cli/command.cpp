@@ -9,9 +9,19 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <ostream>
 
 namespace cli {
+
+std::optional<int> WholeNumber(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
 
 namespace {
 

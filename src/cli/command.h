@@ -3,6 +3,7 @@
 // The commands of lanx-tool and how they are looked up.
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct Command {
     std::string_view usage; // arguments after the name, for the help line
     int (*run)(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 };
+
+// An argument that is a whole number from `low` to `high` (nothing else around it).
+std::optional<int> WholeNumber(std::string_view text, int low, int high);
 
 // Every command the tool knows.
 std::span<const Command> Commands();

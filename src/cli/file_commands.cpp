@@ -8,7 +8,6 @@
 #include "platform/quoted_text.h"
 #include "rules/fen.h"
 
-#include <charconv>
 #include <ostream>
 
 namespace cli {
@@ -50,13 +49,12 @@ int RunPuzzle(std::span<const std::string_view> args, std::ostream& out, std::os
     }
     for (const std::string& note : parsed.notes)
         err << "lanx-tool puzzle: note: " << note << '\n';
-    int n = 0;
-    const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), n);
-    if (ec != std::errc() || end != args[1].data() + args[1].size() || n < 1 || n > 9) {
+    const std::optional<int> n = WholeNumber(args[1], 1, 9);
+    if (!n) {
         err << "lanx-tool puzzle: N must be a whole number from 1 to 9\n";
         return UsageError;
     }
-    const auto bytes = files::BuildPuzzleFile(*parsed.node, n, args[2]);
+    const auto bytes = files::BuildPuzzleFile(*parsed.node, *n, args[2]);
     if (!bytes) {
         err << "lanx-tool puzzle: " << files::Describe(bytes.failure) << '\n';
         return UsageError;

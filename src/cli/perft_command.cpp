@@ -4,7 +4,6 @@
 #include "rules/fen.h"
 #include "rules/perft.h"
 
-#include <charconv>
 #include <ostream>
 
 namespace cli {
@@ -12,14 +11,7 @@ namespace cli {
 namespace {
 
 // The depth argument as a number 0..MaxPerftDepth, or -1.
-int ParseDepth(std::string_view text)
-{
-    int depth = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), depth);
-    if (ec != std::errc() || end != text.data() + text.size() || depth < 0 || depth > MaxPerftDepth)
-        return -1;
-    return depth;
-}
+int ParseDepth(std::string_view text) { return WholeNumber(text, 0, MaxPerftDepth).value_or(-1); }
 
 } // namespace
 

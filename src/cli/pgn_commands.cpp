@@ -9,8 +9,8 @@
 #include "files/safe_write.h"
 #include "platform/quoted_text.h"
 
-#include <charconv>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -55,10 +55,10 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string_view> args
         if (++i == args.size())
             return std::nullopt;
         gameGiven = true;
-        const std::string_view k = args[i];
-        const auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), parsed.game);
-        if (ec != std::errc() || end != k.data() + k.size() || parsed.game < 1)
+        const std::optional<int> game = WholeNumber(args[i], 1, std::numeric_limits<int>::max());
+        if (!game)
             return std::nullopt;
+        parsed.game = *game;
     }
     if (paths.size() != 2 || (parsed.all && gameGiven) || (parsed.force && !parsed.all))
         return std::nullopt;

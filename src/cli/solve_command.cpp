@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -45,11 +44,7 @@ struct Timed {
 // N as a whole number 1..9, or 0.
 int ParseMoveCount(std::string_view text)
 {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > solver::MaxLevels)
-        return 0;
-    return n;
+    return WholeNumber(text, 1, solver::MaxLevels).value_or(0);
 }
 
 // The notation the move list shows, without its padding.
@@ -340,14 +335,7 @@ std::optional<Problem> ReadPuzzle(std::string_view path, std::ostream& err)
 }
 
 // A count option's value 1..256, or 0.
-int ParseCount(std::string_view text)
-{
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 256)
-        return 0;
-    return value;
-}
+int ParseCount(std::string_view text) { return WholeNumber(text, 1, 256).value_or(0); }
 
 // Everything the options of one call say.
 struct SolveOptions {
