@@ -72,7 +72,8 @@ std::vector<std::string> CommentLines(const GameFile& file)
 }
 
 // A comment of the game's own as a brace comment takes it: line ends as "\n", other control
-// characters as blanks. Text holding a '}' (only a ';' comment can) is not for braces.
+// characters as blanks, and a '}' (only a ';' comment holds one) as ')': readers take one
+// brace comment after a move where several or a ';' comment beside it trip some of them.
 std::string KeptCommentText(std::string_view text)
 {
     std::string kept;
@@ -82,6 +83,8 @@ std::string KeptCommentText(std::string_view text)
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 continue;
             kept += '\n';
+        } else if (c == '}') {
+            kept += ')';
         } else if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
             kept += ' ';
         } else {
@@ -131,13 +134,6 @@ public:
             m_line.erase(0, last + 1);
         }
     }
-    // A ';' comment runs to the end of its line.
-    void AddToLineEnd(const std::string& token)
-    {
-        Add(token);
-        m_text += m_line + "\n";
-        m_line.clear();
-    }
     std::string Finish() { return m_text + m_line + "\n"; }
 
 private:
@@ -145,28 +141,21 @@ private:
     std::string m_line;
 };
 
-// Adds the comments at one place of the movetext: `added` (an annotation's) and the game's
-// own `kept`, as one brace comment; a kept comment holding '}' follows as a ';' comment.
-// False when there was none.
+// Adds the comments at one place of the movetext, `added` (an annotation's) and the game's
+// own `kept`, as one brace comment; false when there was none.
 bool AddComments(LineFiller& filler, const std::string& added, const std::vector<std::string>& kept)
 {
     std::string braced = added.empty() ? std::string() : CommentSafe(added);
-    std::vector<std::string> toLineEnd;
     for (const std::string& comment : kept) {
         const std::string text
             = TrimmedText(KeptCommentText(added.empty() ? comment : WithoutEval(comment)));
-        if (text.empty())
-            continue;
-        if (text.find('}') != std::string::npos)
-            toLineEnd.push_back(text);
-        else
+        if (!text.empty())
             braced += (braced.empty() ? "" : " ") + text;
     }
-    if (!braced.empty())
-        filler.Add("{ " + braced + " }");
-    for (const std::string& text : toLineEnd)
-        filler.AddToLineEnd(";" + text);
-    return !braced.empty() || !toLineEnd.empty();
+    if (braced.empty())
+        return false;
+    filler.Add("{ " + braced + " }");
+    return true;
 }
 
 // The moves in SAN with their numbers, then the result; `kept` the game's own comments, the

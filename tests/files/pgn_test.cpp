@@ -5,9 +5,9 @@
 #include "files/game_file_writer.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
+#include "random_game.h"
 #include "rules/legal_moves.h"
 #include "rules/verdict.h"
-#include "random_game.h"
 #include "test_files.h"
 
 #include <random>
@@ -239,13 +239,11 @@ TEST(PgnRoundTrip, AnAnnotatedGameKeepsItsCommentsAndItsOwnResult)
     EXPECT_EQ(pgn.substr(pgn.find("[Result")),
         "[Result \"0-1\"]\n[Annotator \"A\"]\n\n"
         "{ Before. Also before. } 1. e4 { [%eval 0.25] The king's pawn. } 1... e5 2. Nf3\n"
-        ";holds } a brace\n"
-        "2... Nc6? { [%eval 1.50] A famous\nsacrifice. Old } 3. Bb5 0-1\n\n");
+        "{ holds ) a brace } 2... Nc6? { [%eval 1.50] A famous\nsacrifice. Old } 3. Bb5 0-1\n\n");
     // Without annotations the game's own [%eval] stays; a mate the board saw decides.
     const std::string plain = files::PgnFromImport(imported, {});
     EXPECT_NE(plain.find("{ A famous\nsacrifice. Old [%eval 9.99] }"), std::string::npos);
-    const files::PgnImport mated
-        = Imported("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# {Mate.} *");
+    const files::PgnImport mated = Imported("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# {Mate.} *");
     EXPECT_EQ(mated.result, "");
     const std::string mate = files::PgnFromImport(mated, {});
     EXPECT_NE(mate.find("4. Qxf7# { Mate. } 1-0\n"), std::string::npos) << mate;
