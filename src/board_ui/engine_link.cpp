@@ -22,9 +22,13 @@ EngineLink::EngineLink(QObject& owner,
     , m_onProblem(std::move(onProblem))
 {
     m_startTimer.setSingleShot(true);
+    // Silent before "uciok" it is no UCI engine; after it, a UCI engine that does not answer.
     QObject::connect(&m_startTimer, &QTimer::timeout, &owner, [this] {
-        if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
+        const engine::UciDialogue::Phase phase = m_dialogue.CurrentPhase();
+        if (phase == engine::UciDialogue::Phase::WaitingUciOk)
             m_onProblem(engine::EngineProblem::NotUci);
+        else if (phase == engine::UciDialogue::Phase::WaitingReady)
+            m_onProblem(engine::EngineProblem::NoAnswer);
     });
 }
 

@@ -76,12 +76,12 @@ std::optional<EngineProblem> EngineRunner::Start(
     Send(m_dialogue.Begin());
     const auto problem = ReadUntil(
         Clock::now() + timeout, [](const UciDialogue::Reply& reply) { return reply.becameReady; });
-    // A program that stays silent or babbles instead of answering is no UCI engine; one that
-    // ends after "uciok" was an engine and stopped.
-    if (problem == EngineProblem::NoAnswer || problem == EngineProblem::Garbage)
+    // A program that stays silent, babbles or ends instead of answering "uci" is no UCI
+    // engine; after "uciok" it is one, which stopped or does not answer.
+    const bool answered = m_dialogue.CurrentPhase() != UciDialogue::Phase::WaitingUciOk;
+    if (problem == EngineProblem::Garbage || (problem == EngineProblem::NoAnswer && !answered))
         return EngineProblem::NotUci;
-    if (problem == EngineProblem::Crashed
-        && m_dialogue.CurrentPhase() == UciDialogue::Phase::WaitingUciOk)
+    if (problem == EngineProblem::Crashed && !answered)
         return EngineProblem::EndedAtStart;
     return problem;
 }

@@ -101,6 +101,11 @@ TEST_F(FakeEngine, FaultsBecomeProblems)
         EXPECT_EQ(Start(runner, "brief"), EngineProblem::Crashed);
     }
     {
+        // Silent after "uciok": a UCI engine that does not answer.
+        EngineRunner runner;
+        EXPECT_EQ(Start(runner, "unready", 200ms), EngineProblem::NoAnswer);
+    }
+    {
         EngineRunner runner;
         EXPECT_EQ(runner.Start("/bin/true"), EngineProblem::EndedAtStart);
     }

@@ -18,6 +18,7 @@
 //   stall     answers the start, then a search reports its first depth and falls silent
 //   mute      answers the start, then nothing: no line for a search, "stop" and "quit" ignored
 //   brief     ends right after "uciok"
+//   unready   answers "uci", never "isready"
 // With LANX_FAKE_UCI_HEARD set, every "position" command is appended to that file.
 
 #include "engine/uci_move.h"
@@ -192,7 +193,8 @@ int main(int argc, char** argv)
         } else if (g_script == "mute" && line != "isready") {
             continue;
         } else if (line == "isready") {
-            Say("readyok");
+            if (g_script != "unready")
+                Say("readyok");
         } else if (line.rfind("setoption name MultiPV value ", 0) == 0) {
             g_lines = std::atoi(line.c_str() + 29);
         } else if (line.rfind("position ", 0) == 0) {
