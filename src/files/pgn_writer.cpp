@@ -262,8 +262,8 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
 
 namespace {
 
-// The PGN of a file with a header of tags; `result` empty for the last position's, `kept`
-// the comments of the movetext (see MoveText) or empty for `comment` alone.
+// The PGN of a file with a header of tags; `givenResult` empty for the last position's
+// result, `kept` the comments of the movetext (see MoveText) or empty for `comment` alone.
 std::string PgnWithHeader(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
     const std::vector<PgnTag>& tags, const std::string& comment, std::string_view givenResult,
     const std::vector<std::vector<std::string>>& kept)
