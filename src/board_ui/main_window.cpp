@@ -572,7 +572,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched != this) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (RunKeyCommand(key->key(), key->modifiers()))
+        bool commandKey = false;
+        if (RunKeyCommand(key->key(), key->modifiers(), &commandKey))
+            return true;
+        // Alt+letter is a command, never text: one that does nothing in this mode is
+        // swallowed rather than typed into the focused field.
+        if (key->modifiers() == Qt::AltModifier && (commandKey || !key->text().isEmpty()))
             return true;
     }
     return platform::Form::eventFilter(watched, event);

@@ -161,8 +161,9 @@ public:
     void OnTakeBackClicked();
     void OnFlipClicked();
 
-    // Keyboard commands; true when the key was a command that fired.
-    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // Keyboard commands; true when the key was a command that fired. `commandKey`, when given,
+    // learns whether the key is a command key at all, also one that does nothing now.
+    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool* commandKey = nullptr);
     // Alt+End: resign or declare a draw for the side to move.
     void ResignOrDraw();
     // Alt+A and the top-left icon.

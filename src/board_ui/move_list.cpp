@@ -14,6 +14,8 @@ MoveList::MoveList(QWidget& window)
         platform::MakeQFont({ QStringLiteral("Courier"), 10, false, platform::colors::Black }));
     // A full move line stays on its line beside the scroll bar; only longer texts wrap.
     Memo1->FitColumns(20);
+    // Should a line still wrap (another font, another style), it breaks between moves.
+    Memo1->KeepMovesWhole();
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->viewport()->installEventFilter(this);
 }

@@ -7,9 +7,15 @@
 #include "game/game_operations.h"
 #include "solver/solve_mate.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -162,6 +168,44 @@ TEST_F(SolverWindow, AClickOnADeepLinePlaysItToTheMate)
     EXPECT_EQ(PieceOn("a6"), -rules::King);
     EXPECT_EQ(PieceOn("a8"), rules::Rook);
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
+}
+
+// The tree window speaks Hungarian, shows every line whole (sideways scrolling) and stays on
+// the screen even when the main window leaves no room beside it.
+TEST_F(SolverWindow, TheTreeWindowIsHungarianWholeAndOnTheScreen)
+{
+    const QRect room = main().screen()->availableGeometry();
+    main().move(room.right() + 1 - main().frameGeometry().width(), room.top());
+    // A mate in 3 whose king move is mated at once: a short mate.
+    Puzzle("1k6/7R/2K5/8/8/8/8/8 w - - 0 1", 3, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(room.contains(window->frameGeometry()));
+    QTreeWidget& tree = *window->TreeView1;
+    tree.expandAll();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+        texts << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            collect(item->child(i));
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        collect(tree.topLevelItem(i));
+    // The chosen key is the last of the rook's; its 1...Kb8-c8 is mated at once.
+    EXPECT_TRUE(texts.contains(QStringLiteral("1...Kb8-c8 2.Bh1-h8 # rövid")))
+        << texts.join(QStringLiteral(" | ")).toStdString();
+    int widest = 0;
+    for (const QString& text : texts) {
+        for (const char* english : { "short", "threat", "zugzwang", "dual", "but" })
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
+        widest = std::max(widest, tree.fontMetrics().horizontalAdvance(text));
+    }
+    EXPECT_EQ(tree.textElideMode(), Qt::ElideNone);
+    EXPECT_GE(tree.header()->sectionSize(0), widest);
     window->hide();
 }
 
