@@ -357,7 +357,9 @@ TEST_F(GameGraphTest, MarksComeAsTheGradesArriveAndAnyMoveShowsItsPosition)
     graph().Start();
     ASSERT_TRUE(WaitFor([&] { return list()->extraSelections().size() == 1; }));
     EXPECT_TRUE(graph().Running());
-    EXPECT_EQ(list()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Hg1-f3 "));
+    EXPECT_EQ(
+        list()->extraSelections()[0].cursor.selectedText().replace(QChar(0x2011), QLatin1Char('-')),
+        QStringLiteral("Hg1-f3 "));
     // Unmarked moves show their position too: e7-e5, the second move of the game.
     const auto clickAt = [&](int line, int column) {
         QTextCursor cursor(list()->document()->findBlockByNumber(line));
