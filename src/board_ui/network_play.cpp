@@ -445,8 +445,15 @@ void NetworkPlay::RunMateWatch()
 {
     if (!m_role || !m_state.game.history)
         return;
-    const std::optional<rules::PackedMove> key
-        = m_setup.watchMateInN(m_state.game.history->Current(), 3);
+    m_setup.watchMateInN(m_state.game.history->Current(), 3,
+        [this](std::optional<rules::PackedMove> key) { PlayWatchedMate(key); });
+}
+
+void NetworkPlay::PlayWatchedMate(const std::optional<rules::PackedMove>& key)
+{
+    // The game may have ended while the watch searched.
+    if (!m_role || !m_state.game.history)
+        return;
     if (!key)
         return Perform(m_role->GiveTurn());
     const game::MoveReport made

@@ -68,8 +68,11 @@ struct NetworkPlaySetup {
     std::function<std::string()> programDirectory;
     std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
     std::function<resources::SoundEvents&()> sounds;
-    // The mate watch's search: the first move of a mate in at most n moves.
-    std::function<std::optional<rules::PackedMove>(const rules::PositionNode&, int n)> watchMateInN;
+    // The mate watch's search of a mate in at most n moves, off the window's thread: its
+    // first move (or nothing) arrives later on the window's thread.
+    std::function<void(
+        const rules::PositionNode&, int n, std::function<void(std::optional<rules::PackedMove>)>)>
+        watchMateInN;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
     // The window's controls the part writes to but does not own: "Fordítás V/S", "Mentés",
@@ -148,6 +151,8 @@ private:
     void Carry(const net::Action& action);
     void SetControl(net::Control control, bool enabled, bool visible, bool changeEnabled);
     void RunMateWatch();
+    // The watch's finding: the mate's first move played, or the turn given.
+    void PlayWatchedMate(const std::optional<rules::PackedMove>& key);
     // Offers the network save dialog and writes the game; the file's bare name when written.
     std::optional<std::string> WriteNetworkGame(std::uint8_t resultCode);
     // The game the continuation load left (the prepared one, or the file's) on the board and
