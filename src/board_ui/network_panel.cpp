@@ -38,7 +38,7 @@ NetworkPanel::NetworkPanel(QWidget& window)
     Online->setText(QStringLiteral("Online"));
     for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
         control->setFocusPolicy(Qt::NoFocus);
-    ServerAddress->setText(QStringLiteral("localhost"));
+    ServerAddress->setText(QString::fromLatin1(DefaultServerAddress));
     Start->setEnabled(false);
     SetShown({ Label10, Uzenet }, false);
     QObject::connect(Login, &QPushButton::clicked, Login, [this] {

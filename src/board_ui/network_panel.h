@@ -19,6 +19,9 @@
 
 namespace board_ui {
 
+// The server address a client starts with until the settings name another.
+inline constexpr const char* DefaultServerAddress = "localhost";
+
 class NetworkPanel {
 public:
     // Makes the panel's controls on `window`.

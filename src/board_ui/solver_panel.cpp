@@ -394,7 +394,9 @@ void SolverPanel::ShowInfo()
     // The solver belongs to the search thread while it runs: its last report stands for it.
     facts.searching = !m_state.input.MayMove || m_solverInUse;
     facts.progress = m_progress;
-    facts.fileName = solver::CaptionFileName(m_setup.caption().toStdString());
+    // The loaded file's name; a position set up in the editor has only the caption's words.
+    const std::string& file = m_state.game.sourceFile;
+    facts.fileName = solver::CaptionFileName(file.empty() ? m_setup.caption().toStdString() : file);
     facts.current = m_state.game.history->Current();
     facts.moveText = m_state.game.MoveText;
     facts.allocatedBytes = platform::AllocatedBytes();

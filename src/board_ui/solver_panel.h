@@ -39,7 +39,7 @@ struct SolverPanelSetup {
     std::function<platform::NowFunction()> clock;
     // The pause before the machine answers a defence.
     std::function<std::chrono::milliseconds()> replyPause;
-    // The window's caption, whose last path part names the puzzle's file.
+    // The window's caption, which names the work when no file was loaded.
     std::function<QString()> caption;
     // The information window; none in windows that do not show it.
     std::function<TForm8*()> infoWindow;
