@@ -113,7 +113,7 @@ public:
     void SetOwnName(const QString& name) { m_panel->SetNickname(name); }
     void SetServerAddress(const QString& address) { m_panel->SetServerAddress(address); }
     QString ServerAddressText() const { return m_panel->ServerAddressText(); }
-    void SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
+    void SetClientPort(quint16 port) { clientSocket->SetPort(port); }
 
     // A time-stamped log line, shown in the log view too / stored only.
     void WriteLogLine(const QString& message);
@@ -172,15 +172,15 @@ private:
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
 
-    QTimer* Timer1;
+    QTimer* loginWatchdog; // Timer1
     QTimer* TimerSajat;
     QTimer* TimerPartner;
     // The wait for the rest of a message that came in part.
     QTimer* m_reassemblyTimer;
     // The server's wait for the end of a transfer.
     QTimer* m_transferTimer;
-    platform::ServerSocket* ServerSocket1;
-    platform::ClientSocket* ClientSocket1;
+    platform::ServerSocket* serverSocket; // ServerSocket1
+    platform::ClientSocket* clientSocket; // ClientSocket1
 };
 
 } // namespace board_ui
