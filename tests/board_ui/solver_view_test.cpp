@@ -6,6 +6,7 @@
 #include "game/game_core.h"
 #include "game/game_operations.h"
 #include "solver/solve_mate.h"
+#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -49,7 +50,22 @@ protected:
         return lines;
     }
 
-    void PressSolve() { Child<QPushButton>(main(), "Button5")->click(); }
+    // The searches run off the window's thread: their results arrive as events.
+    bool Idle()
+    {
+        return testsupport::WaitFor([this] { return !main().solverPanel().Busy(); });
+    }
+    void PressSolve()
+    {
+        Child<QPushButton>(main(), "Button5")->click();
+        ASSERT_TRUE(Idle());
+    }
+    // A defence on the board, and the machine's answer.
+    void Defend(const char* from, const char* to)
+    {
+        Drag(from, to);
+        ASSERT_TRUE(Idle());
+    }
     bool AltKey(int key) { return main().RunKeyCommand(key, Qt::AltModifier); }
 
     QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
@@ -73,7 +89,7 @@ TEST_F(SolverWindow, OptiPlaysTheKeyAnswersTheDefenceAndClosesThePuzzle)
     EXPECT_EQ(State().input.SolutionRunning, 1);
     EXPECT_FALSE(Child<QPushButton>(main(), "Button11")->isEnabled());
 
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     EXPECT_EQ(Shown(), (Text { "     MEGOLDÁS", "  1. Kc6-c7  Ka8-a7 ", "  2. Bd1-a1+", " MATT" }));
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
     EXPECT_FALSE(StatusBold());
@@ -102,7 +118,7 @@ TEST_F(SolverWindow, AnalysisListsEveryKeyAndAltUpDownChooseAmongThem)
     EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6 " }));
     EXPECT_EQ(PieceOn("b6"), rules::King);
 
-    Drag("a8", "b8");
+    Defend("a8", "b8");
     EXPECT_EQ(Shown(),
         (Text {
             "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6  Ka8-b8 ", "= 2. Bd1-d8+", " MATT" }));
@@ -135,6 +151,7 @@ TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
     Q_EMIT tree.itemClicked(key, 0);
     EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
     Q_EMIT tree.itemClicked(key->child(0), 0);
+    ASSERT_TRUE(Idle());
     EXPECT_EQ(Shown(),
         (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 ", "             Ka8-a7 ",
             "= 2. Bd1-a1+", " MATT" }));
@@ -165,6 +182,7 @@ TEST_F(SolverWindow, AClickOnADeepLinePlaysItToTheMate)
     Q_EMIT tree.itemClicked(threat[0], 0);
     EXPECT_EQ(PieceOn("a8"), -rules::King);
     Q_EMIT tree.itemClicked(found[0], 0);
+    ASSERT_TRUE(Idle());
     EXPECT_EQ(PieceOn("a6"), -rules::King);
     EXPECT_EQ(PieceOn("a8"), rules::Rook);
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
@@ -353,7 +371,7 @@ TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
         listed = Shown();
         Drag("d1", "d8"); // not taken while the machine thinks
     });
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     ASSERT_TRUE(handled);
     EXPECT_TRUE(exitShown);
     EXPECT_FALSE(boardOpen);
@@ -367,11 +385,48 @@ TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
 TEST_F(SolverWindow, TheMateWatchFindsTheFirstMoveOfTheShortestMate)
 {
     Analyse(TwoKeys);
-    const auto first = main().solverPanel().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
+    // Each answer arrives later, as an event, with the board closed until then.
+    auto watch = [this](const char* fen) {
+        std::optional<std::optional<rules::PackedMove>> answer;
+        main().solverPanel().WatchMateInN(*rules::NodeFromFen(fen).node, 3,
+            [&answer](std::optional<rules::PackedMove> first) { answer = first; });
+        EXPECT_FALSE(answer);
+        EXPECT_FALSE(main().InputOpen());
+        EXPECT_TRUE(testsupport::WaitFor([&answer] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    };
+    const auto first = watch(TwoKeys);
     ASSERT_TRUE(first);
     EXPECT_EQ(solver::FromToText(*first), "c6c7");
-    EXPECT_FALSE(main().solverPanel().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
+    EXPECT_FALSE(watch(BareKings));
     EXPECT_TRUE(main().InputOpen());
+}
+
+// A search far too deep to end soon: the window stays live, Alt+X shows the search under way
+// and leaving the mode ends it at once, with the board open again.
+TEST_F(SolverWindow, ADeepSearchLeavesTheWindowLiveAndLeavingTheModeEndsIt)
+{
+    Puzzle("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 7, false);
+    Child<QPushButton>(main(), "Button5")->click();
+    ASSERT_TRUE(main().solverPanel().Busy());
+    bool handled = false;
+    QTimer::singleShot(30, &main(), [&] {
+        handled = true;
+        AltKey(Qt::Key_X);
+    });
+    ASSERT_TRUE(testsupport::WaitFor([&handled] { return handled; }));
+    EXPECT_TRUE(main().solverPanel().Busy());
+    EXPECT_FALSE(main().InputOpen());
+    EXPECT_TRUE(ExitShown());
+    EXPECT_EQ(InfoWindow().windowTitle(), QStringLiteral("GONDOLKOZOM a kulcslépésen - (Alt+X)"));
+    EXPECT_TRUE(InfoWindow().Memo1->Lines().value(2).startsWith(QStringLiteral("VL[7]  L=")));
+
+    main().done(0);
+    EXPECT_FALSE(main().solverPanel().Busy());
+    EXPECT_TRUE(main().InputOpen());
+    EXPECT_EQ(State().input.MayMove, 1);
+    EXPECT_FALSE(ExitShown());
+    EXPECT_TRUE(stops.empty());
 }
 
 TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
@@ -381,7 +436,7 @@ TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
     // The rook gone, the defence can no longer be mated at once.
     auto& current = testsupport::ArrangedState(*app).game.history->Current();
     current.board[rules::BoardIndex(3, 0)] = 0;
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     EXPECT_EQ(stops, std::vector<std::string> { "Ordo_vizsgOPTI-HALT" });
 }
 
