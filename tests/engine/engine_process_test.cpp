@@ -6,7 +6,10 @@
 #include "test_squares.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,25 @@ TEST_F(FakeEngine, SearchesToDepthWithSeveralLines)
     EXPECT_EQ(mated.problem, std::nullopt);
     EXPECT_EQ(mated.white, std::nullopt);
     EXPECT_TRUE(runner.Quit());
+}
+
+TEST_F(FakeEngine, ChoicesGoThroughTheOptionNamesTheEngineDeclares)
+{
+    const std::string log = testing::TempDir() + "fake_uci_said.txt";
+    std::remove(log.c_str());
+    ::setenv("LANX_FAKE_UCI_LOG", log.c_str(), 1);
+    {
+        EngineRunner runner(EngineOptions { 2, 32, 3 });
+        ASSERT_EQ(Start(runner, "toga"), std::nullopt);
+        EXPECT_TRUE(runner.Quit());
+    }
+    ::unsetenv("LANX_FAKE_UCI_LOG");
+    std::ifstream file(log);
+    std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Toga II's thread option by its own name; no lines option, so none is set.
+    EXPECT_EQ(said,
+        "uci\nsetoption name Number of Threads value 2\nsetoption name Hash value "
+        "32\nisready\nquit\n");
 }
 
 TEST_F(FakeEngine, MateScoresAndBounds)
