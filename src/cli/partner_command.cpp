@@ -3,12 +3,11 @@
 #include "cli/command.h"
 #include "engine/engine_runner.h"
 #include "engine/engine_settings.h"
-#include "engine/machine_player.h"
+#include "engine/machine_runner.h"
 #include "files/pgn_writer.h"
 #include "game/game_core.h"
 #include "game/network_game.h"
 #include "net/client_role.h"
-#include "platform/child_process.h"
 #include "platform/codepage1250.h"
 #include "platform/program_folders.h"
 #include "platform/quoted_text.h"
@@ -121,7 +120,6 @@ public:
         : m_args(args)
         , m_out(out)
         , m_err(err)
-        , m_machine(args.level, engine::EngineOptions { 1, 64, 1 })
     {
         m_state.GameMode = resources::GameMode::Client;
         m_state.WorkPhase = game::NetworkPlay;
@@ -145,7 +143,6 @@ private:
         return Fail(line);
     }
     std::optional<int> StartEngine();
-    void SendEngine(const std::vector<std::string>& lines);
     std::optional<int> TakeEngineEvent(const engine::MachinePlayer::Event& event);
     std::optional<int> ReadEngine();
     std::optional<int> ReadServer();
@@ -166,8 +163,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     std::string m_named;
-    engine::MachinePlayer m_machine;
-    platform::ChildProcess m_engine;
+    std::optional<engine::MachineRunner> m_runner;
     platform::TcpClient m_socket;
     Clock::time_point m_begun = Clock::now();
     game::ModeRunState m_state;
@@ -179,15 +175,9 @@ private:
     bool m_closed = false; // the connection is gone
 };
 
-void PartnerSession::SendEngine(const std::vector<std::string>& lines)
-{
-    for (const std::string& line : lines)
-        m_engine.WriteLine(line);
-}
-
 std::optional<int> PartnerSession::TakeEngineEvent(const engine::MachinePlayer::Event& event)
 {
-    SendEngine(event.send);
+    m_runner->Send(event.send);
     if (event.fault)
         return EngineFault(*event.fault);
     if (event.ready || event.move || event.resigns)
@@ -205,12 +195,12 @@ std::optional<int> PartnerSession::TakeEngineEvent(const engine::MachinePlayer::
 std::optional<int> PartnerSession::ReadEngine()
 {
     std::vector<std::string> lines;
-    const bool open = m_engine.ReadAvailable(lines, 1 << 16);
+    const bool open = m_runner->Process().ReadAvailable(lines, 1 << 16);
     for (const std::string& line : lines)
-        if (auto status = TakeEngineEvent(m_machine.Take(line)))
+        if (auto status = TakeEngineEvent(m_runner->Player().Take(line)))
             return status;
     if (!open)
-        return TakeEngineEvent(m_machine.Ended());
+        return TakeEngineEvent(m_runner->Player().Ended());
     return std::nullopt;
 }
 
@@ -229,32 +219,10 @@ std::optional<int> PartnerSession::StartEngine()
     m_named = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     if (path.empty())
         return Fail(engine::ProblemText(engine::EngineProblem::NotFound, m_named));
-    m_machine = engine::MachinePlayer(m_args.level, settings.options);
-    std::string error;
-    if (!m_engine.Start(path, {}, error))
-        return Fail(engine::ProblemText(engine::EngineProblem::NotStarted, m_named));
-    SendEngine(m_machine.Begin());
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_machine.AnswerTimeMs());
-    std::vector<std::string> lines;
-    for (;;) {
-        lines.clear();
-        const bool open = m_engine.ReadAvailable(lines, 1 << 16);
-        for (const std::string& line : lines) {
-            const auto event = m_machine.Take(line);
-            SendEngine(event.send);
-            if (event.fault)
-                return Fail(engine::ProblemText(*event.fault, m_named));
-            if (event.ready)
-                return std::nullopt;
-        }
-        if (!open)
-            return Fail(engine::ProblemText(*m_machine.Ended().fault, m_named));
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return Fail(engine::ProblemText(*m_machine.Silent().fault, m_named));
-        m_engine.WaitReadable(left);
-    }
+    m_runner.emplace(m_args.level, settings.options);
+    if (const auto problem = m_runner->Start(path))
+        return Fail(engine::ProblemText(*problem, m_named));
+    return std::nullopt;
 }
 
 void PartnerSession::Carry(const net::Actions& actions)
@@ -298,7 +266,7 @@ std::optional<int> PartnerSession::Connect()
         return Fail(said + " (" + platform::QuotedInput(m_args.host) + ")");
     }
     const std::string nick = m_args.nick.empty()
-        ? DefaultNick(m_machine.EngineName(), m_machine.Level())
+        ? DefaultNick(m_runner->Player().EngineName(), m_runner->Player().Level())
         : m_args.nick;
     Carry(m_role.Connected(m_socket.LocalAddress(), true, nick));
     return std::nullopt;
@@ -340,8 +308,7 @@ std::optional<int> PartnerSession::PlayMachineMove(rules::PackedMove move)
 std::optional<int> PartnerSession::NextStep()
 {
     if (GameOver()) {
-        SendEngine(m_machine.Quit());
-        m_engine.Finish(std::chrono::milliseconds(engine::QuitGraceMs));
+        m_runner->Quit();
         m_out << "A játszma véget ért\n";
         return 0;
     }
@@ -354,10 +321,11 @@ std::optional<int> PartnerSession::NextStep()
     const auto& history = m_state.game.history;
     const bool ownTurn = m_state.net.GameStarted && m_state.input.MayMove && history
         && history->Current().result == 0;
-    if (ownTurn && !m_machine.Thinking()) {
-        SendEngine(m_machine.Think(GameSoFar()));
-        if (m_machine.Thinking())
-            m_engineDeadline = Clock::now() + std::chrono::milliseconds(m_machine.AnswerTimeMs());
+    if (ownTurn && !m_runner->Player().Thinking()) {
+        m_runner->Send(m_runner->Player().Think(GameSoFar()));
+        if (m_runner->Player().Thinking())
+            m_engineDeadline
+                = Clock::now() + std::chrono::milliseconds(m_runner->Player().AnswerTimeMs());
     }
     return std::nullopt;
 }
@@ -396,7 +364,8 @@ int PartnerSession::Run()
         if (auto status = NextStep())
             return *status;
         m_out.flush();
-        pollfd watched[2] = { { m_socket.Fd(), POLLIN, 0 }, { m_engine.Fd(), POLLIN, 0 } };
+        pollfd watched[2]
+            = { { m_socket.Fd(), POLLIN, 0 }, { m_runner->Process().Fd(), POLLIN, 0 } };
         ::poll(watched, 2, PollMs());
         if (watched[1].revents != 0)
             if (auto status = ReadEngine())
@@ -414,7 +383,7 @@ int PartnerSession::Run()
         }
         if (m_engineDeadline && *m_engineDeadline <= now) {
             m_engineDeadline.reset();
-            if (auto status = TakeEngineEvent(m_machine.Silent()))
+            if (auto status = TakeEngineEvent(m_runner->Player().Silent()))
                 return *status;
         }
     }
