@@ -343,6 +343,42 @@ TEST(Partner, ResignsAClearlyLostGameAsWhite)
     EXPECT_EQ(partner.Status(), 0) << partner.Err();
 }
 
+TEST(Partner, EndsWhenTheServerSavesTheGameToGoOnLater)
+{
+    Server server;
+    Partner partner({ server.Address(), "--engine", FAKE_UCI_ENGINE, "--level", "2" }, "normal");
+    LogIn(server, partner);
+    server.Carry(server.role.StartClick());
+    PlayMoves(server, partner, 2);
+    server.Carry(server.role.GameSaved("parti.Lanx", true));
+    ASSERT_TRUE(server.PumpUntil([&] { return partner.Status().has_value(); }));
+    EXPECT_EQ(partner.Status(), 0) << partner.Err();
+    EXPECT_EQ(server.Result(), 0) << "the game goes on another day";
+}
+
+TEST(Partner, AnEngineFaultStopsTheGameAsItStandsWithOneLine)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "crash", "lanx-tool partner: A sakkmotor váratlanul leállt: " },
+        { "illegal", "lanx-tool partner: A sakkmotor szabálytalan lépést küldött: " },
+    };
+    for (const auto& [script, line] : rows) {
+        Server server;
+        Partner partner({ server.Address(), "--engine", FAKE_UCI_ENGINE }, script);
+        LogIn(server, partner);
+        server.Carry(server.role.StartClick());
+        server.MoveFirstLegal();
+        ASSERT_TRUE(server.PumpUntil([&] { return partner.Status().has_value(); })) << script;
+        EXPECT_EQ(partner.Status(), 1) << script;
+        const std::string said = partner.Err();
+        EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // No move came; the server's player was told why in the chat.
+        EXPECT_EQ(server.state.game.history->Size(), 2u) << script;
+        EXPECT_TRUE(server.Logged("<-- A sakkmotor")) << script;
+    }
+}
+
 // The bytes of a saved game of these moves (from, to, the kind on `to`).
 std::string SavedGame(std::initializer_list<std::tuple<int, int, int>> moves)
 {
