@@ -206,14 +206,14 @@ std::optional<int> PartnerSession::ReadEngine()
 
 std::optional<int> PartnerSession::StartEngine()
 {
-    engine::EngineSettings settings;
-    if (m_args.enginePath.empty()) {
-        const platform::ProgramFolders folders
-            = platform::DecideFolders(platform::SystemFolderSources());
-        settings = engine::LoadEngineSettings(folders.settings + engine::EngineSettingsFileName);
-    } else {
+    // The engine, threads and hash the analyser was given, unless the command line names
+    // another engine.
+    const platform::ProgramFolders folders
+        = platform::DecideFolders(platform::SystemFolderSources());
+    engine::EngineSettings settings
+        = engine::LoadEngineSettings(folders.settings + engine::EngineSettingsFileName);
+    if (!m_args.enginePath.empty())
         settings.path = m_args.enginePath;
-    }
     const char* searchPath = std::getenv("PATH");
     const std::string path = engine::LocateEngine(settings.path, searchPath ? searchPath : "");
     m_named = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);

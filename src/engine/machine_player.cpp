@@ -31,6 +31,9 @@ std::vector<std::string> MachinePlayer::Think(const PlayedLine& game)
         rules::ApplyPackedMove(root, root, move);
     if (!MayAnalyse(game.start) || !MayAnalyse(root))
         return {};
+    std::erase_if(m_evaluations,
+        [&](const auto& evaluation) { return evaluation.first >= game.moves.size(); });
+    m_plies = game.moves.size();
     m_thinking = true;
     return m_dialogue.SearchWith(game.start, game.moves, PlanFor(m_level, m_dialogue.Declared()).go,
         game.startHalfMoveClock);
@@ -72,9 +75,13 @@ MachinePlayer::Event MachinePlayer::Take(std::string_view line)
     if (const auto score = m_dialogue.Current().BestScore()) {
         // The analysis keeps White's view; the machine is the side to move of its search, and
         // turning the view by that side turns it back.
-        m_evaluations.push_back(WhiteView(*score, m_dialogue.Current().Root().sideToMove));
+        m_evaluations.emplace_back(
+            m_plies, WhiteView(*score, m_dialogue.Current().Root().sideToMove));
     }
-    if (ShouldResign(m_evaluations))
+    std::vector<Score> scores;
+    for (const auto& evaluation : m_evaluations)
+        scores.push_back(evaluation.second);
+    if (ShouldResign(scores))
         event.resigns = true;
     else
         event.move = reply.bestMove;
@@ -95,6 +102,12 @@ MachinePlayer::Event MachinePlayer::Silent()
     return Fail(m_ready ? EngineProblem::NoAnswer : EngineProblem::NotUci);
 }
 
+std::vector<std::string> MachinePlayer::Cancel()
+{
+    m_thinking = false;
+    return m_dialogue.Stop();
+}
+
 std::vector<std::string> MachinePlayer::Quit()
 {
     m_thinking = false;
@@ -110,7 +123,7 @@ bool MachinePlayer::AcceptsDrawOffer() const
 {
     if (m_evaluations.empty())
         return AcceptsDraw(std::nullopt);
-    return AcceptsDraw(m_evaluations.back());
+    return AcceptsDraw(m_evaluations.back().second);
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,8 +35,13 @@ public:
     // The engine has just been started: the first lines to send.
     std::vector<std::string> Begin();
     // Asks for the move in the position the game reached; the search waits for readiness.
-    // Nothing is asked (and nothing sent) when the position has no move to make.
+    // Nothing is asked (and nothing sent) when the position has no move to make. A search still
+    // running is stopped and its answer ignored; evaluations of positions taken back since
+    // are forgotten.
     std::vector<std::string> Think(const PlayedLine& game);
+    // Stops thinking (a move taken back, analysis turned on); the answer that still comes is
+    // ignored.
+    std::vector<std::string> Cancel();
     // One line of the engine.
     Event Take(std::string_view line);
     // The engine's output ended (it crashed or quit), or it stayed silent past AnswerTimeMs.
@@ -64,7 +70,9 @@ private:
     bool m_thinking = false;
     bool m_ready = false;
     std::optional<EngineProblem> m_fault;
-    std::vector<Score> m_evaluations; // the machine's view after each of its searches
+    // The machine's view after each of its searches, with the plies played before it.
+    std::vector<std::pair<std::size_t, Score>> m_evaluations;
+    std::size_t m_plies = 0; // plies played before the current search
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/strength.h"
 #include "engine/uci_move.h"
 #include "engine/uci_option.h"
+#include "rules/apply_move.h"
 #include "test_squares.h"
 
 #include <algorithm>
@@ -218,23 +219,64 @@ TEST(FedPlayer, AnIllegalOrMissingMoveIsAFaultAndNoMove)
     }
 }
 
+// Kings walking to and fro beside a black queen: White, the machine, is lost. The game after
+// `plies` of the walk, and the machine's move there.
+PlayedLine LostWalk(std::size_t plies)
+{
+    const char* const walk[] = { "h1g1", "a8b8", "g1h1", "b8a8", "h1g1", "a8b8" };
+    PlayedLine played { Fen("k7/8/8/8/8/8/q7/7K w - - 0 1"), {}, 0 };
+    rules::PositionNode node = played.start;
+    for (std::size_t i = 0; i < plies; ++i) {
+        played.moves.push_back(*LegalMoveOf(node, walk[i]));
+        rules::ApplyPackedMove(node, node, played.moves.back());
+    }
+    return played;
+}
+std::string WalkMove(std::size_t plies) { return plies % 4 ? "g1h1" : "h1g1"; }
+
+// One search of the walk that finds the machine lost by 9.5 pawns.
+MachinePlayer::Event LostSearch(MachinePlayer& player, std::size_t plies)
+{
+    player.Think(LostWalk(plies));
+    player.Take("info depth 9 score cp -950 pv " + WalkMove(plies));
+    return player.Take("bestmove " + WalkMove(plies));
+}
+
 TEST(FedPlayer, ResignsAClearlyLostGameAndTakesADrawThere)
 {
     MachinePlayer player(3);
-    const rules::PositionNode start = Fen("4k3/8/8/8/8/8/3q4/4K3 w - - 0 1");
-    StartAndThink(player, { start, {}, 0 });
-    for (int move = 1;; ++move) {
-        player.Take("info depth 9 score cp -950 pv e1f1");
-        const auto answer = player.Take("bestmove e1f1");
-        if (move == ResignAfterMoves) {
-            EXPECT_TRUE(answer.resigns);
-            EXPECT_EQ(answer.move, std::nullopt);
-            break;
-        }
-        ASSERT_TRUE(answer.move) << move;
-        EXPECT_TRUE(player.AcceptsDrawOffer());
-        player.Think({ start, {}, 0 });
-    }
+    StartAndThink(player, LostWalk(0));
+    player.Take("info depth 9 score cp -950 pv h1g1");
+    ASSERT_TRUE(player.Take("bestmove h1g1").move);
+    EXPECT_TRUE(player.AcceptsDrawOffer());
+    EXPECT_TRUE(LostSearch(player, 2).move);
+    EXPECT_TRUE(LostSearch(player, 4).move);
+    const auto last = LostSearch(player, 6);
+    EXPECT_TRUE(last.resigns) << "four in a row";
+    EXPECT_EQ(last.move, std::nullopt);
+}
+
+TEST(FedPlayer, ACancelledOrReplacedSearchIsNeverPlayedAndTakenBackEvaluationsForgotten)
+{
+    MachinePlayer player(3);
+    StartAndThink(player, LostWalk(0));
+    EXPECT_EQ(player.Cancel(), std::vector<std::string> { "stop" });
+    EXPECT_FALSE(player.Thinking());
+    EXPECT_FALSE(player.Take("bestmove h1g1").move) << "the cancelled search's answer";
+    // A search replaced by another: only the second answer counts.
+    player.Think(LostWalk(0));
+    EXPECT_EQ(player.Think(LostWalk(0)).front(), "stop");
+    EXPECT_FALSE(player.Take("bestmove h1g1").move);
+    EXPECT_TRUE(player.Thinking()) << "that was the first search's answer";
+    player.Take("info depth 9 score cp -950 pv h1g1");
+    EXPECT_TRUE(player.Take("bestmove h1g1").move);
+    // Lost at plies 0, 2 and 4; two plies taken back and lost at 2 and 4 again: the
+    // evaluations of the plies taken back went with their moves, so only 6 makes four.
+    EXPECT_TRUE(LostSearch(player, 2).move);
+    EXPECT_TRUE(LostSearch(player, 4).move);
+    EXPECT_TRUE(LostSearch(player, 2).move);
+    EXPECT_TRUE(LostSearch(player, 4).move);
+    EXPECT_TRUE(LostSearch(player, 6).resigns);
 }
 
 TEST(MachinePlayerFaults, SilenceOrAnEndBeforeAndAfterTheStart)
