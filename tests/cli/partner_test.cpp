@@ -379,6 +379,34 @@ TEST(Partner, AnEngineFaultStopsTheGameAsItStandsWithOneLine)
     }
 }
 
+TEST(Partner, StockfishPlaysAWholeGameAtLevelOne)
+{
+    const std::string stockfish = "/usr/games/stockfish";
+    if (::access(stockfish.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "stockfish is not installed";
+    Server server;
+    Partner partner({ server.Address(), "--engine", stockfish, "--level", "1" }, "normal");
+    LogIn(server, partner);
+    server.Carry(server.role.StartClick());
+    // The server's player makes the first legal move each time, a weak enough opponent; a game
+    // that goes on too long is resigned.
+    while (!partner.Status()) {
+        ASSERT_TRUE(server.PumpUntil(
+            [&] { return server.OwnTurn() || server.Result() != 0 || partner.Status(); }));
+        if (!server.OwnTurn())
+            break;
+        if (server.state.game.history->Size() > 300)
+            server.Declare(game::Declaration::Resign);
+        else
+            server.MoveFirstLegal();
+    }
+    ASSERT_TRUE(server.PumpUntil([&] { return partner.Status().has_value(); }));
+    EXPECT_EQ(partner.Status(), 0) << partner.Err();
+    EXPECT_NE(server.Result(), 0);
+    EXPECT_FALSE(server.Logged("Szabálytalan lépés"));
+    EXPECT_FALSE(server.Logged("Nem várt üzenet"));
+}
+
 // The bytes of a saved game of these moves (from, to, the kind on `to`).
 std::string SavedGame(std::initializer_list<std::tuple<int, int, int>> moves)
 {
