@@ -15,6 +15,8 @@ namespace platform {
 
 namespace {
 
+constexpr std::size_t MaxReceive = 1 << 20;
+
 int CodeOf(int error)
 {
     switch (error) {
@@ -133,16 +135,19 @@ bool TcpClient::Receive(std::string& bytes)
     if (m_fd < 0)
         return false;
     char buffer[4096];
-    for (;;) {
+    // A peer that sends without pause cannot hold the caller here.
+    for (std::size_t taken = 0; taken < MaxReceive;) {
         const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (got > 0) {
             bytes.append(buffer, static_cast<std::size_t>(got));
+            taken += static_cast<std::size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR)
             continue;
         return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    return true;
 }
 
 void TcpClient::Close()

@@ -37,8 +37,8 @@ public:
     // Sends all the bytes (waiting for room when the peer is slow); false once the connection
     // is broken.
     bool Send(std::string_view bytes);
-    // Appends what has arrived, without waiting; false once the peer has closed the connection
-    // (after what it sent before was given) or it broke.
+    // Appends what has arrived (at most about a MiB a call), without waiting; false once the
+    // peer has closed the connection (after what it sent before was given) or it broke.
     bool Receive(std::string& bytes);
     // Closes the connection; what was sent before still goes out.
     void Close();
