@@ -222,6 +222,9 @@ std::optional<int> PartnerSession::StartEngine()
     m_runner.emplace(m_args.level, settings.options);
     if (const auto problem = m_runner->Start(path))
         return Fail(engine::ProblemText(*problem, m_named));
+    const engine::StrengthLevel& level = engine::LevelOf(m_args.level);
+    m_out << "Sakkmotor: " << m_runner->Player().EngineName() << ", " << level.level << ". szint ("
+          << level.name << ")\n";
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -64,8 +65,8 @@ int Listen(int& port)
 class Partner {
 public:
     Partner(std::vector<std::string> args, const char* script)
-        : m_out(testing::TempDir() + "partner_out.txt")
-        , m_err(testing::TempDir() + "partner_err.txt")
+        : m_out(OutputFile("out"))
+        , m_err(OutputFile("err"))
     {
         ::setenv("LANX_FAKE_UCI", script, 1);
         args.insert(args.begin(), { LANX_TOOL, "partner" });
@@ -89,6 +90,8 @@ public:
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
+        std::remove(m_out.c_str());
+        std::remove(m_err.c_str());
     }
     // The exit status once it has ended.
     std::optional<int> Status()
@@ -102,6 +105,14 @@ public:
     std::string Err() const { return ReadAll(m_err); }
 
 private:
+    // Files of their own: ctest may run the tests of this file at once.
+    static std::string OutputFile(const char* what)
+    {
+        static int count = 0;
+        return testing::TempDir() + "partner_" + std::to_string(::getpid()) + "_"
+            + std::to_string(count++) + "_" + what + ".txt";
+    }
+
     std::string m_out, m_err;
     pid_t m_pid = -1;
     std::optional<int> m_status;
