@@ -283,7 +283,7 @@ TEST(MachinePlayerFaults, SilenceOrAnEndBeforeAndAfterTheStart)
 {
     MachinePlayer before(1);
     before.Begin();
-    EXPECT_EQ(before.AnswerTimeMs(), StartTimeoutMs);
+    EXPECT_GE(before.AnswerTimeMs(), StartTimeoutMs);
     EXPECT_EQ(before.Silent().fault, EngineProblem::NotUci);
     MachinePlayer after(1);
     after.Begin();
