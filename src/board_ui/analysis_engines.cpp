@@ -35,6 +35,7 @@ AnalysisEngines::AnalysisEngines(
     graph.startHalfMoveClock
         = [this] { return m_state.game.history ? m_state.game.history->StartHalfMoveClock() : 0; };
     graph.showPosition = [this](std::size_t index) { ShowGamePosition(index); };
+    graph.listLines = [this] { return m_state.game.moveList; };
     graph.moveList = m_setup.moveList;
     graph.relayout = relayout;
     m_graph = std::make_unique<GameGraph>(window, std::move(graph));

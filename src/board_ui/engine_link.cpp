@@ -22,9 +22,13 @@ EngineLink::EngineLink(QObject& owner,
     , m_onProblem(std::move(onProblem))
 {
     m_startTimer.setSingleShot(true);
+    // Silent before "uciok" it is no UCI engine; after it, a UCI engine that does not answer.
     QObject::connect(&m_startTimer, &QTimer::timeout, &owner, [this] {
-        if (m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::Ready)
+        const engine::UciDialogue::Phase phase = m_dialogue.CurrentPhase();
+        if (phase == engine::UciDialogue::Phase::WaitingUciOk)
             m_onProblem(engine::EngineProblem::NotUci);
+        else if (phase == engine::UciDialogue::Phase::WaitingReady)
+            m_onProblem(engine::EngineProblem::NoAnswer);
     });
 }
 
@@ -35,15 +39,17 @@ std::optional<engine::EngineProblem> EngineLink::Start(const engine::EngineSetti
     m_dialogue = engine::UciDialogue(options);
     const std::string program = engine::LocateEngine(settings.path, searchPath);
     if (program.empty())
-        return engine::EngineProblem::NotFound;
+        return engine::MissingEngine(settings.path);
     if (m_channel)
         m_retiring = std::move(m_channel);
     m_channel = std::make_unique<platform::ChildChannel>();
     m_channel->onLine = [this](const std::string& line) { OnLine(line); };
-    // A program that ends before it answered "uci" is no UCI engine.
+    // A program that ends before it answered "uci" is no UCI engine; after "uciok" it was
+    // one, and stopped.
     m_channel->onClosed = [this] {
-        const bool answered = m_dialogue.CurrentPhase() == engine::UciDialogue::Phase::Ready;
-        m_onProblem(answered ? engine::EngineProblem::Crashed : engine::EngineProblem::NotUci);
+        const bool answered = m_dialogue.CurrentPhase() != engine::UciDialogue::Phase::WaitingUciOk;
+        m_onProblem(
+            answered ? engine::EngineProblem::Crashed : engine::EngineProblem::EndedAtStart);
     };
     std::string error;
     if (!m_channel->Start(program, error))

@@ -107,6 +107,11 @@ EnginePanel::EnginePanel(QWidget& window, EnginePanelSetup setup)
         m_arrow->setGeometry(m_setup.board->geometry());
     m_renderTimer.setSingleShot(true);
     QObject::connect(&m_renderTimer, &QTimer::timeout, frame, [this] { Render(); });
+    m_firstLineTimer.setSingleShot(true);
+    QObject::connect(&m_firstLineTimer, &QTimer::timeout, frame, [this] {
+        if (m_on && m_link.Dialogue().Searching())
+            Fail(engine::EngineProblem::Silent);
+    });
 }
 
 EnginePanel::~EnginePanel() = default;
@@ -196,6 +201,7 @@ void EnginePanel::SwitchOff()
         return;
     m_on = false;
     m_renderTimer.stop();
+    m_firstLineTimer.stop();
     m_link.End();
     m_arrow->Show(std::nullopt, 1);
     m_column->hide();
@@ -233,6 +239,7 @@ void EnginePanel::Analyse()
     m_analysedLine = m_lineKey;
     m_link.Send(
         m_link.Dialogue().Analyse(m_line.start, m_line.moves, {}, m_line.startHalfMoveClock));
+    AwaitFirstLine();
     // The old position's lines go at once, and the new position's first line shows as soon
     // as it comes: the redraw limit counts from there.
     m_renderTimer.stop();
@@ -240,10 +247,23 @@ void EnginePanel::Analyse()
     m_sinceRender.invalidate();
 }
 
+void EnginePanel::AwaitFirstLine()
+{
+    // Before the engine is ready the search waits, and the start's own time limit applies.
+    if (m_link.Dialogue().Searching())
+        m_firstLineTimer.start(m_setup.firstLineLimit);
+    else
+        m_firstLineTimer.stop();
+}
+
 void EnginePanel::OnReply(const engine::UciDialogue::Reply& reply)
 {
-    if (reply.becameReady)
+    if (reply.becameReady) {
+        AwaitFirstLine();
         ScheduleRender();
+    }
+    if (reply.analysisChanged || reply.searchFinished)
+        m_firstLineTimer.stop();
     if (reply.fault == engine::UciDialogue::Fault::Garbage)
         Fail(engine::EngineProblem::Garbage);
     else if (reply.fault == engine::UciDialogue::Fault::IllegalMove)
@@ -259,6 +279,7 @@ void EnginePanel::Fail(engine::EngineProblem problem)
     m_problem = problem;
     m_link.End();
     m_renderTimer.stop();
+    m_firstLineTimer.stop();
     Render();
 }
 

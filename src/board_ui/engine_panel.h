@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ struct EnginePanelSetup {
     std::function<engine::PlayedLine(const rules::PositionNode&)> lineTo;
     // The PATH the engine's name is looked up on; default: the process's.
     std::function<std::string()> searchPath;
+    // How long a new search may bring no line before the engine is ended.
+    std::chrono::milliseconds firstLineLimit { engine::FirstLineLimitMs };
 };
 
 // The arrow of the engine's best move, drawn over the board without touching its picture.
@@ -105,6 +108,8 @@ private:
     void Fail(engine::EngineProblem problem);
     void TakeLine();
     void Analyse();
+    // Waits for the first line of the search just started, if one runs.
+    void AwaitFirstLine();
     void ScheduleRender();
     void Render();
     void ShowArrow();
@@ -134,6 +139,8 @@ private:
     std::string m_analysedLine;
     QTimer m_renderTimer;
     QElapsedTimer m_sinceRender;
+    // Runs from a search's start to its first line: an engine that stays silent is ended.
+    QTimer m_firstLineTimer;
 };
 
 } // namespace board_ui

@@ -305,6 +305,7 @@ void GameGraph::OnReply(const engine::UciDialogue::Reply& reply)
     m_scores[m_index] = m_link.Dialogue().Current().BestScore();
     ++m_index;
     ShowData();
+    ApplyMarks();
     Next();
 }
 
@@ -391,9 +392,8 @@ void GameGraph::ApplyMarks()
     if (!list)
         return;
     QList<QTextEdit::ExtraSelection> marks;
-    if (!m_positions.empty() && !m_grades.empty()) {
-        const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
-        for (const MoveListPlace& place : MovePlaces(lines, m_positions.front())) {
+    if (!m_grades.empty()) {
+        for (const MoveListPlace& place : Places()) {
             if (place.move >= m_grades.size() || m_grades[place.move] == engine::MoveGrade::Good)
                 continue;
             QTextEdit::ExtraSelection mark;
@@ -409,19 +409,29 @@ void GameGraph::ApplyMarks()
     list->setExtraSelections(marks);
 }
 
+std::vector<MoveListPlace> GameGraph::Places() const
+{
+    if (m_positions.empty() || !m_setup.listLines)
+        return {};
+    QStringList lines;
+    for (const std::string& line : m_setup.listLines())
+        lines << QString::fromStdString(line);
+    return MovePlaces(lines, m_positions.front());
+}
+
 bool GameGraph::OnMoveListClick(const QPoint& pos)
 {
     QPlainTextEdit* list = m_setup.moveList;
-    if (!list || m_grades.empty() || !m_setup.showPosition)
+    if (!list || !m_shown || !m_setup.showPosition)
         return false;
+    // Where the click fell is the widget's to say; which move stands there, the game's.
     const QTextCursor cursor = list->cursorForPosition(pos);
     const int line = cursor.blockNumber();
     const int column = cursor.positionInBlock();
-    const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
-    for (const MoveListPlace& place : MovePlaces(lines, m_positions.front())) {
+    for (const MoveListPlace& place : Places()) {
         if (place.line != line || column < place.column || column > place.column + NotationWidth)
             continue;
-        if (place.move >= m_grades.size() || m_grades[place.move] == engine::MoveGrade::Good)
+        if (place.move + 1 >= m_positions.size())
             return false;
         // After the list's own handling of the click, which redraws the board.
         const std::size_t index = place.move + 1;

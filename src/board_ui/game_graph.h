@@ -3,7 +3,8 @@
 // The game's evaluation graph: an outside engine judges every position of the loaded game at a
 // fixed depth (with a progress bar and a cancel), the curve of White's winning chances is drawn
 // in the column right of the move list, and the move list marks inaccuracies, mistakes and
-// blunders. A click on the curve or on a marked move shows that position.
+// blunders as their grades arrive. A click on the curve or on a move of the list shows that
+// position.
 
 #include "board_ui/engine_link.h"
 #include "engine/engine_problem.h"
@@ -51,6 +52,8 @@ struct GameGraphSetup {
     std::function<long()> startHalfMoveClock;
     // Shows the game's position at an index.
     std::function<void(std::size_t index)> showPosition;
+    // The lines of the move list as the game holds them (the list shows them as they are).
+    std::function<std::vector<std::string>()> listLines;
     // The move list (the marks and their clicks go there).
     QPlainTextEdit* moveList = nullptr;
     // The column appeared or went: the window makes room or takes it back.
@@ -113,6 +116,8 @@ private:
     void ShowData();
     void ApplyMarks();
     bool OnMoveListClick(const QPoint& pos);
+    // Where the moves of the graph's game stand in the list the game holds now.
+    std::vector<MoveListPlace> Places() const;
 
     GameGraphSetup m_setup;
     QWidget* m_frame;

@@ -94,7 +94,7 @@ files::Expected<GameToAnnotate> ReadGame(const AnnotateArgs& args)
         auto imported = files::ImportPgnFile(path, args.number);
         if (!imported)
             return files::Expected<GameToAnnotate>::Fail(std::move(imported.failure));
-        files::GameFile file = std::move(imported->analysed.file);
+        files::GameFile file = imported->analysed.file;
         return files::Expected<GameToAnnotate>::Ok({ std::move(file), std::move(*imported) });
     }
     auto read = files::QuickReadAnalyserFileByName(path);
@@ -145,8 +145,8 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
     const std::string named
         = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     if (path.empty()) {
-        err << "lanx-tool annotate: " << engine::ProblemText(engine::EngineProblem::NotFound, named)
-            << '\n';
+        err << "lanx-tool annotate: "
+            << engine::ProblemText(engine::MissingEngine(settings.path), named) << '\n';
         return Failed;
     }
 
@@ -195,9 +195,8 @@ int RunAnnotate(std::span<const std::string_view> args, std::ostream& out, std::
             note.comment = "[%eval " + engine::PgnEvalText(scores[i + 1]) + "]";
         annotations.push_back(std::move(note));
     }
-    out << (game->pgn
-            ? files::PgnFromGameFile(game->file, annotations, game->pgn->tags, game->pgn->comment)
-            : files::PgnFromGameFile(game->file, annotations));
+    out << (game->pgn ? files::PgnFromImport(*game->pgn, annotations)
+                      : files::PgnFromGameFile(game->file, annotations));
     return 0;
 }
 

@@ -218,7 +218,7 @@ std::optional<int> PartnerSession::StartEngine()
     const std::string path = engine::LocateEngine(settings.path, searchPath ? searchPath : "");
     m_named = platform::QuotedInput(settings.path.empty() ? "stockfish" : settings.path);
     if (path.empty())
-        return Fail(engine::ProblemText(engine::EngineProblem::NotFound, m_named));
+        return Fail(engine::ProblemText(engine::MissingEngine(settings.path), m_named));
     m_runner.emplace(m_args.level, settings.options);
     if (const auto problem = m_runner->Start(path))
         return Fail(engine::ProblemText(*problem, m_named));

@@ -1,5 +1,8 @@
 #include "engine/engine_runner.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 
 using Clock = std::chrono::steady_clock;
@@ -9,6 +12,18 @@ std::string LocateEngine(const std::string& chosen, const std::string& searchPat
     if (!chosen.empty())
         return platform::FindExecutable(chosen, searchPath);
     return platform::FindExecutable("stockfish", searchPath, { "/usr/games" });
+}
+
+EngineProblem MissingEngine(const std::string& chosen)
+{
+    if (chosen.empty())
+        return EngineProblem::NotFound;
+    // A path to something that is there but no program (a text file, a folder) is found, and
+    // cannot be run.
+    std::error_code error;
+    if (chosen.find('/') != std::string::npos && std::filesystem::exists(chosen, error))
+        return EngineProblem::NotStarted;
+    return EngineProblem::ChosenNotFound;
 }
 
 EngineRunner::EngineRunner(EngineOptions options)
@@ -61,10 +76,13 @@ std::optional<EngineProblem> EngineRunner::Start(
     Send(m_dialogue.Begin());
     const auto problem = ReadUntil(
         Clock::now() + timeout, [](const UciDialogue::Reply& reply) { return reply.becameReady; });
-    // A program that ends, stays silent or babbles instead of answering is no UCI engine.
-    if (problem == EngineProblem::NoAnswer || problem == EngineProblem::Garbage
-        || problem == EngineProblem::Crashed)
+    // A program that stays silent, babbles or ends instead of answering "uci" is no UCI
+    // engine; after "uciok" it is one, which stopped or does not answer.
+    const bool answered = m_dialogue.CurrentPhase() != UciDialogue::Phase::WaitingUciOk;
+    if (problem == EngineProblem::Garbage || (problem == EngineProblem::NoAnswer && !answered))
         return EngineProblem::NotUci;
+    if (problem == EngineProblem::Crashed && !answered)
+        return EngineProblem::EndedAtStart;
     return problem;
 }
 

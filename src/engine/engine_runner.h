@@ -28,6 +28,10 @@ struct SearchResult {
 // The engine the user means: `chosen` when given (a path, or a name searched on PATH),
 // otherwise "stockfish" on PATH and in /usr/games, where Debian puts it. Empty when none.
 std::string LocateEngine(const std::string& chosen, const std::string& searchPath);
+// Why LocateEngine found nothing: the user's own choice is named as missing (or as not
+// runnable when the path leads to something); only a missing default engine suggests the
+// package.
+EngineProblem MissingEngine(const std::string& chosen);
 
 class EngineRunner {
 public:

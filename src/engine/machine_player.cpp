@@ -95,14 +95,21 @@ MachinePlayer::Event MachinePlayer::Ended()
 {
     if (m_fault)
         return {};
-    return Fail(m_ready ? EngineProblem::Crashed : EngineProblem::NotUci);
+    return Fail(AnsweredUci() ? EngineProblem::Crashed : EngineProblem::EndedAtStart);
 }
 
 MachinePlayer::Event MachinePlayer::Silent()
 {
     if (m_fault)
         return {};
-    return Fail(m_ready ? EngineProblem::NoAnswer : EngineProblem::NotUci);
+    return Fail(AnsweredUci() ? EngineProblem::NoAnswer : EngineProblem::NotUci);
+}
+
+bool MachinePlayer::AnsweredUci() const
+{
+    // A program that never answered "uci" is no UCI engine; one that did stopped or hangs.
+    const UciDialogue::Phase phase = m_dialogue.CurrentPhase();
+    return phase != UciDialogue::Phase::NotStarted && phase != UciDialogue::Phase::WaitingUciOk;
 }
 
 std::vector<std::string> MachinePlayer::Cancel()

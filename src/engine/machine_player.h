@@ -64,6 +64,7 @@ public:
 
 private:
     Event Fail(EngineProblem problem);
+    bool AnsweredUci() const;
 
     UciDialogue m_dialogue;
     int m_level;

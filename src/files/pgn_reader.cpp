@@ -324,8 +324,13 @@ public:
                 continue;
             }
             if (token.kind == TokenKind::Comment) {
-                if (started && depth == 0 && game.moves.empty() && game.comment.empty())
-                    game.comment = token.text;
+                if (started && depth == 0 && game.moves.empty()) {
+                    if (game.leadingComments.empty())
+                        game.comment = token.text;
+                    game.leadingComments.push_back(std::move(token.text));
+                } else if (depth == 0 && !game.moves.empty()) {
+                    game.moves.back().comments.push_back(std::move(token.text));
+                }
                 continue;
             }
             started = true;
@@ -351,7 +356,7 @@ public:
             const std::string_view san = WithoutMoveNumber(token.text);
             // Moves beyond what a file can hold are not kept; the game is refused anyway.
             if (!san.empty() && !IsAnnotation(san) && game.moves.size() <= MaxPositions)
-                game.moves.push_back({ std::string(san), token.line });
+                game.moves.push_back({ std::string(san), token.line, {} });
         }
         if (!started)
             return std::nullopt;
@@ -690,6 +695,13 @@ ImportResult BuildImport(const PgnGame& game, const rules::GameHistory& history,
     for (const PgnTag& tag : game.tags)
         import.tags.push_back({ tag.name, AsUtf8(tag.value, tag.name, unreported) });
     import.comment = AsUtf8(game.comment, "the comment", unreported);
+    for (const std::string& comment : game.leadingComments)
+        import.leadingComments.push_back(AsUtf8(comment, "the comment", unreported));
+    for (const PgnMove& move : game.moves) {
+        std::vector<std::string>& comments = import.moveComments.emplace_back();
+        for (const std::string& comment : move.comments)
+            comments.push_back(AsUtf8(comment, "the comment", unreported));
+    }
     return ImportResult::Ok(std::move(import));
 }
 
@@ -777,8 +789,13 @@ Expected<PgnImport> ImportGame(const PgnGame& game)
         return Refuse(*problem);
     const std::string_view result
         = game.termination.empty() ? TagValue(game, "Result") : std::string_view(game.termination);
+    const bool boardEnded = history.Last().result != 0;
     TakeResult(result, history.Last(), notes);
-    return BuildImport(game, history, captured, std::move(notes));
+    ImportResult import = BuildImport(game, history, captured, std::move(notes));
+    // Where the board did not end the game, its result is the PGN's to say.
+    if (import && !boardEnded && IsTermination(result))
+        import->result = std::string(result);
+    return import;
 }
 
 // The same for a PGN file.

@@ -24,17 +24,19 @@ struct PgnTag {
     std::string value;
 };
 
-// One move of the main line, as written, with the line it stands on.
+// One move of the main line, as written, with the line it stands on and the main line's
+// comments between it and the next move (their text as written, without braces or ';').
 struct PgnMove {
     std::string san;
     std::size_t line = 0;
+    std::vector<std::string> comments;
 };
 
-// One game of a PGN text: what the main line says, variations, NAGs and later comments left
-// out.
+// One game of a PGN text: what the main line says, variations and NAGs left out.
 struct PgnGame {
     std::vector<PgnTag> tags;
     std::string comment; // the comment before the first move, if any
+    std::vector<std::string> leadingComments; // every comment before the first move
     std::vector<PgnMove> moves;
     std::string termination; // "1-0", "0-1", "1/2-1/2", "*", or empty when the game has none
     std::size_t firstLine = 0;
@@ -45,8 +47,9 @@ std::string_view TagValue(const PgnGame& game, std::string_view name);
 
 // Game `number` (1 = the first) of a PGN text. Games are tag sections followed by movetext
 // up to a result ("1-0", "0-1", "1/2-1/2", "*") or the next tag section. Move numbers,
-// comments ({...} and ; to the end of the line), variations (nested to any depth), NAGs ($n),
-// annotation glyphs and lines starting with % are skipped. Refused (BadPgn, naming the line):
+// variations (nested to any depth) with their comments, NAGs ($n), annotation glyphs and
+// lines starting with % are skipped; the main line's comments ({...} and ; to the end of the
+// line) are kept with the move they follow. Refused (BadPgn, naming the line):
 // fewer games than `number`, a malformed tag, an unclosed comment or variation in that game.
 Expected<PgnGame> ReadPgnGame(std::string_view text, int number);
 
@@ -59,6 +62,13 @@ struct PgnImport {
     // UTF-8), for writing the game out again with its own header.
     std::vector<PgnTag> tags;
     std::string comment;
+    // The same for every comment of the main line: those before the first move, and those
+    // after each stored move (the i-th after the move from position i); and the result the
+    // PGN gives where the board did not end the game ("1-0", "0-1", "1/2-1/2", "*"; empty
+    // otherwise), which a game file cannot always store (the winner to move).
+    std::vector<std::string> leadingComments;
+    std::vector<std::vector<std::string>> moveComments;
+    std::string result;
 };
 
 // Game `number` of a PGN text as an analysed game: the moves played from the initial

@@ -71,16 +71,68 @@ std::vector<std::string> CommentLines(const GameFile& file)
     return lines;
 }
 
-// Collects tokens into lines no longer than LineWidth.
+// A comment of the game's own as a brace comment takes it: line ends as "\n", other control
+// characters as blanks, and a '}' (only a ';' comment holds one) as ')': readers take one
+// brace comment after a move where several or a ';' comment beside it trip some of them.
+std::string KeptCommentText(std::string_view text)
+{
+    std::string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            kept += '\n';
+        } else if (c == '}') {
+            kept += ')';
+        } else if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
+            kept += ' ';
+        } else {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// The text without its [%eval ...] commands.
+std::string WithoutEval(std::string_view text)
+{
+    std::string rest;
+    for (;;) {
+        const std::size_t at = text.find("[%eval");
+        const std::size_t end = at == std::string_view::npos ? at : text.find(']', at);
+        if (end == std::string_view::npos)
+            return rest + std::string(text);
+        rest += text.substr(0, at);
+        text = text.substr(end + 1);
+    }
+}
+
+// Trims blanks at both ends.
+std::string TrimmedText(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\n");
+    if (start == std::string_view::npos)
+        return {};
+    return std::string(text.substr(start, text.find_last_not_of(" \t\n") - start + 1));
+}
+
+// Collects tokens into lines no longer than LineWidth (a token holding line ends counts from
+// its last one).
 class LineFiller {
 public:
     void Add(const std::string& token)
     {
-        if (!m_line.empty() && m_line.size() + 1 + token.size() > LineWidth) {
+        const std::size_t firstLine = std::min(token.find('\n'), token.size());
+        if (!m_line.empty() && m_line.size() + 1 + firstLine > LineWidth) {
             m_text += m_line + "\n";
             m_line.clear();
         }
         m_line += (m_line.empty() ? "" : " ") + token;
+        if (const std::size_t last = m_line.rfind('\n'); last != std::string::npos) {
+            m_text += m_line.substr(0, last + 1);
+            m_line.erase(0, last + 1);
+        }
     }
     std::string Finish() { return m_text + m_line + "\n"; }
 
@@ -89,12 +141,31 @@ private:
     std::string m_line;
 };
 
-// The moves in SAN with their numbers, then the result.
-std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result,
-    const std::vector<MoveAnnotation>& annotations)
+// Adds the comments at one place of the movetext, `added` (an annotation's) and the game's
+// own `kept`, as one brace comment; false when there was none.
+bool AddComments(LineFiller& filler, const std::string& added, const std::vector<std::string>& kept)
 {
-    bool afterComment = false;
+    std::string braced = added.empty() ? std::string() : CommentSafe(added);
+    for (const std::string& comment : kept) {
+        const std::string text
+            = TrimmedText(KeptCommentText(added.empty() ? comment : WithoutEval(comment)));
+        if (!text.empty())
+            braced += (braced.empty() ? "" : " ") + text;
+    }
+    if (braced.empty())
+        return false;
+    filler.Add("{ " + braced + " }");
+    return true;
+}
+
+// The moves in SAN with their numbers, then the result; `kept` the game's own comments, the
+// first before the first move, then one list after each move.
+std::string MoveText(const std::vector<rules::PositionNode>& positions, std::string_view result,
+    const std::vector<MoveAnnotation>& annotations,
+    const std::vector<std::vector<std::string>>& kept = {})
+{
     LineFiller filler;
+    bool afterComment = !kept.empty() && AddComments(filler, {}, kept[0]);
     const rules::PositionNode& first = positions.front();
     bool white = first.sideToMove == rules::White;
     // Counted here rather than read from the byte, which wraps after move 255.
@@ -110,16 +181,12 @@ std::string MoveText(const std::vector<rules::PositionNode>& positions, std::str
             token = std::to_string(number) + ". " + token;
         else if (i == 0 || afterComment)
             token = std::to_string(number) + "... " + token;
-        afterComment = false;
-        if (i < annotations.size()) {
+        if (i < annotations.size())
             token += annotations[i].glyph;
-            if (!annotations[i].comment.empty()) {
-                filler.Add(token);
-                token = "{ " + CommentSafe(annotations[i].comment) + " }";
-                afterComment = true;
-            }
-        }
         filler.Add(token);
+        static const std::vector<std::string> none;
+        afterComment = AddComments(filler, i < annotations.size() ? annotations[i].comment : "",
+            i + 1 < kept.size() ? kept[i + 1] : none);
         if (!white)
             ++number;
         white = !white;
@@ -193,16 +260,21 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
     return PgnFromGameFile(file, annotations, {}, comment);
 }
 
-// The PGN of a file with the header of the PGN game it was read from.
-std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
-    const std::vector<PgnTag>& tags, const std::string& comment)
+namespace {
+
+// The PGN of a file with a header of tags; `givenResult` empty for the last position's
+// result, `kept` the comments of the movetext (see MoveText) or empty for `comment` alone.
+std::string PgnWithHeader(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
+    const std::vector<PgnTag>& tags, const std::string& comment, std::string_view givenResult,
+    const std::vector<std::vector<std::string>>& kept)
 {
     if (file.positions.empty())
         return {};
     const bool serverWhite = file.fileKind != KindGame || file.info.whiteAtBottom != 0;
     const std::string server = NameOrUnknown(file.info.serverName);
     const std::string client = NameOrUnknown(file.info.clientName);
-    const std::string_view result = PgnResult(file.positions.back().result);
+    const std::string_view result
+        = givenResult.empty() ? PgnResult(file.positions.back().result) : givenResult;
     auto given = [&](std::string_view name, std::string_view fallback) {
         for (const PgnTag& tag : tags) {
             if (tag.name == name && !tag.value.empty())
@@ -226,7 +298,24 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
     text += "\n";
     if (!comment.empty())
         text += "{" + comment + "}\n";
-    return text + MoveText(file.positions, result, annotations) + "\n";
+    return text + MoveText(file.positions, result, annotations, kept) + "\n";
+}
+
+} // namespace
+
+// The PGN of a file with the header of the PGN game it was read from.
+std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
+    const std::vector<PgnTag>& tags, const std::string& comment)
+{
+    return PgnWithHeader(file, annotations, tags, comment, {}, {});
+}
+
+// A game read from PGN as it came, with annotations.
+std::string PgnFromImport(const PgnImport& game, const std::vector<MoveAnnotation>& annotations)
+{
+    std::vector<std::vector<std::string>> kept { game.leadingComments };
+    kept.insert(kept.end(), game.moveComments.begin(), game.moveComments.end());
+    return PgnWithHeader(game.analysed.file, annotations, game.tags, {}, game.result, kept);
 }
 
 } // namespace files

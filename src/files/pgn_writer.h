@@ -41,6 +41,13 @@ std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotati
 std::string PgnFromGameFile(const GameFile& file, const std::vector<MoveAnnotation>& annotations,
     const std::vector<PgnTag>& tags, const std::string& comment);
 
+// A game read from PGN written out as it came, with `annotations` added: its tags as the
+// overload above writes them, every comment of its main line where it stood, and its own
+// result (the game's where it gave none). A comment after an annotated move takes the
+// annotation's comment in front of it ("{ [%eval 0.25] A famous queen sacrifice. }"), an
+// [%eval] of the game's own giving way to the new one.
+std::string PgnFromImport(const PgnImport& game, const std::vector<MoveAnnotation>& annotations);
+
 // The legal move a position's stored move (nextFrom, nextTo, nextPiece) stands for.
 std::optional<rules::PackedMove> StoredMove(const rules::PositionNode& node);
 // The moves stored from each position to the next, up to the first that is not a legal move

@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 
@@ -94,7 +97,9 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     PressAltE();
     ChooseEngine("/nonexistent/engine", "normal");
     PressAltE();
-    EXPECT_TRUE(panel().LineText(0).startsWith(QStringLiteral("Nincs sakkmotor")));
+    // The user's own choice is named; the package is no help for a mistyped path.
+    EXPECT_EQ(panel().LineText(0),
+        QStringLiteral("A választott sakkmotor nem található:\n\"/nonexistent/engine\""));
     PressAltE();
     ChooseEngine("/bin/true", "normal");
     PressAltE();
@@ -106,6 +111,50 @@ TEST_F(EnginePanelTest, FaultsShowOneLineAndTheEngineStartsAgain)
     ASSERT_TRUE(WaitFor([&] { return !panel().EvaluationText().isEmpty(); }));
     // It ignores "quit": ended after the grace period all the same.
     SwitchOffAndReap();
+}
+
+TEST_F(EnginePanelTest, AnEngineSilentForANewPositionOrEndingAtTheStartIsNamedAndEnded)
+{
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    // "mute" answers the start, then nothing, and ignores "quit"; "brief" ends after "uciok".
+    for (const Case& c : { Case { "mute", "A sakkmotor nem küld elemzést" },
+             Case { "brief", "A sakkmotor váratlanul leállt" } }) {
+        SCOPED_TRACE(c.script);
+        ChooseEngine(FAKE_UCI_ENGINE, c.script);
+        QWidget window;
+        board_ui::EnginePanelSetup setup;
+        setup.settingsFile = dir.Path() + engine::EngineSettingsFileName;
+        setup.firstLineLimit = std::chrono::milliseconds(300);
+        board_ui::EnginePanel own(window, std::move(setup));
+        own.Follow(rules::InitialPosition());
+        own.SwitchOn();
+        ASSERT_TRUE(WaitFor([&] { return own.LineText(0).startsWith(QString::fromUtf8(c.says)); }))
+            << own.LineText(0).toStdString();
+        EXPECT_EQ(own.InfoText(), QString());
+        own.SwitchOff();
+        EXPECT_TRUE(WaitFor([] {
+            return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+        })) << "an engine process was left";
+    }
+    // A working engine's search is not taken for silent, however long it runs.
+    ChooseEngine(FAKE_UCI_ENGINE, "normal");
+    QWidget window;
+    board_ui::EnginePanelSetup setup;
+    setup.settingsFile = dir.Path() + engine::EngineSettingsFileName;
+    setup.firstLineLimit = std::chrono::milliseconds(300);
+    board_ui::EnginePanel own(window, std::move(setup));
+    own.Follow(rules::InitialPosition());
+    own.SwitchOn();
+    ASSERT_TRUE(WaitFor([&] { return !own.EvaluationText().isEmpty(); }));
+    bool waited = false;
+    QTimer::singleShot(600, &window, [&waited] { waited = true; });
+    ASSERT_TRUE(WaitFor([&] { return waited; }));
+    EXPECT_FALSE(own.EvaluationText().isEmpty()) << own.LineText(0).toStdString();
+    own.SwitchOff();
+    EXPECT_TRUE(WaitFor([] { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }));
 }
 
 TEST_F(EnginePanelTest, AnEngineWritingWithoutPauseLeavesTheWindowItsEvents)
@@ -296,6 +345,33 @@ TEST_F(GameGraphTest, GradesEveryMoveMarksTheListAndShowsAClickedPosition)
     SwitchOffAndReap();
 }
 
+TEST_F(GameGraphTest, MarksComeAsTheGradesArriveAndAnyMoveShowsItsPosition)
+{
+    // The engine grades the first four positions, then hangs in the last one's search.
+    ChooseEngine(FAKE_UCI_ENGINE, "swingstall");
+    PlayFourMoves();
+    graph().Start();
+    ASSERT_TRUE(WaitFor([&] { return list()->extraSelections().size() == 1; }));
+    EXPECT_TRUE(graph().Running());
+    EXPECT_EQ(list()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Hg1-f3 "));
+    // Unmarked moves show their position too: e7-e5, the second move of the game.
+    const auto clickAt = [&](int line, int column) {
+        QTextCursor cursor(list()->document()->findBlockByNumber(line));
+        cursor.setPosition(cursor.position() + column);
+        const QPoint at = list()->cursorRect(cursor).center() + QPoint(3, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at),
+            QPointF(list()->viewport()->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(list()->viewport(), &release);
+    };
+    ASSERT_EQ(Lines()[0], QStringLiteral("  1. e2-e4   e7-e5  "));
+    clickAt(0, 13);
+    ASSERT_TRUE(WaitFor([&] { return app->state().demo.On; }));
+    EXPECT_EQ(app->state().demo.DemoNode, 2u);
+    graph().Cancel();
+    SwitchOffAndReap();
+}
+
 TEST_F(GameGraphTest, CancelKeepsWhatWasDoneAndANewGameClosesIt)
 {
     ChooseEngine(FAKE_UCI_ENGINE, "normal");
@@ -319,7 +395,7 @@ TEST_F(GameGraphTest, AMissingEngineIsOneLine)
     ChooseEngine("/nonexistent/engine", "normal");
     PlayFourMoves();
     graph().Start();
-    EXPECT_TRUE(graph().StatusText().startsWith(QStringLiteral("Nincs sakkmotor")));
+    EXPECT_TRUE(graph().StatusText().startsWith(QStringLiteral("A választott sakkmotor")));
     EXPECT_FALSE(graph().Running());
 }
 

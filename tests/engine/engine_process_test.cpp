@@ -161,6 +161,20 @@ TEST_F(FakeEngine, FaultsBecomeProblems)
         EXPECT_EQ(Start(runner, "silent", 200ms), EngineProblem::NotUci);
     }
     {
+        // Ended after "uciok": an engine that stopped, not one that was too slow.
+        EngineRunner runner;
+        EXPECT_EQ(Start(runner, "brief"), EngineProblem::Crashed);
+    }
+    {
+        // Silent after "uciok": a UCI engine that does not answer.
+        EngineRunner runner;
+        EXPECT_EQ(Start(runner, "unready", 200ms), EngineProblem::NoAnswer);
+    }
+    {
+        EngineRunner runner;
+        EXPECT_EQ(runner.Start("/bin/true"), EngineProblem::EndedAtStart);
+    }
+    {
         EngineRunner runner;
         EXPECT_EQ(runner.Start(std::string(FAKE_UCI_SOURCE)), EngineProblem::NotStarted);
         EXPECT_EQ(runner.Start("/nonexistent/engine"), EngineProblem::NotStarted);
@@ -179,6 +193,12 @@ TEST(EngineLocation, SearchesPathThenTheGamesFolder)
     EXPECT_EQ(LocateEngine(FAKE_UCI_ENGINE, ""), FAKE_UCI_ENGINE);
     EXPECT_EQ(LocateEngine("/nonexistent/engine", "/usr/bin"), "");
     EXPECT_EQ(LocateEngine("sh", "/nonexistent:/bin"), "/bin/sh");
+    // Only a missing default engine points to the package.
+    EXPECT_NE(ProblemText(MissingEngine(""), "\"stockfish\"").find("stockfish csomagot"),
+        std::string::npos);
+    EXPECT_EQ(ProblemText(MissingEngine("/opt/sf"), "\"/opt/sf\""),
+        "A választott sakkmotor nem található: \"/opt/sf\"");
+    EXPECT_EQ(MissingEngine(FAKE_UCI_SOURCE), EngineProblem::NotStarted);
 }
 
 TEST(RealEngine, StockfishFindsTheMateInTwo)

@@ -5,6 +5,8 @@
 //             (one line per MultiPV), "go infinite" runs until "stop"
 //   swing     the normal search, but the position after White's second move is +4.00 for
 //             Black (a blunder of that move)
+//   swingstall  swing, but the search of the position after Black's second move reports its
+//             first depth and falls silent
 //   mate      the same with a mate score, and bounds on the way ("cp 20 lowerbound")
 //   illegal   an info whose first move is illegal, one with an illegal second move, and an
 //             illegal best move
@@ -14,6 +16,9 @@
 //   nonsense  writes lines without meaning and never "uciok"
 //   silent    never answers
 //   stall     answers the start, then a search reports its first depth and falls silent
+//   mute      answers the start, then nothing: no line for a search, "stop" and "quit" ignored
+//   brief     ends right after "uciok"
+//   unready   answers "uci", never "isready"
 //   toga      the normal search under Toga II's option names ("Number of Threads", no MultiPV)
 //   strength  the normal search, declaring UCI_LimitStrength, UCI_Elo and Skill Level
 //   lost      the normal search, every position lost by 9 pawns for the side to move
@@ -105,7 +110,7 @@ void Report(int depth)
     }
     if (g_script == "mate" && depth == 1)
         Say("info depth 1 multipv 1 score cp 20 lowerbound nodes 10 pv" + Joined(Line(0, 1)));
-    const bool swing = g_script == "swing" && g_position.sideToMove == rules::Black
+    const bool swing = g_script.rfind("swing", 0) == 0 && g_position.sideToMove == rules::Black
         && rules::FullMoveOf(g_position) == 2;
     for (int k = 1; k <= g_lines; ++k)
         Info(depth, k,
@@ -138,7 +143,9 @@ void Go(const std::string& command)
         Report(1);
         std::exit(3);
     }
-    if (g_script == "stall") {
+    if (g_script == "stall"
+        || (g_script == "swingstall" && g_position.sideToMove == rules::White
+            && rules::FullMoveOf(g_position) == 3)) {
         Report(1);
         return;
     }
@@ -201,8 +208,13 @@ int main(int argc, char** argv)
                 Say("option name UCI_Elo type spin default 1320 min 1320 max 3190");
             }
             Say("uciok");
+            if (g_script == "brief")
+                return 0;
+        } else if (g_script == "mute" && line != "isready") {
+            continue;
         } else if (line == "isready") {
-            Say("readyok");
+            if (g_script != "unready")
+                Say("readyok");
         } else if (line.rfind("setoption name MultiPV value ", 0) == 0) {
             g_lines = std::atoi(line.c_str() + 29);
         } else if (line.rfind("position ", 0) == 0) {
@@ -215,7 +227,7 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    while (g_script == "hang")
+    while (g_script == "hang" || g_script == "mute")
         std::this_thread::sleep_for(std::chrono::seconds(1));
     return 0;
 }

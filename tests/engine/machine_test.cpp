@@ -285,6 +285,13 @@ TEST(MachinePlayerFaults, SilenceOrAnEndBeforeAndAfterTheStart)
     before.Begin();
     EXPECT_GE(before.AnswerTimeMs(), StartTimeoutMs);
     EXPECT_EQ(before.Silent().fault, EngineProblem::NotUci);
+    MachinePlayer ended(1);
+    ended.Begin();
+    EXPECT_EQ(ended.Ended().fault, EngineProblem::EndedAtStart);
+    MachinePlayer unready(1);
+    unready.Begin();
+    unready.Take("uciok");
+    EXPECT_EQ(unready.Silent().fault, EngineProblem::NoAnswer) << "a UCI engine that hangs";
     MachinePlayer after(1);
     after.Begin();
     after.Take("uciok");

@@ -5,9 +5,9 @@
 #include "files/game_file_writer.h"
 #include "files/pgn_reader.h"
 #include "files/pgn_writer.h"
+#include "random_game.h"
 #include "rules/legal_moves.h"
 #include "rules/verdict.h"
-#include "random_game.h"
 #include "test_files.h"
 
 #include <random>
@@ -220,6 +220,33 @@ TEST(PgnRoundTrip, AGameReadFromPgnIsWrittenWithItsOwnHeader)
         "[White \"Nagyon Hosszú Név Aki Nem Fér El\"]\n[Black \"B\"]\n[Result \"1-0\"]\n"
         "[ECO \"C20\"]");
     EXPECT_NE(pgn.find("\n{Egy megjegyzés}\n1. e4 e5"), std::string::npos);
+}
+
+TEST(PgnRoundTrip, AnAnnotatedGameKeepsItsCommentsAndItsOwnResult)
+{
+    // White resigned after 3. Bb5 with Black to move: a game file cannot store that, the PGN
+    // written for the game still says it. Comments stay where they stood (a variation's go
+    // with it), an [%eval] joins them, and the game's own [%eval] gives way to the new one.
+    const files::PgnImport imported = Imported(
+        "[Event \"E\"]\n[Result \"0-1\"]\n[Annotator \"A\"]\n\n"
+        "{Before.} {Also before.} 1. e4 {The king's pawn.} e5 2. Nf3 ; holds } a brace\n"
+        "Nc6 (2... d6 {Philidor}) {A famous\r\nsacrifice.} {Old [%eval 9.99]} 3. Bb5 0-1\n");
+    EXPECT_EQ(imported.result, "0-1");
+    std::vector<files::MoveAnnotation> notes(5);
+    notes[0] = { "", "[%eval 0.25]" };
+    notes[3] = { "?", "[%eval 1.50]" };
+    const std::string pgn = files::PgnFromImport(imported, notes);
+    EXPECT_EQ(pgn.substr(pgn.find("[Result")),
+        "[Result \"0-1\"]\n[Annotator \"A\"]\n\n"
+        "{ Before. Also before. } 1. e4 { [%eval 0.25] The king's pawn. } 1... e5 2. Nf3\n"
+        "{ holds ) a brace } 2... Nc6? { [%eval 1.50] A famous\nsacrifice. Old } 3. Bb5 0-1\n\n");
+    // Without annotations the game's own [%eval] stays; a mate the board saw decides.
+    const std::string plain = files::PgnFromImport(imported, {});
+    EXPECT_NE(plain.find("{ A famous\nsacrifice. Old [%eval 9.99] }"), std::string::npos);
+    const files::PgnImport mated = Imported("1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# {Mate.} *");
+    EXPECT_EQ(mated.result, "");
+    const std::string mate = files::PgnFromImport(mated, {});
+    EXPECT_NE(mate.find("4. Qxf7# { Mate. } 1-0\n"), std::string::npos) << mate;
 }
 
 TEST(PgnRoundTrip, RandomGamesComeBackAsTheSamePositions)
