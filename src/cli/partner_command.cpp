@@ -173,6 +173,7 @@ private:
     std::optional<Clock::time_point> m_loginDeadline;
     std::optional<Clock::time_point> m_reassemblyDeadline;
     bool m_closed = false; // the connection is gone
+    bool m_loginUnanswered = false;
 };
 
 std::optional<int> PartnerSession::TakeEngineEvent(const engine::MachinePlayer::Event& event)
@@ -248,6 +249,8 @@ void PartnerSession::Carry(const net::Actions& actions)
             else if (stop->timer == net::Timer::Reassembly)
                 m_reassemblyDeadline.reset();
         } else if (std::holds_alternative<net::Disconnect>(action)) {
+            // The role gives up on a login the server leaves unanswered.
+            m_loginUnanswered = !m_role.LoggedIn();
             m_socket.Close();
             m_closed = true;
         } else if (std::holds_alternative<net::RunMateWatch>(action)) {
@@ -265,7 +268,8 @@ std::optional<int> PartnerSession::Connect()
         Carry(m_role.Error(failure.code, net::ConnectEvent));
         std::string said(net::ConnectFailureText(failure.code, net::ConnectEvent));
         if (said.empty())
-            said = "Nem sikerült kapcsolódni: " + failure.reason;
+            said = "Nem sikerült kapcsolódni a szerverhez (hiba " + std::to_string(failure.code)
+                + ")";
         return Fail(said + " (" + platform::QuotedInput(m_args.host) + ")");
     }
     const std::string nick = m_args.nick.empty()
@@ -316,9 +320,11 @@ std::optional<int> PartnerSession::NextStep()
         return 0;
     }
     if (m_closed) {
+        const std::string where = " (" + platform::QuotedInput(m_args.host) + ")";
+        if (m_loginUnanswered)
+            return Fail("A szerver nem válaszolt a bejelentkezésre" + where);
         if (!m_role.LoggedIn())
-            return Fail("A szerver nem fogadta a bejelentkezést ("
-                + platform::QuotedInput(m_args.host) + ")");
+            return Fail("A szerver nem fogadta a bejelentkezést" + where);
         return Fail("A kapcsolat megszűnt a játszma vége előtt");
     }
     const auto& history = m_state.game.history;

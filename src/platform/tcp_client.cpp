@@ -26,7 +26,7 @@ int CodeOf(int error)
         return 10060;
     case ENETUNREACH:
     case EHOSTUNREACH:
-        return 10051;
+        return 10050; // as the window's socket numbers a network it cannot reach
     default:
         return 10000 + error;
     }

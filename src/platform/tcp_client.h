@@ -11,7 +11,7 @@
 namespace platform {
 
 // Why a connect failed, numbered as the window's socket errors are (10061 refused, 10060 no
-// answer in time, 11001 no such host), with an English reason.
+// answer in time, 11001 no such host, 10050 no route), with an English reason.
 struct ConnectFailure {
     int code = 0;
     std::string reason;
