@@ -2,6 +2,7 @@
 
 #include "cli/annotate_command.h"
 #include "cli/file_commands.h"
+#include "cli/partner_command.h"
 #include "cli/perft_command.h"
 #include "cli/pgn_commands.h"
 #include "cli/solve_command.h"
@@ -36,6 +37,7 @@ constexpr std::array CommandTable = {
     Command { "annotate",
         "<game.pgn|game.Lanx> [--game K] [--depth D | --movetime MS] [--engine PATH]",
         RunAnnotate },
+    Command { "partner", PartnerUsage, RunPartner },
 };
 
 // Writes the one-line usage of every command.

@@ -1,5 +1,6 @@
 #include "engine/uci_dialogue.h"
 
+#include "engine/strength.h"
 #include "engine/uci_move.h"
 #include "rules/apply_move.h"
 #include "rules/fen.h"
@@ -8,25 +9,13 @@
 
 namespace engine {
 
-namespace {
-
-// The option name of an "option name <name> type ..." line.
-std::string OptionName(std::string_view line)
-{
-    const std::size_t name = line.find(" name ");
-    const std::size_t type = line.find(" type ");
-    if (name == std::string_view::npos || type == std::string_view::npos || type < name + 6)
-        return {};
-    return std::string(line.substr(name + 6, type - name - 6));
-}
-
-} // namespace
-
 UciDialogue::UciDialogue(EngineOptions options)
     : m_options(options)
 {
     m_options.lines = std::clamp(m_options.lines, 1, MaxLines);
 }
+
+void UciDialogue::PlayAtLevel(int level) { m_level = LevelOf(level).level; }
 
 std::vector<std::string> UciDialogue::Begin()
 {
@@ -36,14 +25,10 @@ std::vector<std::string> UciDialogue::Begin()
 
 std::vector<std::string> UciDialogue::Options() const
 {
-    std::vector<std::string> lines;
-    const auto offer = [&](const char* name, int value) {
-        if (m_offered.count(name))
-            lines.push_back(SetOptionCommand(name, std::to_string(value)));
-    };
-    offer("Threads", m_options.threads);
-    offer("Hash", m_options.hashMb);
-    offer("MultiPV", m_options.lines);
+    std::vector<std::string> lines = ChoiceCommands(m_options, m_declared);
+    if (m_level > 0)
+        for (std::string& line : PlanFor(m_level, m_declared).options)
+            lines.push_back(std::move(line));
     lines.push_back("isready");
     return lines;
 }
@@ -78,8 +63,10 @@ UciDialogue::Reply UciDialogue::Take(std::string_view line)
             m_name = parsed.name;
         break;
     case LineKind::Option:
-        if (m_phase == Phase::WaitingUciOk)
-            m_offered.insert(OptionName(line));
+        // A declaration past the most any engine needs is garbage, not kept.
+        if (m_phase == Phase::WaitingUciOk && m_declared.size() < MaxDeclaredOptions)
+            if (auto option = ParseOptionLine(line))
+                m_declared.push_back(std::move(*option));
         break;
     case LineKind::UciOk:
         if (m_phase == Phase::WaitingUciOk) {
@@ -135,6 +122,12 @@ std::string PlayedLineKey(const PlayedLine& line)
 std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
     const std::vector<rules::PackedMove>& moves, SearchLimit limit, long halfMoveClock)
 {
+    return SearchWith(start, moves, GoCommand(limit), halfMoveClock);
+}
+
+std::vector<std::string> UciDialogue::SearchWith(const rules::PositionNode& start,
+    const std::vector<rules::PackedMove>& moves, const std::string& goLine, long halfMoveClock)
+{
     rules::PositionNode root = start;
     std::vector<std::string> texts;
     for (const rules::PackedMove move : moves) {
@@ -148,7 +141,7 @@ std::vector<std::string> UciDialogue::Analyse(const rules::PositionNode& start,
         return lines;
     m_pending
         = std::vector<std::string> { PositionCommand(rules::FenFromNode(start, counters), texts),
-              GoCommand(limit) };
+              goLine };
     if (m_phase != Phase::Ready)
         return lines;
     for (std::string& line : StartPending())

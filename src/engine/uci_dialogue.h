@@ -2,7 +2,8 @@
 
 // The UCI dialogue with one engine, without the process: lines in, lines to send out.
 //
-// Start: "uci" ... "uciok", the options the engine offers (Threads, Hash, MultiPV), "isready"
+// Start: "uci" ... "uciok", the user's choices set through the options the engine declares
+// (threads, hash, lines; a strength level when one is asked for), "isready"
 // ... "readyok". A search: "position fen ... moves ...", "go ...". A new position while a
 // search runs sends "stop" and the new search at once; every "go" is answered by exactly one
 // "bestmove", so the dialogue counts the answers it still owes and reads an info line only
@@ -10,11 +11,11 @@
 
 #include "engine/analysis.h"
 #include "engine/uci_line.h"
+#include "engine/uci_option.h"
 #include "rules/packed_move.h"
 #include "rules/position.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ struct PlayedLine {
 // The "position" command's words for the line: two lines with the same words are one search.
 std::string PlayedLineKey(const PlayedLine& line);
 
+// The most option declarations kept (engines declare a few dozen).
+constexpr std::size_t MaxDeclaredOptions = 256;
+
 // Malformed or unknown lines in a row that make an engine's output garbage.
 constexpr int MaxGarbageLines = 64;
 
@@ -59,6 +63,10 @@ public:
 
     explicit UciDialogue(EngineOptions options = {});
 
+    // Plays at a strength level (1-8, see strength.h) instead of analysing at full strength:
+    // the level's options go with the start; call before Begin.
+    void PlayAtLevel(int level);
+
     // The first line to send.
     std::vector<std::string> Begin();
     // Reads one line of the engine.
@@ -68,6 +76,10 @@ public:
     // an engine must not see (MayAnalyse) only stops the running search.
     std::vector<std::string> Analyse(const rules::PositionNode& start,
         const std::vector<rules::PackedMove>& moves, SearchLimit limit, long halfMoveClock = 0);
+    // The same with a whole "go" line of the caller's (a level's limits).
+    std::vector<std::string> SearchWith(const rules::PositionNode& start,
+        const std::vector<rules::PackedMove>& moves, const std::string& goLine,
+        long halfMoveClock = 0);
     // Stops the running search; its info lines are not read any more.
     std::vector<std::string> Stop();
     // The lines that end the dialogue.
@@ -75,6 +87,8 @@ public:
 
     Phase CurrentPhase() const { return m_phase; }
     const std::string& EngineName() const { return m_name; }
+    // The options the engine declared after "uci".
+    const std::vector<DeclaredOption>& Declared() const { return m_declared; }
     bool Searching() const { return m_searching; }
     // The analysis of the current (or last) search.
     const Analysis& Current() const { return m_analysis; }
@@ -87,7 +101,8 @@ private:
     EngineOptions m_options;
     Phase m_phase = Phase::NotStarted;
     std::string m_name;
-    std::set<std::string> m_offered; // option names the engine listed
+    std::vector<DeclaredOption> m_declared;
+    int m_level = 0; // 0: full strength, no level's options
     int m_owed = 0; // bestmove answers still owed
     bool m_searching = false; // the current search runs and was not stopped
     int m_garbage = 0;

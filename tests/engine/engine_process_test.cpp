@@ -2,11 +2,15 @@
 // and the real stockfish when it is installed.
 
 #include "engine/engine_runner.h"
+#include "engine/machine_runner.h"
 #include "engine/uci_move.h"
 #include "test_squares.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +58,67 @@ TEST_F(FakeEngine, SearchesToDepthWithSeveralLines)
     EXPECT_EQ(mated.problem, std::nullopt);
     EXPECT_EQ(mated.white, std::nullopt);
     EXPECT_TRUE(runner.Quit());
+}
+
+TEST_F(FakeEngine, ChoicesGoThroughTheOptionNamesTheEngineDeclares)
+{
+    const std::string log = testing::TempDir() + "fake_uci_said.txt";
+    std::remove(log.c_str());
+    ::setenv("LANX_FAKE_UCI_LOG", log.c_str(), 1);
+    {
+        EngineRunner runner(EngineOptions { 2, 32, 3 });
+        ASSERT_EQ(Start(runner, "toga"), std::nullopt);
+        EXPECT_TRUE(runner.Quit());
+    }
+    ::unsetenv("LANX_FAKE_UCI_LOG");
+    std::ifstream file(log);
+    std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Toga II's thread option by its own name; no lines option, so none is set.
+    EXPECT_EQ(said,
+        "uci\nsetoption name Number of Threads value 2\nsetoption name Hash value "
+        "32\nisready\nquit\n");
+}
+
+TEST_F(FakeEngine, TheMachinePlaysAtItsLevelThroughTheEnginesOwnLimits)
+{
+    const std::string log = testing::TempDir() + "fake_uci_machine.txt";
+    std::remove(log.c_str());
+    ::setenv("LANX_FAKE_UCI_LOG", log.c_str(), 1);
+    ::setenv("LANX_FAKE_UCI", "strength", 1);
+    {
+        MachineRunner runner(1);
+        ASSERT_EQ(runner.Start(FAKE_UCI_ENGINE), std::nullopt);
+        EXPECT_EQ(runner.Player().PlayerName(), "Fake UCI strength (1. szint)");
+        const auto answer = runner.Answer({ rules::InitialPosition(), {}, 0 });
+        ASSERT_TRUE(answer.move);
+        EXPECT_TRUE(LegalMoveOf(rules::InitialPosition(), UciText(*answer.move)));
+        EXPECT_TRUE(runner.Quit());
+    }
+    ::unsetenv("LANX_FAKE_UCI_LOG");
+    std::ifstream file(log);
+    std::string said((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said,
+        "uci\nsetoption name Threads value 1\nsetoption name Hash value 16\n"
+        "setoption name MultiPV value 1\nsetoption name UCI_LimitStrength value true\n"
+        "setoption name UCI_Elo value 1320\nisready\n"
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+        "go movetime 200 nodes 60\nquit\n");
+}
+
+TEST_F(FakeEngine, TheMachinesFaultsAreFaultsAndNeverMoves)
+{
+    for (const auto& [script, problem] : { std::pair { "illegal", EngineProblem::IllegalMove },
+             std::pair { "nomove", EngineProblem::IllegalMove },
+             std::pair { "crash", EngineProblem::Crashed } }) {
+        ::setenv("LANX_FAKE_UCI", script, 1);
+        MachineRunner runner(3);
+        ASSERT_EQ(runner.Start(FAKE_UCI_ENGINE), std::nullopt) << script;
+        const auto answer = runner.Answer({ rules::InitialPosition(), {}, 0 });
+        EXPECT_EQ(answer.fault, problem) << script;
+        EXPECT_EQ(answer.move, std::nullopt) << script;
+    }
+    MachineRunner missing(3);
+    EXPECT_EQ(missing.Start("/nonexistent/engine"), EngineProblem::NotStarted);
 }
 
 TEST_F(FakeEngine, MateScoresAndBounds)

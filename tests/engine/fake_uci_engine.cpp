@@ -19,7 +19,12 @@
 //   mute      answers the start, then nothing: no line for a search, "stop" and "quit" ignored
 //   brief     ends right after "uciok"
 //   unready   answers "uci", never "isready"
-// With LANX_FAKE_UCI_HEARD set, every "position" command is appended to that file.
+//   toga      the normal search under Toga II's option names ("Number of Threads", no MultiPV)
+//   strength  the normal search, declaring UCI_LimitStrength, UCI_Elo and Skill Level
+//   lost      the normal search, every position lost by 9 pawns for the side to move
+//   nomove    the normal search, answered by "bestmove (none)"
+// With LANX_FAKE_UCI_HEARD set, every "position" command is appended to that file; with
+// LANX_FAKE_UCI_LOG set, every line the engine reads.
 
 #include "engine/uci_move.h"
 #include "rules/apply_move.h"
@@ -109,9 +114,10 @@ void Report(int depth)
         && rules::FullMoveOf(g_position) == 2;
     for (int k = 1; k <= g_lines; ++k)
         Info(depth, k,
-            g_script == "mate" ? "mate " + std::to_string(k + 1)
-                : swing        ? "cp 400"
-                               : "cp " + std::to_string(25 - 10 * k));
+            g_script == "mate"       ? "mate " + std::to_string(k + 1)
+                : swing              ? "cp 400"
+                : g_script == "lost" ? "cp -900"
+                                     : "cp " + std::to_string(25 - 10 * k));
 }
 
 void BestMove()
@@ -119,6 +125,8 @@ void BestMove()
     const std::vector<std::string> line = Line(0, 1);
     if (g_script == "illegal")
         Say("bestmove a1h8");
+    else if (g_script == "nomove")
+        Say("bestmove (none)");
     else
         Say("bestmove " + (line.empty() ? std::string("(none)") : line[0]));
 }
@@ -182,11 +190,23 @@ int main(int argc, char** argv)
             Say("Hello! ~~~ " + line + " ~~~ 42");
             continue;
         }
+        if (const char* log = std::getenv("LANX_FAKE_UCI_LOG"))
+            std::ofstream(log, std::ios::app) << line << '\n';
         if (line == "uci") {
             Say("id name Fake UCI " + g_script);
-            Say("option name Threads type spin default 1 min 1 max 64");
-            Say("option name Hash type spin default 16 min 1 max 1024");
-            Say("option name MultiPV type spin default 1 min 1 max 3");
+            if (g_script == "toga") {
+                Say("option name Hash type spin default 16 min 4 max 1024");
+                Say("option name Number of Threads type spin default 1 min 1 max 4");
+            } else {
+                Say("option name Threads type spin default 1 min 1 max 64");
+                Say("option name Hash type spin default 16 min 1 max 1024");
+                Say("option name MultiPV type spin default 1 min 1 max 3");
+            }
+            if (g_script == "strength") {
+                Say("option name Skill Level type spin default 20 min 0 max 20");
+                Say("option name UCI_LimitStrength type check default false");
+                Say("option name UCI_Elo type spin default 1320 min 1320 max 3190");
+            }
             Say("uciok");
             if (g_script == "brief")
                 return 0;
