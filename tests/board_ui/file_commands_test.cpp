@@ -274,7 +274,7 @@ TEST_F(FileCommands, TheSolverInfoNamesTheLoadedPuzzleFile)
     ASSERT_TRUE(testsupport::WaitFor([this] { return !main().solverPanel().Busy(); }));
     ASSERT_TRUE(main().RunKeyCommand(Qt::Key_X, Qt::AltModifier));
     board_ui::TForm8& info = *main().services().solverInfo;
-    EXPECT_EQ(info.Memo1->Lines().value(0), QStringLiteral("kulcsok.rejt"));
+    EXPECT_EQ(info.infoMemo->Lines().value(0), QStringLiteral("kulcsok.rejt"));
     info.hide();
 }
 
