@@ -450,8 +450,9 @@ void NetworkPlay::RunMateWatch()
 
 void NetworkPlay::PlayWatchedMate(const std::optional<rules::PackedMove>& key)
 {
-    // The game may have ended while the watch searched.
-    if (!m_role || !m_state.game.history)
+    // The game may have ended while the watch searched: its move then comes too late.
+    if (!m_role || !m_state.game.history || !m_state.net.GameStarted
+        || m_state.game.history->Current().result != 0)
         return;
     if (!key)
         return Perform(m_role->GiveTurn());

@@ -19,10 +19,10 @@ TForm8::TForm8(QWidget* parent)
     setWindowTitle(QStringLiteral("Mattker_infók"));
     SetClientSize(480, 500);
     setModal(false);
-    Memo1 = new platform::Memo(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 0, 480, 500);
-    Memo1->setFont(
+    infoMemo = new platform::Memo(this);
+    infoMemo->setObjectName(QStringLiteral("Memo1"));
+    infoMemo->setGeometry(0, 0, 480, 500);
+    infoMemo->setFont(
         platform::MakeQFont({ QStringLiteral("Courier"), 10, false, platform::colors::Black }));
 }
 
@@ -32,7 +32,7 @@ void TForm8::ShowSolverInfo(
     QStringList text;
     for (const std::string& line : lines)
         text << QString::fromStdString(line);
-    Memo1->SetLines(text);
+    infoMemo->SetLines(text);
     setWindowTitle(QString::fromStdString(caption));
     SetPlace(mainWindow.x() - 70, mainWindow.y() + 270);
     show();

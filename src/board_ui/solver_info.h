@@ -26,7 +26,7 @@ public:
     void ShowSolverInfo(const QWidget& mainWindow, const std::string& caption,
         const std::vector<std::string>& lines);
 
-    platform::Memo* Memo1;
+    platform::Memo* infoMemo; // Memo1
 };
 
 // "Megoldásfa": the whole solution of the chosen key beside the board, a line per move as

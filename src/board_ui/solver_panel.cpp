@@ -414,7 +414,7 @@ void SolverPanel::CloseInfo()
     if (!window)
         return;
     window->hide();
-    window->Memo1->Clear();
+    window->infoMemo->Clear();
 }
 
 } // namespace board_ui

@@ -160,12 +160,12 @@ CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
             OnOkClicked();
     };
 
-    Label10 = MakeLabel(this, QString(), { FieldLeft, 8 }, BubbleFont(10), LineFieldWidth);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    Label11 = MakeLabel(this,
+    titleLabel = MakeLabel(this, QString(), { FieldLeft, 8 }, BubbleFont(10), LineFieldWidth);
+    titleLabel->setObjectName(QStringLiteral("Label10"));
+    limitHintLabel = MakeLabel(this,
         QStringLiteral("Soronként max. 43 karakter  (sor eleji ? jellel 'sorközép' megjelenítés)"),
         { FieldLeft, 28 }, BubbleFont(), LineFieldWidth);
-    Label11->setObjectName(QStringLiteral("Label11"));
+    limitHintLabel->setObjectName(QStringLiteral("Label11"));
     // The fields show the lines in the font they are measured in.
     const QFont lineFont = BubbleFont(10);
     std::array<QLineEdit**, 3> fields { &infsor1, &infsor2, &infsor3 };
@@ -177,9 +177,9 @@ CommentBubbleForm::CommentBubbleForm(const Geometry& geometry, QWidget* parent)
             this, names[i], { FieldLeft, LineFieldTops[i], LineFieldWidth, FieldHeight }, lineFont);
         MakeLabel(this, captions[i], { 6, LineFieldTops[i] + 3 }, BubbleFont());
     }
-    Label9 = MakeLabel(this, QString(), geometry.message, BubbleFont(), LineFieldWidth);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    SetTextColor(*Label9, colors::Red);
+    messageLabel = MakeLabel(this, QString(), geometry.message, BubbleFont(), LineFieldWidth);
+    messageLabel->setObjectName(QStringLiteral("Label9"));
+    SetTextColor(*messageLabel, colors::Red);
 
     auto* okLabel = new ClickLabel(QStringLiteral("Fejléc OK"), this);
     okLabel->setFont(BubbleFont());
@@ -239,7 +239,7 @@ void CommentBubbleForm::StoreCommentLinesAndClose(files::GameHeader& header)
     const std::array<QLineEdit*, 3> fields { infsor1, infsor2, infsor3 };
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!StoreCommentLine(header, i, *fields[i])) {
-            Label9->setText(QStringLiteral("%1. sor túl hosszú, méretre szabva").arg(i + 1));
+            messageLabel->setText(QStringLiteral("%1. sor túl hosszú, méretre szabva").arg(i + 1));
             SetModalResult(RepeatResult);
             return;
         }
@@ -266,7 +266,7 @@ void TForm10::Fill(const files::GameHeader& header) { FillCommentLines(header); 
 int TForm10::ShowModalFor(
     const QWidget& mainWindow, const QRect& tovabbButton, files::GameHeader& header)
 {
-    Label10->setText(QStringLiteral("KOMMENTÁR REJTVÉNYHEZ"));
+    titleLabel->setText(QStringLiteral("KOMMENTÁR REJTVÉNYHEZ"));
     DrawBubble();
     const QPoint origin = board_ui::ClientOrigin(mainWindow);
     const QPoint tip = TailTip();
@@ -279,7 +279,7 @@ void TForm10::OnOkClicked()
 {
     if (!m_header)
         return;
-    Label9->clear();
+    messageLabel->clear();
     StoreCommentLinesAndClose(*m_header);
 }
 
@@ -317,7 +317,7 @@ int TForm11::ShowModalFor(
 {
     Label_OK->setVisible(true);
     ImageOK->setVisible(true);
-    Label10->setText(QStringLiteral("KOMMENTÁR  JÁTSZMÁHOZ"));
+    titleLabel->setText(QStringLiteral("KOMMENTÁR  JÁTSZMÁHOZ"));
     DrawBubble();
     const QPoint origin = board_ui::ClientOrigin(mainWindow);
     const QPoint tip = TailTip();
@@ -330,7 +330,7 @@ void TForm11::OnOkClicked()
 {
     if (!m_header)
         return;
-    Label9->clear();
+    messageLabel->clear();
     const std::string server = Trimmed(*ServerNev);
     const std::string client = Trimmed(*KliensNev);
     const std::string serverClock = Trimmed(*ServerOra);
@@ -338,7 +338,8 @@ void TForm11::OnOkClicked()
     const std::string_view refusal
         = NamesAndClocksRefusal(server, client, serverClock, clientClock);
     if (!refusal.empty()) {
-        Label9->setText(QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size())));
+        messageLabel->setText(
+            QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size())));
         SetModalResult(RepeatResult);
         return;
     }
@@ -365,7 +366,7 @@ TForm12::TForm12(QWidget* parent)
         this, QStringLiteral("Az aktuális fájl fejléc információi"), { 20, 12 }, BubbleFont(10));
     const std::array<QString, 3> captions { QStringLiteral("sor1:"), QStringLiteral("sor2:"),
         QStringLiteral("sor3:") };
-    std::array<QLabel**, 3> lines { &Label5, &Label6, &Label7 };
+    std::array<QLabel**, 3> lines { &commentLine1, &commentLine2, &commentLine3 };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int top = 42 + 22 * static_cast<int>(i);
         MakeLabel(this, captions[i], { 20, top + 2 }, font);
@@ -374,13 +375,14 @@ TForm12::TForm12(QWidget* parent)
     MakeLabel(this, QStringLiteral("Név/Sakkóra adatok"), { 20, 122 }, BubbleFont(10));
     MakeLabel(this, QStringLiteral("Server oldal"), { 20, 148 }, font);
     MakeLabel(this, QStringLiteral("Kliens oldal"), { 20, 172 }, font);
-    Label11 = MakeLabel(this, QString(), { 110, 148 }, font, 200);
-    Label12 = MakeLabel(this, QString(), { 110, 172 }, font, 200);
-    Label13 = MakeLabel(this, QString(), { 330, 148 }, font, 100);
-    Label14 = MakeLabel(this, QString(), { 330, 172 }, font, 100);
-    const std::array<std::pair<QLabel*, const char*>, 7> names { { { Label5, "Label5" },
-        { Label6, "Label6" }, { Label7, "Label7" }, { Label11, "Label11" }, { Label12, "Label12" },
-        { Label13, "Label13" }, { Label14, "Label14" } } };
+    serverNameLabel = MakeLabel(this, QString(), { 110, 148 }, font, 200);
+    clientNameLabel = MakeLabel(this, QString(), { 110, 172 }, font, 200);
+    serverClockLabel = MakeLabel(this, QString(), { 330, 148 }, font, 100);
+    clientClockLabel = MakeLabel(this, QString(), { 330, 172 }, font, 100);
+    const std::array<std::pair<QLabel*, const char*>, 7> names { { { commentLine1, "Label5" },
+        { commentLine2, "Label6" }, { commentLine3, "Label7" }, { serverNameLabel, "Label11" },
+        { clientNameLabel, "Label12" }, { serverClockLabel, "Label13" },
+        { clientClockLabel, "Label14" } } };
     for (const auto& [label, name] : names)
         label->setObjectName(QString::fromLatin1(name));
 }
@@ -407,17 +409,17 @@ void TForm12::Draw()
 
 void TForm12::Fill(const files::GameHeader& header)
 {
-    Label5->setText(ReadField(header.commentLines[0]));
-    Label6->setText(ReadField(header.commentLines[1]));
-    Label7->setText(ReadField(header.commentLines[2]));
-    Label11->setText(ReadField(header.serverName));
-    Label12->setText(ReadField(header.clientName));
+    commentLine1->setText(ReadField(header.commentLines[0]));
+    commentLine2->setText(ReadField(header.commentLines[1]));
+    commentLine3->setText(ReadField(header.commentLines[2]));
+    serverNameLabel->setText(ReadField(header.serverName));
+    clientNameLabel->setText(ReadField(header.clientName));
     auto clock = [](const files::ClockField& field) {
         const QString text = ReadField(field);
         return text.isEmpty() ? QStringLiteral("00:00:00") : text;
     };
-    Label13->setText(clock(header.serverClock));
-    Label14->setText(clock(header.clientClock));
+    serverClockLabel->setText(clock(header.serverClock));
+    clientClockLabel->setText(clock(header.clientClock));
 }
 
 void TForm12::ShowHeaderInfo(const QWidget& mainWindow, const files::GameHeader& header)

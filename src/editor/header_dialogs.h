@@ -34,9 +34,9 @@ public:
     QLineEdit* infsor1;
     QLineEdit* infsor2;
     QLineEdit* infsor3;
-    QLabel* Label9; // message
-    QLabel* Label10; // title
-    QLabel* Label11; // the limit hint
+    QLabel* messageLabel; // Label9
+    QLabel* titleLabel; // Label10
+    QLabel* limitHintLabel; // Label11
 
 protected:
     struct Geometry {
@@ -44,7 +44,7 @@ protected:
         int bubbleBottom; // the rounded box ends here
         int tipY; // the tail's tip; its x is width - 125
         QPoint okBox; // "Fejléc OK"
-        QPoint message; // Label9
+        QPoint message; // messageLabel
     };
     CommentBubbleForm(const Geometry& geometry, QWidget* parent);
 
@@ -121,13 +121,13 @@ public:
     void OnCancelClicked();
 
     platform::ImageControl* ImageCancel;
-    QLabel* Label5; // comment lines 1-3
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label11; // server name
-    QLabel* Label12; // client name
-    QLabel* Label13; // server clock
-    QLabel* Label14; // client clock
+    QLabel* commentLine1; // Label5
+    QLabel* commentLine2; // Label6
+    QLabel* commentLine3; // Label7
+    QLabel* serverNameLabel; // Label11
+    QLabel* clientNameLabel; // Label12
+    QLabel* serverClockLabel; // Label13
+    QLabel* clientClockLabel; // Label14
 
 private:
     void Draw();

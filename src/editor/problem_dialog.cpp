@@ -27,10 +27,10 @@ TForm7::TForm7(QWidget* parent)
 {
     setObjectName(QStringLiteral("TForm7"));
     Image1->onMouseDown = [this](Qt::MouseButton, int x, int y) { OnPicturePressed(x, y); };
-    Edit1 = CreamField(this, { 80, 16, 19, 19 });
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2 = CreamField(this, { 80, 48, 201, 19 });
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    moveCountEdit = CreamField(this, { 80, 16, 19, 19 });
+    moveCountEdit->setObjectName(QStringLiteral("Edit1"));
+    descriptionEdit = CreamField(this, { 80, 48, 201, 19 });
+    descriptionEdit->setObjectName(QStringLiteral("Edit2"));
 }
 
 void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, QString& description)
@@ -58,8 +58,8 @@ void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, Q
     c.MoveTo(200, 119);
     c.LineTo(250, 119);
     SetShapeFromPicture(c.Image());
-    Edit1->setText(n != 0 ? QString::number(n) : QStringLiteral("2"));
-    Edit2->setText(n != 0 ? description : QStringLiteral("matt 2 lépésben"));
+    moveCountEdit->setText(n != 0 ? QString::number(n) : QStringLiteral("2"));
+    descriptionEdit->setText(n != 0 ? description : QStringLiteral("matt 2 lépésben"));
     const QPoint origin = board_ui::ClientOrigin(mainWindow);
     SetPlace(origin.x() + tovabbButton.left() - 300 + 6, origin.y() + tovabbButton.top() - 200 + 6);
     m_n = &n;
@@ -72,11 +72,11 @@ void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, Q
 void TForm7::OnPicturePressed(int x, int y)
 {
     int result = platform::mrCancel;
-    const QString count = Edit1->text();
+    const QString count = moveCountEdit->text();
     if (count.size() == 1 && count[0] >= QLatin1Char('1') && count[0] <= QLatin1Char('9') && m_n
         && m_description) {
         *m_n = count[0].digitValue();
-        *m_description = Edit2->text().left(80);
+        *m_description = descriptionEdit->text().left(80);
         if (x > 80 && x < 99 && y > 80 && y < 99)
             result = platform::mrOk;
     }

@@ -19,8 +19,8 @@ public:
     // A press on the picture: takes valid values over, confirms on "Ok".
     void OnPicturePressed(int x, int y);
 
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
+    QLineEdit* moveCountEdit; // Edit1
+    QLineEdit* descriptionEdit; // Edit2
 
 private:
     int* m_n = nullptr;

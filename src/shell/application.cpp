@@ -91,7 +91,7 @@ bool Application::Create(QString& error)
             return ShowFileDialog(m_main.get(), setup, save);
         };
     m_main->services().launcherStatus
-        = [this](const QString& text) { m_launcher->Label1->setText(text); };
+        = [this](const QString& text) { m_launcher->statusLabel->setText(text); };
     m_forms.push_back(m_main.get());
     auto picker = std::make_unique<board_ui::TForm2>(m_main.get());
     auto score = std::make_unique<board_ui::TForm3>(m_main.get());

@@ -25,13 +25,13 @@ TForm0::TForm0(QWidget* parent)
     SERVER = ModeButton(this, "SERVER", QStringLiteral("Server"), 8);
     KLIENS = ModeButton(this, "KLIENS", QStringLiteral("Kliens"), 118);
     ELEMZO = ModeButton(this, "ELEMZO", QStringLiteral("Elemző"), 228);
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setGeometry(8, 40, 318, 138);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 40, 318, 16);
+    infoText = new QTextEdit(this);
+    infoText->setObjectName(QStringLiteral("RichEdit1"));
+    infoText->setReadOnly(true);
+    infoText->setGeometry(8, 40, 318, 138);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("Label1"));
+    statusLabel->setGeometry(8, 40, 318, 16);
     Label_ver = new QLabel(QStringLiteral("  v4.52"), this);
     Label_ver->setObjectName(QStringLiteral("Label_ver"));
     Label_ver->setGeometry(270, 64, 56, 16);
@@ -44,12 +44,12 @@ TForm0::TForm0(QWidget* parent)
 void TForm0::ShowInfoText(bool on, const QString& text)
 {
     SetClientSize(334, on ? 234 : 90);
-    RichEdit1->setVisible(on);
+    infoText->setVisible(on);
     if (on)
-        RichEdit1->setPlainText(text);
+        infoText->setPlainText(text);
     const int labelTop = on ? 184 : 40;
     const int versionTop = on ? 208 : 64;
-    Label1->move(Label1->x(), labelTop);
+    statusLabel->move(statusLabel->x(), labelTop);
     Label_ver->move(Label_ver->x(), versionTop);
     Label_reg->move(Label_reg->x(), versionTop);
 }

@@ -22,8 +22,8 @@ public:
     QPushButton* SERVER;
     QPushButton* KLIENS;
     QPushButton* ELEMZO;
-    QTextEdit* RichEdit1;
-    QLabel* Label1;
+    QTextEdit* infoText; // RichEdit1
+    QLabel* statusLabel; // Label1
     QLabel* Label_ver;
     QLabel* Label_reg;
 };

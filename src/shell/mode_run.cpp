@@ -54,7 +54,7 @@ void SetUpNetwork(ModeRunContext& ctx)
 void ResetForMode(ModeRunContext& ctx, GameMode mode)
 {
     ctx.core.Reset(mode, ctx.settings.ReadBoolSetting("Trg_Kinfo"));
-    ctx.launcher.Label1->clear();
+    ctx.launcher.statusLabel->clear();
     ctx.main.ResetControls();
     ctx.help.ClearText();
     ctx.pack.ClearSectionLoaded();

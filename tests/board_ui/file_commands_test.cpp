@@ -62,7 +62,7 @@ TEST_F(FileCommands, SavedGameLoadsBackIntoGameAnalysis)
     main().OnSaveClicked();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(saves[0]);
-    EXPECT_EQ(app->launcher().Label1->text(), QStringLiteral("partie.Lanx  ELMENTVE"));
+    EXPECT_EQ(app->launcher().statusLabel->text(), QStringLiteral("partie.Lanx  ELMENTVE"));
     ASSERT_TRUE(dir.Exists("partie.Lanx"));
     EXPECT_EQ(dir.Read("partie.Lanx").size(), 88u * 4);
 
@@ -117,7 +117,7 @@ TEST_F(FileCommands, CancelledDialogsChangeNothing)
     main().OnSaveClicked();
     main().OnLoadClicked();
     EXPECT_EQ(app->state().game.history->Size(), 2u);
-    EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
+    EXPECT_TRUE(app->launcher().statusLabel->text().isEmpty());
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_FALSE(saves[1]);
 }
@@ -239,7 +239,7 @@ TEST_F(FileCommands, FailedWriteKeepsTheWindowOpenAndSaysSo)
     AnswerBubble(false);
     main().OnSaveClicked();
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Mentési hiba"));
-    EXPECT_TRUE(app->launcher().Label1->text().isEmpty());
+    EXPECT_TRUE(app->launcher().statusLabel->text().isEmpty());
     EXPECT_EQ(app->state().game.history->Size(), 2u);
 }
 
@@ -274,7 +274,7 @@ TEST_F(FileCommands, TheSolverInfoNamesTheLoadedPuzzleFile)
     ASSERT_TRUE(testsupport::WaitFor([this] { return !main().solverPanel().Busy(); }));
     ASSERT_TRUE(main().RunKeyCommand(Qt::Key_X, Qt::AltModifier));
     board_ui::TForm8& info = *main().services().solverInfo;
-    EXPECT_EQ(info.Memo1->Lines().value(0), QStringLiteral("kulcsok.rejt"));
+    EXPECT_EQ(info.infoMemo->Lines().value(0), QStringLiteral("kulcsok.rejt"));
     info.hide();
 }
 

@@ -586,7 +586,7 @@ TEST_F(AnalyserBoard, TheSolverInformationWindowClosesWithTheModeRun)
     ASSERT_TRUE(info.isVisible());
     main().SetModalResult(platform::mrCancel);
     EXPECT_FALSE(info.isVisible());
-    EXPECT_TRUE(info.Memo1->Lines().isEmpty()) << "nothing stale for the next run";
+    EXPECT_TRUE(info.infoMemo->Lines().isEmpty()) << "nothing stale for the next run";
 }
 
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(SolverWindow, AltXShowsTheWaitingStateBesideTheWindow)
     EXPECT_FALSE(info.isModal());
     EXPECT_EQ(info.windowTitle(), QStringLiteral("VÁRAKOZOM a válaszlépésre - (Alt+X)"));
     EXPECT_EQ(info.pos(), main().pos() + QPoint(-70, 270));
-    const QStringList lines = info.Memo1->Lines();
+    const QStringList lines = info.infoMemo->Lines();
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[2], QStringLiteral("Gép utolsó lépése: = 1. Kc6-b6  ......."));
     EXPECT_EQ(lines[4], QStringLiteral("Válaszlehetőségek: = 1.         Ka8-b8 "));
@@ -347,7 +347,7 @@ TEST_F(SolverWindow, DuringTheSearchExitIsShownAndEndsTheProgram)
     EXPECT_FALSE(boardOpen);
     EXPECT_EQ(caption, QStringLiteral("GONDOLKOZOM a kulcslépésen - (Alt+X)"));
     // The level lines from N down to 1.
-    const QStringList lines = InfoWindow().Memo1->Lines();
+    const QStringList lines = InfoWindow().infoMemo->Lines();
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("VL[2]  L="))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("VL[1]  L="))) << lines[3].toStdString();
@@ -419,7 +419,7 @@ TEST_F(SolverWindow, ADeepSearchLeavesTheWindowLiveAndLeavingTheModeEndsIt)
     EXPECT_FALSE(main().InputOpen());
     EXPECT_TRUE(ExitShown());
     EXPECT_EQ(InfoWindow().windowTitle(), QStringLiteral("GONDOLKOZOM a kulcslépésen - (Alt+X)"));
-    EXPECT_TRUE(InfoWindow().Memo1->Lines().value(2).startsWith(QStringLiteral("VL[7]  L=")));
+    EXPECT_TRUE(InfoWindow().infoMemo->Lines().value(2).startsWith(QStringLiteral("VL[7]  L=")));
 
     main().done(0);
     EXPECT_FALSE(main().solverPanel().Busy());

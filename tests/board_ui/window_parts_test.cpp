@@ -2,6 +2,8 @@
 // the user's presses through their hooks.
 
 #include "board_ui/network_panel.h"
+#include "board_ui/search_thread.h"
+#include "wait_for.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 namespace {
 
 using board_ui::NetworkPanel;
+using board_ui::SearchThread;
 
 TEST(WindowParts, TheNetworkPanelReportsTheUsersPressesAndNotTheRolesTick)
 {
@@ -66,6 +70,38 @@ TEST(WindowParts, TheNetworkPanelNamesOnlyItsOwnControls)
         const QWidget* control = panel.ControlOf(c.control);
         EXPECT_EQ(control ? control->objectName().toStdString() : std::string(), c.name);
     }
+}
+
+// A search's posts and its result reach the window's thread in order, after the work; a stop
+// ends the work at once and drops whatever it still had to say.
+TEST(WindowParts, TheSearchThreadDeliversInOrderAndDropsAStoppedWork)
+{
+    SearchThread search;
+    const std::thread::id window = std::this_thread::get_id();
+    std::vector<std::string> seen;
+    search.Start([&](const SearchThread::Job& job) -> SearchThread::Finish {
+        EXPECT_NE(std::this_thread::get_id(), window);
+        job.Post([&] { seen.push_back("progress"); });
+        return [&] {
+            EXPECT_EQ(std::this_thread::get_id(), window);
+            seen.push_back("result");
+        };
+    });
+    EXPECT_TRUE(search.Running());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !search.Running(); }));
+    EXPECT_EQ(seen, (std::vector<std::string> { "progress", "result" }));
+
+    seen.clear();
+    search.Start([&](const SearchThread::Job& job) -> SearchThread::Finish {
+        job.Post([&] { seen.push_back("progress"); });
+        while (!job.Stopped())
+            std::this_thread::yield();
+        return [&] { seen.push_back("result"); };
+    });
+    search.Stop();
+    EXPECT_FALSE(search.Running());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
 }
 
 } // namespace

@@ -106,13 +106,13 @@ TEST_F(PuzzleComment, ShortensA44CharacterLineAndAsksAgain)
     Type(Repeated(QLatin1Char('i'), 44), QStringLiteral("B"), QString());
     dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
-    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("1. sor túl hosszú, méretre szabva"));
+    EXPECT_EQ(dialog.messageLabel->text(), QStringLiteral("1. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(dialog.infsor1->text(), Repeated(QLatin1Char('i'), 43));
     EXPECT_EQ(header, files::GameHeader {});
 
     dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), platform::mrOk);
-    EXPECT_TRUE(dialog.Label9->text().isEmpty());
+    EXPECT_TRUE(dialog.messageLabel->text().isEmpty());
     EXPECT_EQ(header.commentLines[0], Line(std::string(43, 'i').c_str()));
     EXPECT_EQ(header.commentLines[1], Line("B"));
 }
@@ -123,7 +123,7 @@ TEST_F(PuzzleComment, KeepsEarlierLinesAndSkipsLaterOnesWhenALineIsShortened)
     Type(QStringLiteral("Első"), Repeated(QLatin1Char('i'), 44), QStringLiteral("Harmadik"));
     dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
-    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("2. sor túl hosszú, méretre szabva"));
+    EXPECT_EQ(dialog.messageLabel->text(), QStringLiteral("2. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(header.commentLines[0], Line("Első"));
     EXPECT_EQ(header.commentLines[1], files::CommentLine {});
     EXPECT_EQ(header.commentLines[2], Line("régi"));
@@ -133,7 +133,7 @@ TEST_F(PuzzleComment, ShortensAWideLineUntilItFitsTheBox)
 {
     Type(QString(), QString(), Repeated(QLatin1Char('W'), 43));
     dialog.OnOkClicked();
-    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
+    EXPECT_EQ(dialog.messageLabel->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
     const QString shortened = dialog.infsor3->text();
     EXPECT_TRUE(editor::CommentLineFits(shortened));
     EXPECT_FALSE(editor::CommentLineFits(shortened + QLatin1Char('W')));
@@ -208,7 +208,7 @@ TEST_F(PuzzleComment, RunsAtTheTovabbButtonAndEndsOnlyThroughFejlecOk)
     EXPECT_EQ(dialog.ShowModalFor(main, tovabb, shown), platform::mrOk);
     EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(place, Origin() + QPoint(560 - 356 + 5, 600 - 239 + 5));
-    EXPECT_EQ(dialog.Label10->text(), QStringLiteral("KOMMENTÁR REJTVÉNYHEZ"));
+    EXPECT_EQ(dialog.titleLabel->text(), QStringLiteral("KOMMENTÁR REJTVÉNYHEZ"));
     EXPECT_EQ(shown.commentLines[0], Line("Sötét indul"));
 }
 
@@ -267,7 +267,7 @@ TEST_P(GameHeaderRefusals, ShowTheMessageAndStoreNothing)
     dialog.infsor1->setText(QStringLiteral("új"));
     dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
-    EXPECT_EQ(dialog.Label9->text(), c.message);
+    EXPECT_EQ(dialog.messageLabel->text(), c.message);
     EXPECT_EQ(header, before);
 }
 
@@ -310,7 +310,7 @@ TEST_F(GameHeaderDialog, KeepsNamesAndClocksWhenALineIsShortened)
     dialog.infsor3->setText(Repeated(QLatin1Char('i'), 50));
     dialog.OnOkClicked();
     EXPECT_EQ(dialog.result(), editor::RepeatResult);
-    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
+    EXPECT_EQ(dialog.messageLabel->text(), QStringLiteral("3. sor túl hosszú, méretre szabva"));
     EXPECT_EQ(files::TextFieldReader(header.serverName), "Anna");
     EXPECT_EQ(files::TextFieldReader(header.clientClock), "00:20:00");
     EXPECT_EQ(header.commentLines[0], Line("Első"));
@@ -339,7 +339,7 @@ TEST_F(GameHeaderDialog, RepeatsUntilTheInputIsValidPointingAtTheMentesButton)
     // First round: empty names are refused; second round: corrected and accepted.
     QTimer::singleShot(0, &dialog, [&] { Press(*dialog.Label_OK); });
     EXPECT_EQ(dialog.ShowModalFor(main, mentes, saved), editor::RepeatResult);
-    EXPECT_EQ(dialog.Label9->text(), QStringLiteral("ServerNév 1-20 karakter lehet"));
+    EXPECT_EQ(dialog.messageLabel->text(), QStringLiteral("ServerNév 1-20 karakter lehet"));
     Type(QStringLiteral("Anna"), QStringLiteral("Béla"), QStringLiteral("00:00:00"),
         QStringLiteral("00:00:00"));
     QPoint place;
@@ -349,7 +349,7 @@ TEST_F(GameHeaderDialog, RepeatsUntilTheInputIsValidPointingAtTheMentesButton)
     });
     EXPECT_EQ(dialog.ShowModalFor(main, mentes, saved), platform::mrOk);
     EXPECT_EQ(place, Origin() + QPoint(430 + 80 - 356 - 5, 620 - 347 + 5));
-    EXPECT_EQ(dialog.Label10->text(), QStringLiteral("KOMMENTÁR  JÁTSZMÁHOZ"));
+    EXPECT_EQ(dialog.titleLabel->text(), QStringLiteral("KOMMENTÁR  JÁTSZMÁHOZ"));
     EXPECT_EQ(files::TextFieldReader(saved.clientName), "Béla");
     const auto& image = *dialog.Image1;
     EXPECT_EQ(CanvasPixel(image, 380, 306), Rgb(colors::Red));
@@ -375,10 +375,10 @@ TEST_F(HeaderInfo, ShowsZeroClocksForAnEmptyHeader)
 {
     ShowAndClose(files::GameHeader {});
     EXPECT_EQ(window.result(), platform::mrCancel);
-    EXPECT_EQ(window.Label13->text(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(window.Label14->text(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(window.Label11->text(), QString());
-    EXPECT_EQ(window.Label5->text(), QString());
+    EXPECT_EQ(window.serverClockLabel->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(window.clientClockLabel->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(window.serverNameLabel->text(), QString());
+    EXPECT_EQ(window.commentLine1->text(), QString());
 }
 
 TEST_F(HeaderInfo, ShowsTheHeaderBelowTheBoardCorner)
@@ -390,13 +390,13 @@ TEST_F(HeaderInfo, ShowsTheHeaderBelowTheBoardCorner)
     ShowAndClose(shown);
     EXPECT_EQ(place, Origin() + QPoint(210, 350));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Form12  Head_info"));
-    EXPECT_EQ(window.Label5->text(), QStringLiteral("?Fehér indul"));
-    EXPECT_EQ(window.Label6->text(), QString());
-    EXPECT_EQ(window.Label7->text(), QStringLiteral("harmadik"));
-    EXPECT_EQ(window.Label11->text(), QStringLiteral("Kovács"));
-    EXPECT_EQ(window.Label12->text(), QStringLiteral("Varga"));
-    EXPECT_EQ(window.Label13->text(), QStringLiteral("00:12:34"));
-    EXPECT_EQ(window.Label14->text(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(window.commentLine1->text(), QStringLiteral("?Fehér indul"));
+    EXPECT_EQ(window.commentLine2->text(), QString());
+    EXPECT_EQ(window.commentLine3->text(), QStringLiteral("harmadik"));
+    EXPECT_EQ(window.serverNameLabel->text(), QStringLiteral("Kovács"));
+    EXPECT_EQ(window.clientNameLabel->text(), QStringLiteral("Varga"));
+    EXPECT_EQ(window.serverClockLabel->text(), QStringLiteral("00:12:34"));
+    EXPECT_EQ(window.clientClockLabel->text(), QStringLiteral("01:02:03"));
     EXPECT_EQ(CanvasPixel(*window.Image1, 0, 0), Rgb(colors::White));
     EXPECT_EQ(CanvasPixel(*window.Image1, 250, 0), Rgb(colors::Red));
     EXPECT_EQ(CanvasPixel(*window.Image1, 250, 100), Rgb(colors::Cream));

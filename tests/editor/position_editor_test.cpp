@@ -54,7 +54,7 @@ protected:
         }
         auto* problem = static_cast<editor::TForm7*>(Form("TForm7"));
         if (problem->isVisible()) {
-            problem->Edit1->setText(QStringLiteral("3"));
+            problem->moveCountEdit->setText(QStringLiteral("3"));
             problem->OnPicturePressed(90, 90);
         }
     }

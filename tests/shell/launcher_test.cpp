@@ -25,7 +25,7 @@ Launched Launch(const ProgramDirectory& dir)
     const bool created = app.Create(error);
     if (!created)
         return { false, error, {}, false };
-    return { true, {}, app.launcher().size(), !app.launcher().RichEdit1->isHidden() };
+    return { true, {}, app.launcher().size(), !app.launcher().infoText->isHidden() };
 }
 
 TEST(Launcher, ShowsTheInformationTextUnlessSwitchedOff)
