@@ -1,6 +1,7 @@
 // The analyser's "Megoldás" beside the command line's solve on the same problems: every key
 // of each problem, a fresh solver each time as a new process or a new solution run has. The
-// window's figure includes its event pumping and its drawing of the result.
+// window's figure includes the result's way back to the window and its drawing. Beside them,
+// how long the window takes to answer an event while the solver works on a deep problem.
 
 #include "board_ui/main_window.h"
 #include "files/game_file_writer.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -91,6 +93,35 @@ std::unique_ptr<shell::Application> AnalyserWith(const ProgramDirectory& dir, co
     return app;
 }
 
+void WaitUntilIdle(shell::Application& app)
+{
+    while (app.mainWindow().solverPanel().Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The delay between an event posted to the window and its handling while the solver works on
+// a mate in 7 from the start position, which no search ends within the benchmark.
+void WindowAnswerDuringSearch(benchmark::State& state)
+{
+    const ProgramDirectory dir;
+    const auto app = AnalyserWith(
+        dir, Problem { "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 7 });
+    app->mainWindow().findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+    if (!app->mainWindow().solverPanel().Busy())
+        throw std::runtime_error("the deep search did not start");
+    for (auto _ : state) {
+        bool handled = false;
+        const auto start = std::chrono::steady_clock::now();
+        QTimer::singleShot(0, &app->mainWindow(), [&handled] { handled = true; });
+        while (!handled)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    // Leaving the mode ends the search at once.
+    app->mainWindow().done(0);
+}
+
 void WindowSolve(benchmark::State& state, const std::string& name)
 {
     const std::vector<Problem> problems = bench::ReadProblemSet(name);
@@ -104,6 +135,8 @@ void WindowSolve(benchmark::State& state, const std::string& name)
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             solve->click();
+            // The search runs off the window's thread; its result arrives as an event.
+            WaitUntilIdle(*app);
             seconds
                 += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
@@ -146,6 +179,10 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }
+    benchmark::RegisterBenchmark("WindowAnswerDuringSearch", WindowAnswerDuringSearch)
+        ->UseManualTime()
+        ->Iterations(200)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

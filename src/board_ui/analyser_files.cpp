@@ -66,7 +66,7 @@ void AnalyserFiles::Load()
         m_setup.messageLine->setText(QString::fromUtf8(files::LoadRefusalMessage(read.failure)));
         return;
     }
-    m_core.TakeLoadedAnalyserFile(*read);
+    m_core.TakeLoadedAnalyserFile(*read, *path);
     m_setup.showLoaded(read->content, *path);
 }
 

@@ -128,19 +128,19 @@ platform::ImageControl* MakeImage(QWidget& window, const char* name, QRect bound
 } // namespace
 
 BoardView::BoardView(QWidget& window)
-    : Image1(MakeImage(window, "Image1", QRect(16, 16, 450, 450)))
+    : boardImage(MakeImage(window, "Image1", QRect(16, 16, 450, 450)))
     // Made after the board, so it lies over the board's lower margin.
-    , Image5(MakeImage(window, "Image5", QRect(41, 442, 400, 22)))
-    , m_board(Image1->canvas())
-    , m_fileBar(Image5->canvas())
+    , fileLetterBar(MakeImage(window, "Image5", QRect(41, 442, 400, 22)))
+    , m_board(boardImage->canvas())
+    , m_fileBar(fileLetterBar->canvas())
 {
 }
 
 void BoardView::SetMouseHandlers(std::function<void(Qt::MouseButton, int x, int y)> down,
     std::function<void(Qt::MouseButton, int x, int y)> up)
 {
-    Image1->onMouseDown = std::move(down);
-    Image1->onMouseUp = std::move(up);
+    boardImage->onMouseDown = std::move(down);
+    boardImage->onMouseUp = std::move(up);
 }
 
 void BoardView::DrawSquare(int file, int rank, int whiteAtBottom)
@@ -222,16 +222,15 @@ void BoardView::DrawCaption(const BoardLook& look)
     // Lines are measured with the accents that rise above the text cell, so that no accent
     // of a capital is drawn under the frame or under the next line's cell.
     const platform::CanvasFont font = m_board.font;
-    const CaptionFit fit = FitCaption(caption, baseSize, CaptionRight - CaptionLeft,
-        CaptionBottom - CaptionTop,
-        [font](const QString& text, int size) { return CaptionLineExtent(font, text, size); });
+    const CaptionFit fit
+        = FitCaption(caption, baseSize, CaptionRight - CaptionLeft, CaptionBottom - CaptionTop,
+            [font](const QString& text, int size) { return CaptionLineExtent(font, text, size); });
     m_board.font.size = fit.size;
     const QFontMetrics metrics(platform::MakeQFont(m_board.font));
     if (fit.lines.size() == 1) {
         const int rise = RiseAboveAscent(metrics, caption);
-        const int y = fit.size == baseSize
-            ? std::max(5, CaptionTop + rise)
-            : CaptionTop + rise
+        const int y = fit.size == baseSize ? std::max(5, CaptionTop + rise)
+                                           : CaptionTop + rise
                 + (CaptionBottom - CaptionTop - m_board.TextExtent(caption).height() - rise) / 2;
         m_board.TextOut((450 - m_board.TextExtent(caption).width()) / 2, y, caption);
     } else {
@@ -333,7 +332,7 @@ void BoardView::DrawPosition(const rules::PositionNode& position, int whiteAtBot
             DrawPositionSquare(position, f, r, whiteAtBottom);
 }
 
-QWidget* BoardView::Board() const { return Image1; }
+QWidget* BoardView::Board() const { return boardImage; }
 
 void BoardView::DrawMoveArrow(rules::SquareCode from, rules::SquareCode to, int whiteAtBottom)
 {

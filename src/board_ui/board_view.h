@@ -125,8 +125,8 @@ private:
     void DrawCornerTicks(const BoardLook& look);
     void DrawPicture(int pieceCode, int file, int rank, int whiteAtBottom);
 
-    platform::ImageControl* Image1;
-    platform::ImageControl* Image5;
+    platform::ImageControl* boardImage; // Image1
+    platform::ImageControl* fileLetterBar; // Image5
     platform::Canvas& m_board;
     platform::Canvas& m_fileBar;
     const resources::PieceImageSet* m_images = nullptr;

@@ -6,6 +6,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <iterator>
+
 namespace board_ui {
 
 namespace {
@@ -19,7 +22,7 @@ struct KeyCommand {
 
 } // namespace
 
-bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
+bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool* commandKey)
 {
     using W = const TForm1&;
     static constexpr KeyCommand Commands[] = {
@@ -73,7 +76,14 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers)
         { Qt::Key_G, [](W w) { return w.m_engines->MayReviewGame(); },
             [](TForm1& w) { w.m_engines->StartGraph(); } },
     };
-    if (modifiers != Qt::AltModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (modifiers != Qt::AltModifier)
+        return false;
+    if (commandKey) {
+        *commandKey = key == Qt::Key_X
+            || std::any_of(std::begin(Commands), std::end(Commands),
+                [key](const KeyCommand& command) { return command.key == key; });
+    }
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;
     // The solver's data also in the middle of a search.
     if (key == Qt::Key_X && m_state.input.SolutionRunning) {

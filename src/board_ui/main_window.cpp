@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,10 +89,16 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     ResetSounds();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The search's thread ends before the parts its result would reach.
+    m_solver->StopSearch();
+}
 
 void TForm1::done(int result)
 {
+    // Leaving the mode ends its search at once.
+    m_solver->StopSearch();
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
     m_engines->End();
@@ -216,9 +221,10 @@ void TForm1::CreateNetworkPlay()
         return m_services.fileDialog ? m_services.fileDialog(dialog, save) : std::nullopt;
     };
     setup.sounds = [this]() -> resources::SoundEvents& { return *m_sounds; };
-    setup.watchMateInN = [this](const rules::PositionNode& node, int n) {
-        return m_solver->WatchMateInN(node, n);
-    };
+    setup.watchMateInN
+        = [this](const rules::PositionNode& node, int n, SolverPanel::WatchResult found) {
+              m_solver->WatchMateInN(node, n, std::move(found));
+          };
     setup.stop = [this](const std::string& message) { Stop(message); };
     setup.flipButton = flipButton;
     setup.saveButton = saveButton;
@@ -248,7 +254,7 @@ void TForm1::CreateSolverPanel()
     SolverPanelSetup setup;
     setup.makeSolution = m_core.makeSolution;
     setup.settings = [this] { return m_services.solverSettings; };
-    setup.now = [this] { return m_services.now(); };
+    setup.clock = [this] { return m_services.now; };
     setup.replyPause = [this] { return m_services.replyPause; };
     setup.infoWindow = [this] { return m_services.solverInfo; };
     setup.caption = [this] { return m_caption.Text(); };
@@ -261,11 +267,11 @@ void TForm1::CreateSolverPanel()
     setup.showCurrent
         = [this](game::DisplayMode mode) { ShowPosition(mode, m_state.game.history->Current()); };
     setup.setStatus = [this](const QString& text, bool bold) { SetStatus(text, bold); };
-    setup.pause
-        = [this](std::chrono::milliseconds length) { PumpUntil([] { return false; }, length); };
-    setup.withInputClosed = [this](const std::function<void()>& work) {
-        const InputGuard closed(*this);
-        work();
+    setup.holdInput = [this](bool hold) {
+        if (hold)
+            m_core.game.HoldInput();
+        else
+            m_core.game.ReleaseInput();
     };
     setup.stop = [this](const std::string& message) { Stop(message); };
     setup.playMove = [this](rules::PackedMove move) {
@@ -496,6 +502,7 @@ void TForm1::OnExitClicked()
     }
     // Outside demo mode "Exit" is shown only while a puzzle's search runs.
     if (m_state.puzzle.ProblemMoveCount > 0) {
+        m_solver->StopSearch();
         if (m_services.endProgram)
             m_services.endProgram();
         else
@@ -533,20 +540,6 @@ void TForm1::OnFrameInfoToggled()
     RefreshFlagControls();
 }
 
-bool TForm1::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
-{
-    const InputGuard closed(*this);
-    QElapsedTimer clock;
-    clock.start();
-    bool reached = done();
-    while (!reached && clock.elapsed() < deadline.count()) {
-        const qint64 left = deadline.count() - clock.elapsed();
-        platform::ProcessMessagesFor(static_cast<int>(std::min<qint64>(left, 20)));
-        reached = done();
-    }
-    return reached;
-}
-
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+C reaches the window only when no text field took it for itself.
@@ -572,7 +565,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched != this) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (RunKeyCommand(key->key(), key->modifiers()))
+        bool commandKey = false;
+        if (RunKeyCommand(key->key(), key->modifiers(), &commandKey))
+            return true;
+        // Alt+letter is a command, never text: one that does nothing in this mode is
+        // swallowed rather than typed into the focused field.
+        if (key->modifiers() == Qt::AltModifier && (commandKey || !key->text().isEmpty()))
             return true;
     }
     return platform::Form::eventFilter(watched, event);

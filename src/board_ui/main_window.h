@@ -161,8 +161,9 @@ public:
     void OnTakeBackClicked();
     void OnFlipClicked();
 
-    // Keyboard commands; true when the key was a command that fired.
-    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // Keyboard commands; true when the key was a command that fired. `commandKey`, when given,
+    // learns whether the key is a command key at all, also one that does nothing now.
+    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool* commandKey = nullptr);
     // Alt+End: resign or declare a draw for the side to move.
     void ResignOrDraw();
     // Alt+A and the top-left icon.
@@ -178,26 +179,8 @@ public:
     // Demo mode of the analyser and its comment box.
     DemoMode& demo() { return *m_demo; }
 
-    // Handles window events until `done` holds or the deadline passes; false on the deadline.
-    // While it runs, the board takes no move.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
     // Whether the board takes a move or command now: no wait or search holds it.
     bool InputOpen() const { return game::InputFree(m_state); }
-    // Holds the board closed to moves and commands while it lives (a search, a wait).
-    class InputGuard {
-    public:
-        explicit InputGuard(TForm1& window)
-            : m_window(window)
-        {
-            m_window.m_core.game.HoldInput();
-        }
-        ~InputGuard() { m_window.m_core.game.ReleaseInput(); }
-        InputGuard(const InputGuard&) = delete;
-        InputGuard& operator=(const InputGuard&) = delete;
-
-    private:
-        TForm1& m_window;
-    };
 
     // "Mentés" and "Betöltés": the server's save and continuation, the analyser's files.
     void OnSaveClicked();

@@ -8,14 +8,16 @@
 namespace board_ui {
 
 MoveList::MoveList(QWidget& window)
-    : Memo1(MakeControl<platform::Memo>(&window, "Memo1", 482, 16, 170, 450))
+    : listMemo(MakeControl<platform::Memo>(&window, "Memo1", 482, 16, 170, 450))
 {
-    Memo1->setFont(
+    listMemo->setFont(
         platform::MakeQFont({ QStringLiteral("Courier"), 10, false, platform::colors::Black }));
     // A full move line stays on its line beside the scroll bar; only longer texts wrap.
-    Memo1->FitColumns(20);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->viewport()->installEventFilter(this);
+    listMemo->FitColumns(20);
+    // Should a line still wrap (another font, another style), it breaks between moves.
+    listMemo->KeepMovesWhole();
+    listMemo->setFocusPolicy(Qt::NoFocus);
+    listMemo->viewport()->installEventFilter(this);
 }
 
 void MoveList::Show(const std::vector<std::string>& lines)
@@ -23,16 +25,16 @@ void MoveList::Show(const std::vector<std::string>& lines)
     QStringList text;
     for (const std::string& line : lines)
         text << QString::fromStdString(line);
-    Memo1->SetLines(text);
+    listMemo->SetLines(text);
 }
 
-void MoveList::Clear() { Memo1->Clear(); }
+void MoveList::Clear() { listMemo->Clear(); }
 
-void MoveList::ForwardKeysTo(QObject* filter) { Memo1->installEventFilter(filter); }
+void MoveList::ForwardKeysTo(QObject* filter) { listMemo->installEventFilter(filter); }
 
 bool MoveList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo1->viewport()) {
+    if (watched == listMemo->viewport()) {
         if (event->type() == QEvent::MouseButtonPress && onPress)
             onPress(static_cast<QMouseEvent*>(event)->button());
         else if (event->type() == QEvent::MouseButtonRelease && onRelease)

@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    platform::Memo* Memo1;
+    platform::Memo* listMemo; // Memo1
 };
 
 } // namespace board_ui

@@ -23,10 +23,11 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
 } // namespace
 
 NetworkPanel::NetworkPanel(QWidget& window)
-    : Label11(MakeLabel(window, "Label11", QStringLiteral("Saját név"), 482, 492))
-    , Label9(MakeLabel(window, "Label9", QStringLiteral("Zori_server IP címe"), 482, 534))
-    , Label10(MakeLabel(window, "Label10", QStringLiteral("Üzenet partnernek"), 80, 610))
-    , Edit1(MakeControl<QLineEdit>(&window, "Edit1", 482, 508, 170, 21))
+    : nicknameCaption(MakeLabel(window, "Label11", QStringLiteral("Saját név"), 482, 492))
+    , serverAddressCaption(
+          MakeLabel(window, "Label9", QStringLiteral("Zori_server IP címe"), 482, 534))
+    , chatCaption(MakeLabel(window, "Label10", QStringLiteral("Üzenet partnernek"), 80, 610))
+    , nicknameEdit(MakeControl<QLineEdit>(&window, "Edit1", 482, 508, 170, 21))
     , ServerAddress(MakeControl<QLineEdit>(&window, "ServerAddress", 482, 550, 170, 21))
     , Uzenet(MakeControl<QLineEdit>(&window, "Uzenet", 80, 626, 321, 21))
     , Login(MakeButton(&window, "Login", QStringLiteral("Login"), 482, 576))
@@ -38,9 +39,9 @@ NetworkPanel::NetworkPanel(QWidget& window)
     Online->setText(QStringLiteral("Online"));
     for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
         control->setFocusPolicy(Qt::NoFocus);
-    ServerAddress->setText(QStringLiteral("localhost"));
+    ServerAddress->setText(QString::fromLatin1(DefaultServerAddress));
     Start->setEnabled(false);
-    SetShown({ Label10, Uzenet }, false);
+    SetShown({ chatCaption, Uzenet }, false);
     QObject::connect(Login, &QPushButton::clicked, Login, [this] {
         if (onLogin)
             onLogin();
@@ -61,9 +62,11 @@ NetworkPanel::NetworkPanel(QWidget& window)
 
 void NetworkPanel::Reset()
 {
-    SetShown({ Label9, Label11, Edit1, Uzenet, ServerAddress, Online, Login, Start, Log }, true);
-    Label10->hide();
-    Label11->setText(QStringLiteral("Saját név"));
+    SetShown({ serverAddressCaption, nicknameCaption, nicknameEdit, Uzenet, ServerAddress, Online,
+                 Login, Start, Log },
+        true);
+    chatCaption->hide();
+    nicknameCaption->setText(QStringLiteral("Saját név"));
     Online->setChecked(false);
     Uzenet->clear();
 }
@@ -72,12 +75,12 @@ void NetworkPanel::ApplyModeLayout(resources::GameMode mode)
 {
     switch (mode) {
     case resources::GameMode::Analyser:
-        SetShown(
-            { Log, Label11, Label9, Edit1, ServerAddress, Online, Login, Start, Label10, Uzenet },
+        SetShown({ Log, nicknameCaption, serverAddressCaption, nicknameEdit, ServerAddress, Online,
+                     Login, Start, chatCaption, Uzenet },
             false);
         break;
     case resources::GameMode::Server:
-        SetShown({ Label9, ServerAddress, Online }, false);
+        SetShown({ serverAddressCaption, ServerAddress, Online }, false);
         break;
     case resources::GameMode::Client:
         SetShown({ Login, Start }, false);
@@ -91,15 +94,15 @@ QWidget* NetworkPanel::ControlOf(net::Control control) const
 {
     switch (control) {
     case net::Control::NicknameEntry:
-        return Edit1;
+        return nicknameEdit;
     case net::Control::NicknameCaption:
-        return Label11;
+        return nicknameCaption;
     case net::Control::OwnLogin:
         return Login;
     case net::Control::GameStart:
         return Start;
     case net::Control::ServerAddressCaption:
-        return Label9;
+        return serverAddressCaption;
     case net::Control::ServerAddressEntry:
         return ServerAddress;
     case net::Control::Connection:
@@ -116,7 +119,7 @@ QWidget* NetworkPanel::ControlOf(net::Control control) const
 void NetworkPanel::ForwardKeysTo(QObject* filter)
 {
     for (QWidget* control :
-        std::initializer_list<QWidget*> { Edit1, Uzenet, ServerAddress, Log, Online })
+        std::initializer_list<QWidget*> { nicknameEdit, Uzenet, ServerAddress, Log, Online })
         control->installEventFilter(filter);
 }
 
@@ -128,10 +131,10 @@ void NetworkPanel::SetOnlineTick(bool ticked)
 
 void NetworkPanel::ShowChatInput()
 {
-    Label10->move(504, 534);
+    chatCaption->move(504, 534);
     Uzenet->move(504, 549);
     Uzenet->resize(148, Uzenet->height());
-    Label10->show();
+    chatCaption->show();
     Uzenet->show();
 }
 

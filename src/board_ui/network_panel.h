@@ -19,6 +19,9 @@
 
 namespace board_ui {
 
+// The server address a client starts with until the settings name another.
+inline constexpr const char* DefaultServerAddress = "localhost";
+
 class NetworkPanel {
 public:
     // Makes the panel's controls on `window`.
@@ -32,8 +35,8 @@ public:
     // Lets `filter` see the panel's keys first.
     void ForwardKeysTo(QObject* filter);
 
-    QString Nickname() const { return Edit1->text(); }
-    void SetNickname(const QString& name) { Edit1->setText(name); }
+    QString Nickname() const { return nicknameEdit->text(); }
+    void SetNickname(const QString& name) { nicknameEdit->setText(name); }
     QString ServerAddressText() const { return ServerAddress->text(); }
     void SetServerAddress(const QString& address) { ServerAddress->setText(address); }
     void SetStartEnabled(bool enabled) { Start->setEnabled(enabled); }
@@ -53,10 +56,10 @@ public:
     std::function<void()> onChatEnter;
 
 private:
-    platform::Label* Label11;
-    platform::Label* Label9;
-    platform::Label* Label10;
-    QLineEdit* Edit1;
+    platform::Label* nicknameCaption; // Label11
+    platform::Label* serverAddressCaption; // Label9
+    platform::Label* chatCaption; // Label10
+    QLineEdit* nicknameEdit; // Edit1
     QLineEdit* ServerAddress;
     QLineEdit* Uzenet;
     QPushButton* Login;

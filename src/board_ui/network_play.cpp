@@ -47,8 +47,8 @@ NetworkPlay::NetworkPlay(QWidget& window, game::GameCore& core, NetworkPlaySetup
     , m_setup(std::move(setup))
     , m_panel(std::make_unique<NetworkPanel>(window))
 {
-    Timer1 = new QTimer(&window);
-    Timer1->setInterval(net::LoginWatchdogMs);
+    loginWatchdog = new QTimer(&window);
+    loginWatchdog->setInterval(net::LoginWatchdogMs);
     TimerSajat = new QTimer(&window);
     TimerSajat->setInterval(net::ClockTimerMs);
     TimerPartner = new QTimer(&window);
@@ -57,11 +57,11 @@ NetworkPlay::NetworkPlay(QWidget& window, game::GameCore& core, NetworkPlaySetup
     m_reassemblyTimer->setSingleShot(true);
     m_transferTimer = new QTimer(&window);
     m_transferTimer->setSingleShot(true);
-    ServerSocket1 = new platform::ServerSocket(&window);
-    ClientSocket1 = new platform::ClientSocket(&window);
-    const std::pair<QObject*, const char*> named[]
-        = { { Timer1, "Timer1" }, { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
-              { ServerSocket1, "ServerSocket1" }, { ClientSocket1, "ClientSocket1" } };
+    serverSocket = new platform::ServerSocket(&window);
+    clientSocket = new platform::ClientSocket(&window);
+    const std::pair<QObject*, const char*> named[] = { { loginWatchdog, "Timer1" },
+        { TimerSajat, "TimerSajat" }, { TimerPartner, "TimerPartner" },
+        { serverSocket, "ServerSocket1" }, { clientSocket, "ClientSocket1" } };
     for (const auto& [object, name] : named)
         object->setObjectName(QString::fromLatin1(name));
     ConnectHandlers();
@@ -72,7 +72,7 @@ NetworkPlay::~NetworkPlay() { EndRole(); }
 void NetworkPlay::ResetControls()
 {
     m_panel->Reset();
-    for (QTimer* timer : { Timer1, TimerPartner, TimerSajat })
+    for (QTimer* timer : { loginWatchdog, TimerPartner, TimerSajat })
         timer->stop();
     m_setup.mateWatchItem->setText(MateWatchMenuText(false));
     m_setup.mateWatchItem->setEnabled(false);
@@ -110,8 +110,8 @@ void NetworkPlay::EndRole()
 
 bool NetworkPlay::OpenServerSocket(quint16 port, QString& error)
 {
-    ServerSocket1->SetPort(port);
-    if (ServerSocket1->Open(&error))
+    serverSocket->SetPort(port);
+    if (serverSocket->Open(&error))
         return true;
     m_setup.infoLine->setText(
         QStringLiteral("A %1-es port nem nyitható meg: %2").arg(port).arg(error));
@@ -120,9 +120,9 @@ bool NetworkPlay::OpenServerSocket(quint16 port, QString& error)
 
 void NetworkPlay::CloseConnections()
 {
-    ServerSocket1->Close();
-    if (ClientSocket1->Active())
-        ClientSocket1->SetActive(false);
+    serverSocket->Close();
+    if (clientSocket->Active())
+        clientSocket->SetActive(false);
 }
 
 void NetworkPlay::WriteFileOnlyLogLine(const QString& message)
@@ -143,21 +143,21 @@ void NetworkPlay::WriteLogLine(const QString& message)
 
 void NetworkPlay::ConnectHandlers()
 {
-    ServerSocket1->onClientConnect = [this](QTcpSocket* socket) {
+    serverSocket->onClientConnect = [this](QTcpSocket* socket) {
         const int id = ++m_lastConnection;
         m_connectionIds[socket] = id;
         // The address is gone from the socket once it has disconnected.
         m_peerAddresses[id] = AddressText(socket->peerAddress());
         if (m_serverRole)
             Perform(m_serverRole->ClientConnect(
-                id, m_peerAddresses[id], static_cast<int>(ServerSocket1->Connections().size())));
+                id, m_peerAddresses[id], static_cast<int>(serverSocket->Connections().size())));
     };
-    ServerSocket1->onClientRead = [this](QTcpSocket* socket) {
+    serverSocket->onClientRead = [this](QTcpSocket* socket) {
         const std::string bytes = platform::ReceiveBytes(socket);
         if (m_serverRole && m_connectionIds.contains(socket))
             Perform(m_serverRole->ClientRead(m_connectionIds[socket], bytes));
     };
-    ServerSocket1->onClientDisconnect = [this](QTcpSocket* socket) {
+    serverSocket->onClientDisconnect = [this](QTcpSocket* socket) {
         const auto found = m_connectionIds.find(socket);
         if (found == m_connectionIds.end())
             return;
@@ -167,31 +167,30 @@ void NetworkPlay::ConnectHandlers()
         m_peerAddresses.erase(id);
         if (m_serverRole)
             Perform(m_serverRole->ClientDisconnect(
-                id, address, static_cast<int>(ServerSocket1->Connections().size())));
+                id, address, static_cast<int>(serverSocket->Connections().size())));
     };
-    ServerSocket1->onClientError = [this](QTcpSocket* socket, int error) {
+    serverSocket->onClientError = [this](QTcpSocket* socket, int error) {
         if (m_serverRole && m_connectionIds.contains(socket)) {
             const int id = m_connectionIds[socket];
             Perform(m_serverRole->ClientError(id, m_peerAddresses[id],
                 platform::SocketErrorCode(error), platform::SocketErrorEvent(error)));
         }
     };
-    ClientSocket1->onConnect = [this] {
+    clientSocket->onConnect = [this] {
         if (m_clientRole)
-            Perform(
-                m_clientRole->Connected(AddressText(QHostAddress(ClientSocket1->LocalAddress())),
-                    ClientSocket1->Active(), m_panel->Nickname().toStdString()));
+            Perform(m_clientRole->Connected(AddressText(QHostAddress(clientSocket->LocalAddress())),
+                clientSocket->Active(), m_panel->Nickname().toStdString()));
     };
-    ClientSocket1->onRead = [this] {
-        const std::string bytes = ClientSocket1->ReceiveBytes();
+    clientSocket->onRead = [this] {
+        const std::string bytes = clientSocket->ReceiveBytes();
         if (m_clientRole)
             Perform(m_clientRole->Read(bytes));
     };
-    ClientSocket1->onDisconnect = [this] {
+    clientSocket->onDisconnect = [this] {
         if (m_clientRole)
             Perform(m_clientRole->Disconnected());
     };
-    ClientSocket1->onError = [this](int error) {
+    clientSocket->onError = [this](int error) {
         if (m_clientRole)
             Perform(m_clientRole->Error(
                 platform::SocketErrorCode(error), platform::SocketErrorEvent(error)));
@@ -204,7 +203,7 @@ void NetworkPlay::ConnectHandlers()
                 Perform(m_role->TimerFired(which));
         });
     };
-    fire(Timer1, net::Timer::Login, true);
+    fire(loginWatchdog, net::Timer::Login, true);
     fire(TimerSajat, net::Timer::OwnClock, false);
     fire(TimerPartner, net::Timer::PartnerClock, false);
     fire(m_reassemblyTimer, net::Timer::Reassembly, true);
@@ -220,7 +219,7 @@ void NetworkPlay::OnLoginClicked()
     if (!m_serverRole)
         return;
     QString local = QStringLiteral("127.0.0.1");
-    for (const QTcpSocket* socket : ServerSocket1->Connections())
+    for (const QTcpSocket* socket : serverSocket->Connections())
         local = QString::fromStdString(AddressText(socket->localAddress()));
     Perform(m_serverRole->LoginClick(m_panel->Nickname().toStdString(), local.toStdString()));
 }
@@ -253,7 +252,7 @@ void NetworkPlay::DisqualifyPartner()
 {
     if (!m_serverRole)
         return;
-    const auto connections = ServerSocket1->Connections();
+    const auto connections = serverSocket->Connections();
     const std::string first
         = connections.empty() ? std::string() : AddressText(connections.front()->peerAddress());
     Perform(m_serverRole->Disqualify(first, static_cast<int>(connections.size())));
@@ -288,7 +287,7 @@ QTimer* NetworkPlay::TimerOf(net::Timer timer) const
 {
     switch (timer) {
     case net::Timer::Login:
-        return Timer1;
+        return loginWatchdog;
     case net::Timer::OwnClock:
         return TimerSajat;
     case net::Timer::PartnerClock:
@@ -330,7 +329,7 @@ QWidget* NetworkPlay::ControlOf(net::Control control) const
 void NetworkPlay::SendToPartnerBytes(const std::string& wire)
 {
     if (m_clientRole) {
-        ClientSocket1->SendBytes(wire);
+        clientSocket->SendBytes(wire);
         return;
     }
     if (!m_serverRole)
@@ -427,10 +426,10 @@ void NetworkPlay::Carry(const net::Action& action)
                     }
             },
             [&](const net::ConnectTo& a) {
-                ClientSocket1->SetHost(Utf8(a.host));
-                ClientSocket1->SetActive(true);
+                clientSocket->SetHost(Utf8(a.host));
+                clientSocket->SetActive(true);
             },
-            [&](const net::Disconnect&) { ClientSocket1->SetActive(false); },
+            [&](const net::Disconnect&) { clientSocket->SetActive(false); },
             [&](const net::SetOnlineTick& a) { m_panel->SetOnlineTick(a.ticked); },
             [&](const net::ClearViews&) {
                 m_panel->ClearLog();
@@ -445,8 +444,15 @@ void NetworkPlay::RunMateWatch()
 {
     if (!m_role || !m_state.game.history)
         return;
-    const std::optional<rules::PackedMove> key
-        = m_setup.watchMateInN(m_state.game.history->Current(), 3);
+    m_setup.watchMateInN(m_state.game.history->Current(), 3,
+        [this](std::optional<rules::PackedMove> key) { PlayWatchedMate(key); });
+}
+
+void NetworkPlay::PlayWatchedMate(const std::optional<rules::PackedMove>& key)
+{
+    // The game may have ended while the watch searched.
+    if (!m_role || !m_state.game.history)
+        return;
     if (!key)
         return Perform(m_role->GiveTurn());
     const game::MoveReport made

@@ -68,8 +68,11 @@ struct NetworkPlaySetup {
     std::function<std::string()> programDirectory;
     std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
     std::function<resources::SoundEvents&()> sounds;
-    // The mate watch's search: the first move of a mate in at most n moves.
-    std::function<std::optional<rules::PackedMove>(const rules::PositionNode&, int n)> watchMateInN;
+    // The mate watch's search of a mate in at most n moves, off the window's thread: its
+    // first move (or nothing) arrives later on the window's thread.
+    std::function<void(
+        const rules::PositionNode&, int n, std::function<void(std::optional<rules::PackedMove>)>)>
+        watchMateInN;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
     // The window's controls the part writes to but does not own: "Fordítás V/S", "Mentés",
@@ -110,7 +113,7 @@ public:
     void SetOwnName(const QString& name) { m_panel->SetNickname(name); }
     void SetServerAddress(const QString& address) { m_panel->SetServerAddress(address); }
     QString ServerAddressText() const { return m_panel->ServerAddressText(); }
-    void SetClientPort(quint16 port) { ClientSocket1->SetPort(port); }
+    void SetClientPort(quint16 port) { clientSocket->SetPort(port); }
 
     // A time-stamped log line, shown in the log view too / stored only.
     void WriteLogLine(const QString& message);
@@ -148,6 +151,8 @@ private:
     void Carry(const net::Action& action);
     void SetControl(net::Control control, bool enabled, bool visible, bool changeEnabled);
     void RunMateWatch();
+    // The watch's finding: the mate's first move played, or the turn given.
+    void PlayWatchedMate(const std::optional<rules::PackedMove>& key);
     // Offers the network save dialog and writes the game; the file's bare name when written.
     std::optional<std::string> WriteNetworkGame(std::uint8_t resultCode);
     // The game the continuation load left (the prepared one, or the file's) on the board and
@@ -167,15 +172,15 @@ private:
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
 
-    QTimer* Timer1;
+    QTimer* loginWatchdog; // Timer1
     QTimer* TimerSajat;
     QTimer* TimerPartner;
     // The wait for the rest of a message that came in part.
     QTimer* m_reassemblyTimer;
     // The server's wait for the end of a transfer.
     QTimer* m_transferTimer;
-    platform::ServerSocket* ServerSocket1;
-    platform::ClientSocket* ClientSocket1;
+    platform::ServerSocket* serverSocket; // ServerSocket1
+    platform::ClientSocket* clientSocket; // ClientSocket1
 };
 
 } // namespace board_ui

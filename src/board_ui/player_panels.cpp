@@ -19,17 +19,17 @@ PanelPlace PlaceOf(net::Panel side)
 } // namespace
 
 PlayerPanels::PlayerPanels(QWidget& window)
-    : Image4(new platform::ImageControl(&window))
+    : playersBar(new platform::ImageControl(&window))
 {
-    Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->SetBounds(41, 18, 400, 22);
+    playersBar->setObjectName(QStringLiteral("Image4"));
+    playersBar->SetBounds(41, 18, 400, 22);
 }
 
-void PlayerPanels::SetShown(bool shown) { Image4->setVisible(shown); }
+void PlayerPanels::SetShown(bool shown) { playersBar->setVisible(shown); }
 
 void PlayerPanels::Clear()
 {
-    auto& bar = Image4->canvas();
+    auto& bar = playersBar->canvas();
     bar.penColor = colors::BtnFace;
     bar.brushColor = colors::BtnFace;
     bar.Rectangle(0, 0, 446, 22);
@@ -37,7 +37,7 @@ void PlayerPanels::Clear()
 
 void PlayerPanels::MeasureClock(const QString& clock)
 {
-    auto& c = Image4->canvas();
+    auto& c = playersBar->canvas();
     c.font = { QStringLiteral("Arial"), 10, true, colors::DkShadow3D };
     m_clockExtent = c.TextExtent(QStringLiteral(" ") + clock + QStringLiteral(" "));
 }
@@ -46,7 +46,7 @@ void PlayerPanels::Draw(net::Panel side, const QString& colourLetter, const QStr
     bool running, const QString& clock)
 {
     const PanelPlace place = PlaceOf(side);
-    auto& c = Image4->canvas();
+    auto& c = playersBar->canvas();
     const bool white = colourLetter == QStringLiteral("V");
     c.font.color = white ? colors::DkShadow3D : colors::White;
     c.brushColor = white ? colors::White : colors::DkShadow3D;
@@ -61,7 +61,7 @@ void PlayerPanels::Draw(net::Panel side, const QString& colourLetter, const QStr
 
 void PlayerPanels::DrawClock(net::Panel side, const QString& text)
 {
-    auto& c = Image4->canvas();
+    auto& c = playersBar->canvas();
     c.font.color = colors::DkShadow3D;
     c.brushColor = colors::BtnFace;
     c.TextOut(PlaceOf(side).frameX + 1, 3, text);

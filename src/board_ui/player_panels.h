@@ -31,7 +31,7 @@ public:
     void DrawClock(net::Panel side, const QString& text);
 
 private:
-    platform::ImageControl* Image4;
+    platform::ImageControl* playersBar; // Image4
     // Size of " hh:mm:ss " in the bar's font.
     QSize m_clockExtent { 0, 0 };
 };

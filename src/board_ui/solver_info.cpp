@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QHeaderView>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace board_ui {
@@ -39,6 +41,28 @@ void TForm8::ShowSolverInfo(
 
 namespace {
 
+// The window's frame as the main window's shows it: the size of `window` with its frame.
+QSize FramedSize(const QWidget& window, const QWidget& mainWindow)
+{
+    return window.size() + (mainWindow.frameGeometry().size() - mainWindow.size());
+}
+
+// Moves `window` to `place`, or as near to it as keeps the window whole on the main
+// window's screen.
+void PlaceOnScreen(QWidget& window, const QWidget& mainWindow, QPoint place)
+{
+    const QScreen* screen = mainWindow.screen();
+    if (!screen) {
+        window.move(place);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize size = FramedSize(window, mainWindow);
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - size.width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - size.height())));
+    window.move(place);
+}
+
 // A line's moves kept in its item, four bytes each.
 constexpr int LineRole = Qt::UserRole;
 
@@ -63,6 +87,7 @@ QTreeWidgetItem* AddLine(QTreeWidgetItem* parent, QTreeWidget& view, const std::
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&view);
     item->setText(0, QString::fromStdString(text));
+    item->setToolTip(0, item->text(0));
     item->setData(0, LineRole, LineBytes(line));
     return item;
 }
@@ -74,12 +99,22 @@ SolutionTreeWindow::SolutionTreeWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("SolutionTreeWindow"));
     setWindowTitle(QStringLiteral("Megoldásfa"));
-    SetClientSize(420, 500);
+    // The user may widen the window for long lines.
+    resize(420, 500);
+    setMinimumSize(200, 150);
+    setSizeGripEnabled(true);
     setModal(false);
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(0, 0, 420, 500);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TreeView1);
     TreeView1->setHeaderHidden(true);
+    // A long line is read whole by scrolling sideways, never cut off with an ellipsis.
+    TreeView1->setTextElideMode(Qt::ElideNone);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TreeView1->setFont(
         platform::MakeQFont({ QStringLiteral("Courier"), 10, false, platform::colors::Black }));
     QObject::connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -126,7 +161,16 @@ void SolutionTreeWindow::ShowTree(
     TreeView1->collapseAll();
     if (QTreeWidgetItem* first = TreeView1->topLevelItem(0))
         first->setExpanded(true);
-    SetPlace(mainWindow.x() + mainWindow.width() + 8, mainWindow.y());
+    // Right of the main window; left of it when the screen has no room on the right.
+    const QRect main = mainWindow.frameGeometry();
+    const int width = FramedSize(*this, mainWindow).width();
+    QPoint place(main.right() + 1 + 8, main.top());
+    if (const QScreen* screen = mainWindow.screen()) {
+        const QRect room = screen->availableGeometry();
+        if (place.x() + width > room.right() + 1 && main.left() - 8 - width >= room.left())
+            place.setX(main.left() - 8 - width);
+    }
+    PlaceOnScreen(*this, mainWindow, place);
     show();
     raise();
 }

@@ -30,7 +30,8 @@ public:
 };
 
 // "Megoldásfa": the whole solution of the chosen key beside the board, a line per move as
-// lanx-tool writes it, the lines below the first move collapsed. A click on a line hands its
+// lanx-tool writes it (in Hungarian words), the lines below the first move collapsed; long
+// lines scroll sideways. A click on a line hands its
 // moves from the start position on (none for a threat's line, which needs the defender to
 // pass).
 class SolutionTreeWindow : public platform::Form {
@@ -38,7 +39,7 @@ public:
     explicit SolutionTreeWindow(QWidget* parent = nullptr);
 
     // Shows `key`'s tree (and `note`, what the cap cut or a stop left out, when not empty) at
-    // the main window's right.
+    // the main window's right, or its left when the screen ends first.
     void ShowTree(const QWidget& mainWindow, const solver::TreeMove& key, const std::string& note);
 
     std::function<void(const std::vector<rules::PackedMove>& line)> onLineClicked;

@@ -15,20 +15,15 @@ namespace board_ui {
 
 namespace {
 
-// The hourglass for as long as the solver works.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // The same position on the board with the same side to move.
 bool SamePosition(const rules::PositionNode& a, const rules::PositionNode& b)
 {
     return a.sideToMove == b.sideToMove && std::memcmp(a.board, b.board, sizeof a.board) == 0;
 }
+
+// How often a search's progress reaches the window: often enough for Alt+X, rarely enough to
+// cost the search nothing.
+constexpr std::chrono::milliseconds ProgressPostInterval { 50 };
 
 } // namespace
 
@@ -36,12 +31,54 @@ SolverPanel::SolverPanel(QWidget& window, const game::ModeRunState& state, Solve
     : m_window(window)
     , m_state(state)
     , m_setup(std::move(setup))
-    , Button5(MakeButton(&window, "Button5", QStringLiteral("Megoldás"), 249, 595))
+    , solveButton(MakeButton(&window, "Button5", QStringLiteral("Megoldás"), 249, 595))
 {
-    QObject::connect(Button5, &QPushButton::clicked, Button5, [this] { SolveProblem(); });
+    QObject::connect(solveButton, &QPushButton::clicked, solveButton, [this] { SolveProblem(); });
+    m_replyTimer.setSingleShot(true);
+    QObject::connect(
+        &m_replyTimer, &QTimer::timeout, &m_replyTimer, [this] { AnswerAfterPause(); });
 }
 
-void SolverPanel::SetButtonShown(bool shown) { Button5->setVisible(shown); }
+SolverPanel::~SolverPanel() { StopSearch(); }
+
+void SolverPanel::SetButtonShown(bool shown) { solveButton->setVisible(shown); }
+
+bool SolverPanel::Busy() const { return m_search.Running() || m_replyTimer.isActive(); }
+
+void SolverPanel::StopSearch()
+{
+    m_replyTimer.stop();
+    m_search.Stop();
+    m_solverInUse = false;
+    m_treeLine.reset();
+    m_progressPuzzle.reset();
+    if (m_stepPending) {
+        m_stepPending = false;
+        if (m_solution)
+            m_solution->Cancel();
+        m_setup.exitButton->hide();
+    }
+    Release();
+}
+
+void SolverPanel::Hold()
+{
+    if (m_holding)
+        return;
+    m_holding = true;
+    m_setup.holdInput(true);
+    // The hourglass for as long as the solver works.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void SolverPanel::Release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    QApplication::restoreOverrideCursor();
+    m_setup.holdInput(false);
+}
 
 solver::SolutionSession& SolverPanel::Solution()
 {
@@ -60,18 +97,71 @@ void SolverPanel::ApplyChangedSettings()
 
 bool SolverPanel::MayChooseKey() const
 {
-    return m_state.input.SolutionRunning && m_solution && m_solution->KeysComplete();
+    return m_state.input.SolutionRunning && m_solution && !Busy() && m_solution->KeysComplete();
 }
 
 solver::ElapsedSeconds SolverPanel::SecondsSinceSearchStart() const
 {
-    return [this] {
-        return static_cast<std::int64_t>(platform::SecondsBetween(m_searchStart, m_setup.now()));
+    // A copy of the clock: the search thread calls it.
+    return [start = m_searchStart, now = m_setup.clock()] {
+        return static_cast<std::int64_t>(platform::SecondsBetween(start, now()));
     };
+}
+
+solver::ProgressCallback SolverPanel::ReportProgress(
+    const SearchThread::Job& job, const game::PuzzleWork* work)
+{
+    // Runs on the search thread, which alone reads `work` meanwhile.
+    return [this, &job, work, last = std::chrono::steady_clock::time_point {}](
+               const solver::SearchProgress& progress) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= ProgressPostInterval) {
+            last = now;
+            std::optional<game::PuzzleState> puzzle;
+            if (work)
+                puzzle = work->State().puzzle;
+            job.Post([this, progress, puzzle = std::move(puzzle)] {
+                m_progress = progress;
+                if (puzzle)
+                    m_progressPuzzle = puzzle;
+            });
+        }
+        return !job.Stopped();
+    };
+}
+
+void SolverPanel::StartStep(SessionStep step, std::function<void(const solver::DriverReport&)> then)
+{
+    solver::SolutionSession& session = Solution();
+    std::shared_ptr<game::PuzzleWork> work = session.WorkCopy();
+    m_stepPending = true;
+    m_solverInUse = true;
+    m_progressPuzzle = work->State().puzzle;
+    Hold();
+    m_search.Start([this, &session, work, step = std::move(step), then = std::move(then),
+                       elapsed = SecondsSinceSearchStart()](
+                       const SearchThread::Job& job) -> SearchThread::Finish {
+        solver::MateSolver& search = session.Solver();
+        search.SetProgressCallback(ReportProgress(job, work.get()));
+        const solver::DriverReport report = step(session, *work, elapsed);
+        search.SetProgressCallback({});
+        return [this, &session, work, report, then] {
+            m_stepPending = false;
+            m_solverInUse = false;
+            m_progressPuzzle.reset();
+            session.Finish(*work, report);
+            Release();
+            then(report);
+        };
+    });
 }
 
 void SolverPanel::SolveProblem()
 {
+    // The run's own search finishes first; a solution tree still being built is dropped.
+    if (m_stepPending)
+        return;
+    StopSearch();
     platform::Label& info = *m_setup.infoLine;
     const auto decision = solver::SolutionRun::Press(m_state);
     if (!decision)
@@ -98,7 +188,8 @@ void SolverPanel::SolveProblem()
 
 void SolverPanel::RunSolution()
 {
-    const WaitCursor hourglass;
+    // A new solve replaces whatever search was under way.
+    StopSearch();
     ApplyChangedSettings();
     CloseSolutionTree();
     solver::SolutionSession& run = Solution();
@@ -109,39 +200,47 @@ void SolverPanel::RunSolution()
     m_setup.renderMoveList();
     m_setup.redrawBoard();
     m_setup.showCurrent(game::DisplayMode::RedrawOnly);
-    m_searchStart = m_setup.now();
-    const solver::DriverReport report
-        = Searching([&] { return run.Solve(SecondsSinceSearchStart()); });
-    ShowDriverReport(report);
-    if (!report.stopped && m_state.board.AnalysisMode && run.KeysComplete())
-        BuildSolutionTree();
+    m_searchStart = m_setup.clock()();
+    StartStep([](solver::SolutionSession& session, game::PuzzleWork& work,
+                  const solver::ElapsedSeconds& elapsed) { return session.Solve(work, elapsed); },
+        [this](const solver::DriverReport& report) {
+            ShowDriverReport(report);
+            if (!report.stopped && m_state.board.AnalysisMode && Solution().KeysComplete())
+                BuildSolutionTree();
+        });
 }
 
 void SolverPanel::BuildSolutionTree()
 {
-    const WaitCursor hourglass;
     m_treeStart = m_state.game.history->First();
-    // A solver of its own: the run's levels stay as its answers need them.
-    solver::MateSolver search(m_setup.settings());
-    // The board waits for the tree: a deep problem's is cut short and shown as far as found.
-    const auto deadline = std::chrono::steady_clock::now() + TreeTimeLimit;
-    search.SetProgressCallback([this, deadline](const solver::SearchProgress&) {
-        platform::ProcessMessages();
-        return m_window.isVisible() && std::chrono::steady_clock::now() < deadline;
+    // A solver of its own, made here and used only by the search thread: the run's levels
+    // stay as its answers need them.
+    auto search = std::make_shared<solver::MateSolver>(m_setup.settings());
+    Hold();
+    m_search.Start([this, search, start = m_treeStart, moves = m_state.puzzle.ProblemMoveCount](
+                       const SearchThread::Job& job) -> SearchThread::Finish {
+        // The board waits for the tree: a deep problem's is cut short and shown as far as
+        // found.
+        const auto deadline = std::chrono::steady_clock::now() + TreeTimeLimit;
+        search->SetProgressCallback([&job, deadline](const solver::SearchProgress&) {
+            return !job.Stopped() && std::chrono::steady_clock::now() < deadline;
+        });
+        auto tree = std::make_shared<solver::SolutionTree>(
+            solver::BuildSolutionTree(*search, start, moves, {}));
+        search->SetProgressCallback({});
+        return [this, tree] {
+            Release();
+            if (tree->keys.empty())
+                return;
+            m_tree = std::move(*tree);
+            if (!m_treeWindow) {
+                m_treeWindow = std::make_unique<SolutionTreeWindow>(&m_window);
+                m_treeWindow->onLineClicked
+                    = [this](const std::vector<rules::PackedMove>& line) { PlayTreeLine(line); };
+            }
+            ShowChosenKeyTree();
+        };
     });
-    solver::SolutionTree tree;
-    m_setup.withInputClosed([&] {
-        tree = solver::BuildSolutionTree(search, m_treeStart, m_state.puzzle.ProblemMoveCount, {});
-    });
-    if (tree.keys.empty() || !m_window.isVisible())
-        return;
-    m_tree = std::move(tree);
-    if (!m_treeWindow) {
-        m_treeWindow = std::make_unique<SolutionTreeWindow>(&m_window);
-        m_treeWindow->onLineClicked
-            = [this](const std::vector<rules::PackedMove>& line) { PlayTreeLine(line); };
-    }
-    ShowChosenKeyTree();
 }
 
 void SolverPanel::ShowChosenKeyTree()
@@ -189,20 +288,20 @@ std::optional<rules::PackedMove> SolverPanel::NextDefenceOf(
 
 void SolverPanel::PlayTreeLine(const std::vector<rules::PackedMove>& line)
 {
-    // Each defence of the line in turn, for as long as the machine's answers follow it.
-    while (m_setup.playMove) {
-        const std::optional<rules::PackedMove> defence = NextDefenceOf(line);
-        if (!defence)
-            return;
-        const std::size_t before = m_state.game.history->CurrentIndex();
-        m_setup.playMove(*defence);
-        if (!m_state.game.history || m_state.game.history->CurrentIndex() <= before)
-            return;
-    }
+    // Each defence of the line in turn, for as long as the machine's answers follow it: the
+    // next one once the answer to this one has arrived.
+    m_treeLine.reset();
+    const std::optional<rules::PackedMove> defence = NextDefenceOf(line);
+    if (!defence || !m_setup.playMove)
+        return;
+    m_setup.playMove(*defence);
+    if (Busy())
+        m_treeLine = line;
 }
 
 void SolverPanel::CloseSolutionTree()
 {
+    m_treeLine.reset();
     m_tree.reset();
     if (m_treeWindow) {
         m_treeWindow->hide();
@@ -212,38 +311,36 @@ void SolverPanel::CloseSolutionTree()
 
 void SolverPanel::AnswerDefence()
 {
-    const WaitCursor hourglass;
+    StopSearch();
     solver::SolutionSession& run = Solution();
     run.ListDefence();
     m_setup.renderMoveList();
     m_setup.showCurrent(game::DisplayMode::SolutionListing);
     m_setup.exitButton->show();
-    m_searchStart = m_setup.now();
-    m_setup.pause(m_setup.replyPause());
-    const solver::DriverReport report
-        = Searching([&] { return run.AnswerDefence(SecondsSinceSearchStart()); });
-    if (!report.haltMessage.empty()) {
-        m_setup.exitButton->hide();
-        m_setup.stop(report.haltMessage);
-        return;
-    }
-    ShowDriverReport(report);
+    m_searchStart = m_setup.clock()();
+    // The board stays closed through the pause and the search.
+    m_stepPending = true;
+    Hold();
+    m_replyTimer.start(m_setup.replyPause());
 }
 
-solver::DriverReport SolverPanel::Searching(const std::function<solver::DriverReport()>& step)
+void SolverPanel::AnswerAfterPause()
 {
-    solver::DriverReport report;
-    m_setup.withInputClosed([&] {
-        solver::MateSolver& search = Solution().Solver();
-        // The solver calls back every few milliseconds; a closed window ends the search.
-        search.SetProgressCallback([this](const solver::SearchProgress&) {
-            platform::ProcessMessages();
-            return m_window.isVisible();
+    StartStep(
+        [](solver::SolutionSession& session, game::PuzzleWork& work,
+            const solver::ElapsedSeconds& elapsed) { return session.AnswerDefence(work, elapsed); },
+        [this](const solver::DriverReport& report) {
+            if (!report.haltMessage.empty()) {
+                m_setup.exitButton->hide();
+                m_setup.stop(report.haltMessage);
+                return;
+            }
+            ShowDriverReport(report);
+            if (m_treeLine) {
+                const std::vector<rules::PackedMove> line = std::move(*m_treeLine);
+                PlayTreeLine(line);
+            }
         });
-        report = step();
-        search.SetProgressCallback({});
-    });
-    return report;
 }
 
 void SolverPanel::ShowDriverReport(const solver::DriverReport& report)
@@ -268,16 +365,24 @@ void SolverPanel::ChooseKey(bool previous)
     ShowChosenKeyTree();
 }
 
-std::optional<rules::PackedMove> SolverPanel::WatchMateInN(const rules::PositionNode& node, int n)
+void SolverPanel::WatchMateInN(const rules::PositionNode& node, int n, WatchResult found)
 {
-    const WaitCursor hourglass;
+    StopSearch();
     ApplyChangedSettings();
-    std::optional<rules::PackedMove> first;
-    Searching([&] {
-        first = solver::WatchMateInN(Solution().Solver(), node, n);
-        return solver::DriverReport {};
+    solver::MateSolver& search = Solution().Solver();
+    m_solverInUse = true;
+    Hold();
+    m_search.Start([this, &search, node, n, found = std::move(found)](
+                       const SearchThread::Job& job) -> SearchThread::Finish {
+        search.SetProgressCallback(ReportProgress(job, nullptr));
+        const std::optional<rules::PackedMove> first = solver::WatchMateInN(search, node, n);
+        search.SetProgressCallback({});
+        return [this, first, found] {
+            m_solverInUse = false;
+            Release();
+            found(first);
+        };
     });
-    return first;
 }
 
 void SolverPanel::ShowInfo()
@@ -286,14 +391,19 @@ void SolverPanel::ShowInfo()
     if (!window || !m_state.game.history)
         return;
     solver::InfoFacts facts;
-    facts.searching = !m_state.input.MayMove;
-    facts.fileName = solver::CaptionFileName(m_setup.caption().toStdString());
+    // The solver belongs to the search thread while it runs: its last report stands for it.
+    facts.searching = !m_state.input.MayMove || m_solverInUse;
+    facts.progress = m_progress;
+    // The loaded file's name; a position set up in the editor has only the caption's words.
+    const std::string& file = m_state.game.sourceFile;
+    facts.fileName = solver::CaptionFileName(file.empty() ? m_setup.caption().toStdString() : file);
     facts.current = m_state.game.history->Current();
     facts.moveText = m_state.game.MoveText;
     facts.allocatedBytes = platform::AllocatedBytes();
     facts.secondsSinceSearchStart = SecondsSinceSearchStart()();
-    const solver::InfoText info
-        = solver::SolverInfo(Solution().Solver(), Solution().Problem(), facts);
+    const solver::ProblemState& problem
+        = m_progressPuzzle ? *m_progressPuzzle : Solution().Problem();
+    const solver::InfoText info = solver::SolverInfo(Solution().Solver(), problem, facts);
     window->ShowSolverInfo(m_window, info.caption, info.lines);
 }
 

@@ -2,9 +2,10 @@
 
 // The mate solver's part of the main window: the "Megoldás" button, the solution run's
 // reports, the key moves under Alt+Up/Alt+Down and the information window under Alt+X. The
-// solution run decides; the panel shows its reports and keeps the window alive while the
-// search runs.
+// solution run decides; the panel shows its reports. Every search runs on a thread of its
+// own while the window stays live with the board closed; its result arrives as an event.
 
+#include "board_ui/search_thread.h"
 #include "game/display_mode.h"
 #include "game/mode_run_state.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 
 #include <QDateTime>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -33,10 +35,11 @@ struct SolverPanelSetup {
     std::function<std::unique_ptr<solver::SolutionSession>(const solver::SolverSettings&)>
         makeSolution;
     std::function<solver::SolverSettings()> settings;
-    platform::NowFunction now;
+    // The window's clock, handed to a search that times itself on its own thread.
+    std::function<platform::NowFunction()> clock;
     // The pause before the machine answers a defence.
     std::function<std::chrono::milliseconds()> replyPause;
-    // The window's caption, whose last path part names the puzzle's file.
+    // The window's caption, which names the work when no file was loaded.
     std::function<QString()> caption;
     // The information window; none in windows that do not show it.
     std::function<TForm8*()> infoWindow;
@@ -51,10 +54,8 @@ struct SolverPanelSetup {
     std::function<void()> redrawBoard;
     std::function<void(game::DisplayMode)> showCurrent;
     std::function<void(const QString& text, bool bold)> setStatus;
-    // Handles window events for a while with the board closed.
-    std::function<void(std::chrono::milliseconds)> pause;
-    // Runs work with the board closed to moves and commands.
-    std::function<void(const std::function<void()>&)> withInputClosed;
+    // Closes the board to moves and commands (true) and opens it again (false), in pairs.
+    std::function<void(bool)> holdInput;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
     // Plays a move on the board as the user's drag would (a defence from the solution tree).
@@ -65,12 +66,21 @@ class SolverPanel {
 public:
     // Makes "Megoldás" on `window`.
     SolverPanel(QWidget& window, const game::ModeRunState& state, SolverPanelSetup setup);
+    ~SolverPanel();
+    SolverPanel(const SolverPanel&) = delete;
+    SolverPanel& operator=(const SolverPanel&) = delete;
 
     void SetButtonShown(bool shown);
     // "Megoldás".
     void SolveProblem();
-    // The machine's answer to the user's defence, just made on the board.
+    // The machine's answer to the user's defence, just made on the board: after the pause
+    // before an answer, searched while the window stays live.
     void AnswerDefence();
+    // A search or the pause before an answer is under way.
+    bool Busy() const;
+    // Ends the search or pause under way at once (the window closes, the mode ends, the
+    // program ends); its result is dropped and the board opens again.
+    void StopSearch();
     // Alt+Up/Alt+Down over the key moves, once the keys are all known.
     bool MayChooseKey() const;
     void ChooseKey(bool previous);
@@ -79,9 +89,11 @@ public:
     // Hides the information window and the solution tree and drops their text: they belong
     // to the ending run.
     void CloseInfo();
-    // The first move of the shortest mate in at most n moves for the side to move of `node`,
-    // searched with the board closed and the window alive; nothing when there is none.
-    std::optional<rules::PackedMove> WatchMateInN(const rules::PositionNode& node, int n);
+    // Searches the first move of the shortest mate in at most n moves for the side to move of
+    // `node` with the board closed and the window live, then gives it to `found` (nothing when
+    // there is none).
+    using WatchResult = std::function<void(std::optional<rules::PackedMove>)>;
+    void WatchMateInN(const rules::PositionNode& node, int n, WatchResult found);
 
 private:
     solver::SolutionSession& Solution();
@@ -89,8 +101,17 @@ private:
     // solve then runs with them.
     void ApplyChangedSettings();
     void RunSolution();
-    // Runs a solver step with the board closed and the window kept alive by the search.
-    solver::DriverReport Searching(const std::function<solver::DriverReport()>& step);
+    // A step of the solution run on the search thread, on a copy of the state; `then` runs on
+    // the window's thread once its findings are the state's.
+    using SessionStep = std::function<solver::DriverReport(
+        solver::SolutionSession&, game::PuzzleWork&, const solver::ElapsedSeconds&)>;
+    void StartStep(SessionStep step, std::function<void(const solver::DriverReport&)> then);
+    void AnswerAfterPause();
+    // The search's reports for Alt+X, posted at most a few times a second.
+    solver::ProgressCallback ReportProgress(
+        const SearchThread::Job& job, const game::PuzzleWork* work);
+    void Hold();
+    void Release();
     void ShowDriverReport(const solver::DriverReport& report);
     solver::ElapsedSeconds SecondsSinceSearchStart() const;
     // The analysis mode's solution tree beside the board: built once the keys are known, shown
@@ -112,7 +133,22 @@ private:
     std::optional<solver::SolutionTree> m_tree;
     rules::PositionNode m_treeStart {};
     QDateTime m_searchStart;
-    QPushButton* Button5;
+    QPushButton* solveButton; // Button5
+    // The pause before the machine's answer.
+    QTimer m_replyTimer;
+    // The board is held closed for a search or the pause.
+    bool m_holding = false;
+    // A solution step's board is closed until it finishes or is given up.
+    bool m_stepPending = false;
+    // A search thread works with the session's solver: the window leaves it alone.
+    bool m_solverInUse = false;
+    // The rest of a solution tree line clicked, played on as the machine answers.
+    std::optional<std::vector<rules::PackedMove>> m_treeLine;
+    // The running search's last report, and the puzzle as its step last had it.
+    solver::SearchProgress m_progress;
+    std::optional<game::PuzzleState> m_progressPuzzle;
+    // Last: its thread, which uses the session's solver, ends before anything else goes.
+    SearchThread m_search;
 };
 
 } // namespace board_ui

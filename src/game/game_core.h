@@ -101,7 +101,7 @@ public:
     // Files.
     // Takes over a file the analyser loaded: a game enters analysis, a start position or a
     // puzzle waits in the editor.
-    void TakeLoadedAnalyserFile(const files::AnalyserFile& read);
+    void TakeLoadedAnalyserFile(const files::AnalyserFile& read, const std::string& path);
     // Checks the shown position: legal, and not ended by mate or stalemate (a resignation or an
     // agreed draw may be exported). Clears the move and result texts as the check does; the game's
     // captured-piece table stays as it was.

@@ -172,10 +172,11 @@ void GameCore::EnterAnalysis()
     state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);
 }
 
-void GameCore::TakeLoadedAnalyserFile(const files::AnalyserFile& read)
+void GameCore::TakeLoadedAnalyserFile(const files::AnalyserFile& read, const std::string& path)
 {
     ModeRunState& state = m_state;
     const files::GameFile& file = read.file;
+    state.game.sourceFile = path;
     files::TakeQuickReadHeader(state.game.gameHeader, file);
     state.game.loadedInfo = file.info;
     state.board.WhiteAtBottom = file.info.whiteAtBottom != 0;

@@ -112,6 +112,8 @@ struct GameState {
     std::string ResultText;
     // What the move list shows, one entry a line.
     MoveLines moveList;
+    // The file the analyser loaded the game or puzzle from; empty when none was loaded.
+    std::string sourceFile;
     // A move was made or a game was loaded in analysis: demo mode and the game save are offered.
     bool MoveWasMade = false;
 };

@@ -214,6 +214,16 @@ bool PuzzleRun::TakeMachineMove(
     return true;
 }
 
+void PuzzleRun::TakeFindings(const ModeRunState& work)
+{
+    // Everything the writer's search steps change.
+    m_state.puzzle = work.puzzle;
+    m_state.game.moveList = work.game.moveList;
+    m_state.game.history = work.game.history;
+    m_state.game.MoveText = work.game.MoveText;
+    m_state.ExitState = work.ExitState;
+}
+
 void PuzzleRun::CloseBoard() { m_state.input.MayMove = false; }
 
 void PuzzleRun::OpenBoard() { m_state.input.MayMove = true; }

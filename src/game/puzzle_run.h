@@ -4,8 +4,8 @@
 // shown again for a re-solve, a run begun afresh from the puzzle as it was set, what the
 // solver finds as it goes (levels, keys, verdicts, the lines of the solution's list), the puzzle
 // closed, and the machine's move taken onto the board. The solver reads the puzzle through
-// State() and changes it only here, step by step, so the information window shows a search
-// in progress where it stands.
+// State() and changes it only here, step by step. A search off the window's thread writes
+// through a writer of its own copy, and the window's writer takes its findings at the end.
 
 #include "game/mode_run_state.h"
 #include "game/state_writer.h"
@@ -74,6 +74,9 @@ public:
     // when it was taken.
     bool TakeMachineMove(
         const rules::PositionNode& after, const std::string& moveText, bool replace);
+    // A search worked on its own copy of the state (`work`): what it found, listed and
+    // played becomes the state's.
+    void TakeFindings(const ModeRunState& work);
     // The board waits for the solver, and takes the user's move again once it has answered.
     void CloseBoard();
     void OpenBoard();
@@ -81,6 +84,25 @@ public:
 private:
     // Appends a move of the solution in the listing layout: `after` is the position it made.
     void ListSolutionMove(const rules::PositionNode& after, std::string_view moveText);
+};
+
+// A search's own copy of the mode run's state with the puzzle writer over it: a search off the
+// window's thread writes here, and the window's writer takes the findings afterwards.
+class PuzzleWork {
+public:
+    explicit PuzzleWork(const ModeRunState& state)
+        : m_state(state)
+    {
+    }
+    PuzzleWork(const PuzzleWork&) = delete;
+    PuzzleWork& operator=(const PuzzleWork&) = delete;
+
+    PuzzleRun& Writer() { return m_writer; }
+    const ModeRunState& State() const { return m_state; }
+
+private:
+    ModeRunState m_state;
+    PuzzleRun m_writer { m_state };
 };
 
 } // namespace game

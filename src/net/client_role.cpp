@@ -103,6 +103,10 @@ Actions ClientRole::Disconnected()
 
 std::string_view ConnectFailureText(int errorCode, int eventNumber)
 {
+    // An address no route leads to is a general error to the socket library, not a connect's.
+    if (errorCode == 10050)
+        return "A hálózat nem ér el ehhez a címhez: ellenőrizd a címet és a gép hálózati "
+               "kapcsolatát";
     if (eventNumber != ConnectEvent)
         return {};
     switch (errorCode) {

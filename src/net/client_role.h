@@ -16,7 +16,7 @@ namespace net {
 constexpr int ConnectEvent = 3;
 
 // What a failed connect means for the user, in one Hungarian line (a refused connection: no
-// server at that address); empty for any other error.
+// server at that address; an unreachable network); empty for any other error.
 std::string_view ConnectFailureText(int errorCode, int eventNumber);
 
 class ClientRole : public Role {

@@ -66,11 +66,23 @@ Length CutMove(std::string_view text)
     return MoveLength;
 }
 
+// The messages both sides send: a move and a chat line.
+Length CutShared(std::string_view text)
+{
+    switch (text[0]) {
+    case 'L':
+        return CutMove(text);
+    case 'M':
+        return ToEnd(text, 1);
+    default:
+        return NotKnown;
+    }
+}
+
 } // namespace
 
-Reader::Cut Reader::CutFromServer(std::string_view text) const
+std::size_t Reader::CutFromServer(std::string_view text) const
 {
-    Cut cut;
     const std::size_t n = text.size();
     Length length = NotKnown;
     switch (text[0]) {
@@ -97,12 +109,6 @@ Reader::Cut Reader::CutFromServer(std::string_view text) const
         else if (Shaped(text, NoColour, 1, TransferRecordLength))
             length = Need(text, TransferRecordLength);
         break;
-    case 'L':
-        length = CutMove(text);
-        break;
-    case 'M':
-        length = ToEnd(text, 1);
-        break;
     case 'Z':
         if (n < 2)
             length = Wait;
@@ -119,13 +125,11 @@ Reader::Cut Reader::CutFromServer(std::string_view text) const
     default:
         break;
     }
-    cut.length = length;
-    return cut;
+    return length;
 }
 
-Reader::Cut Reader::CutFromClient(std::string_view text) const
+std::size_t Reader::CutFromClient(std::string_view text) const
 {
-    Cut cut;
     const std::string marker(ProtocolMarker);
     const std::size_t head = 1 + marker.size();
     Length length = NotKnown;
@@ -142,12 +146,6 @@ Reader::Cut Reader::CutFromClient(std::string_view text) const
         else if (length == head && text.size() > head && text[head] == 'E')
             length = Literal(text, "G" + marker + "Ende");
         break;
-    case 'L':
-        length = CutMove(text);
-        break;
-    case 'M':
-        length = ToEnd(text, 1);
-        break;
     case 'Z':
         if (text.size() < 2)
             length = Wait;
@@ -157,13 +155,15 @@ Reader::Cut Reader::CutFromClient(std::string_view text) const
     default:
         break;
     }
-    cut.length = length;
-    return cut;
+    return length;
 }
 
 Reader::Cut Reader::CutFront(std::string_view text) const
 {
-    Cut cut = m_sender == Sender::Server ? CutFromServer(text) : CutFromClient(text);
+    Cut cut;
+    cut.length = CutShared(text);
+    if (cut.length == NotKnown)
+        cut.length = m_sender == Sender::Server ? CutFromServer(text) : CutFromClient(text);
     if (cut.length == NotKnown) {
         cut.length = text.size();
         cut.unknown = true;

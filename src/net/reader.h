@@ -67,8 +67,9 @@ private:
         bool ambiguous = false;
     };
     Cut CutFront(std::string_view text) const;
-    Cut CutFromServer(std::string_view text) const;
-    Cut CutFromClient(std::string_view text) const;
+    // The length of the message of one side's own kinds at the front of `text`.
+    std::size_t CutFromServer(std::string_view text) const;
+    std::size_t CutFromClient(std::string_view text) const;
 
     Sender m_sender;
     bool m_expectTransferEnd = false;

@@ -30,6 +30,9 @@ QFont MakeQFont(const CanvasFont& font)
         || family.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
         family = QStringLiteral("Liberation Mono");
     QFont f(family);
+    // Without the font a fixed-pitch one stands in: the move list counts its columns.
+    if (family == QLatin1String("Liberation Mono"))
+        f.setStyleHint(QFont::TypeWriter);
     f.setPixelSize(static_cast<int>(std::lround(font.size * 96.0 / 72.0)));
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::NoAntialias);

@@ -1,12 +1,7 @@
 #include "platform/clock.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -30,14 +25,5 @@ QString ShortDateText(const QDate& date)
 qint64 SecondsBetween(const QDateTime& a, const QDateTime& b) { return a.secsTo(b); }
 
 qint64 MillisecondsBetween(const QDateTime& a, const QDateTime& b) { return a.msecsTo(b); }
-
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void ProcessMessagesFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 } // namespace platform

@@ -22,9 +22,4 @@ QString ShortDateText(const QDate& date);
 qint64 SecondsBetween(const QDateTime& a, const QDateTime& b);
 qint64 MillisecondsBetween(const QDateTime& a, const QDateTime& b);
 
-// Lets the window handle its pending events (the nested loops of long operations).
-void ProcessMessages();
-// Handles the window's events as they come for up to `milliseconds`.
-void ProcessMessagesFor(int milliseconds);
-
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/memo.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -29,7 +30,7 @@ QString Memo::Line(int index) const
 void Memo::Add(const QString& line)
 {
     m_lines.append(line);
-    appendPlainText(line);
+    appendPlainText(Shown(line));
     ShowLast();
 }
 
@@ -63,7 +64,7 @@ void Memo::Clear()
 
 void Memo::Refresh()
 {
-    setPlainText(m_lines.join(QLatin1Char('\n')));
+    setPlainText(Shown(m_lines.join(QLatin1Char('\n'))));
     ShowLast();
 }
 
@@ -82,11 +83,19 @@ void Memo::ShowLast()
 
 void Memo::FitColumns(int columns)
 {
+    if (m_fitColumns == 0)
+        m_fullFont = font();
+    m_fitColumns = columns;
+    Fit();
+}
+
+void Memo::Fit()
+{
     const int room = width() - 2 * frameWidth()
         - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
         - 2 * static_cast<int>(std::ceil(document()->documentMargin())) - cursorWidth();
-    const QString line(columns, QLatin1Char('0'));
-    QFont f = font();
+    const QString line(m_fitColumns, QLatin1Char('0'));
+    QFont f = m_fullFont;
     while (QFontMetrics(f).horizontalAdvance(line) > room) {
         if (f.pixelSize() > 6)
             f.setPixelSize(f.pixelSize() - 1);
@@ -96,6 +105,51 @@ void Memo::FitColumns(int columns)
             break;
     }
     setFont(f);
+}
+
+void Memo::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // Another style brings other frames and scroll bars.
+    if (event->type() == QEvent::StyleChange && m_fitColumns > 0)
+        Fit();
+}
+
+void Memo::KeepMovesWhole()
+{
+    m_movesWhole = true;
+    Refresh();
+}
+
+namespace {
+
+// Qt may break a line after a hyphen; these take the same one column each.
+constexpr QChar NonBreakingHyphen(0x2011);
+constexpr QChar NoBreakSpace(0x00A0);
+
+} // namespace
+
+QString Memo::Shown(const QString& line) const
+{
+    if (!m_movesWhole)
+        return line;
+    QString shown = line;
+    shown.replace(QLatin1Char('-'), NonBreakingHyphen);
+    shown.replace(QLatin1String(". "), QString(QLatin1Char('.')) + NoBreakSpace);
+    return shown;
+}
+
+QMimeData* Memo::createMimeDataFromSelection() const
+{
+    QMimeData* copied = QPlainTextEdit::createMimeDataFromSelection();
+    // A copied move reads as it was written.
+    if (copied && m_movesWhole) {
+        QString text = copied->text();
+        text.replace(NonBreakingHyphen, QLatin1Char('-'));
+        text.replace(NoBreakSpace, QLatin1Char(' '));
+        copied->setText(text);
+    }
+    return copied;
 }
 
 } // namespace platform

@@ -78,7 +78,7 @@ void SetUpMode(ModeRunContext& ctx)
     case GameMode::Client:
         w.network().SetClientPort(ctx.port);
         w.network().SetServerAddress(
-            Setting(ctx.settings, "Ip_cím", w.network().ServerAddressText()));
+            Setting(ctx.settings, "Ip_cím", QString::fromLatin1(board_ui::DefaultServerAddress)));
         w.network().SetOwnName(Setting(ctx.settings, "KliensNév", QStringLiteral("Kliens")));
         break;
     case GameMode::None:

@@ -208,34 +208,25 @@ bool SearchReply(MateSolver& solver, int level, const rules::PositionNode& curre
     return false;
 }
 
-// The answer in analysis: every key of the level listed, the last one played. `searchSeconds`
-// is set when the search ran to its end.
-DriverReport AnswerReplyAnalysis(MateSolver& solver, int level, const rules::PositionNode& current,
-    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed,
-    std::optional<std::int64_t>& searchSeconds)
+// The answer in analysis, after the search found a key: every key of the level listed, the
+// last one played. True when the search ran to its end (its time is the answer's).
+bool AnswerAnalysis(MateSolver& solver, int level, game::PuzzleRun& puzzle, DriverReport& report)
 {
-    DriverReport report;
-    if (!SearchReply(solver, level, current, StopAnalysis, report))
-        return report;
     puzzle.DropProvisionalMate();
     PlayKey(solver, level, solver.KeyAt(level), report);
     puzzle.ListKey(solver.KeyAt(level), report.current, report.moveText, false);
     if (!ListEveryKey(solver, level, puzzle, "KORAI MATT_ordovizsg", report))
-        return report;
+        return false;
     if (level == 1)
         report.status = Normal(PuzzleEnd);
-    searchSeconds = elapsed();
-    return report;
+    return true;
 }
 
-// The answer outside analysis: the first key found, or one that mates at once.
-DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::PositionNode& current,
-    game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed,
-    std::optional<std::int64_t>& searchSeconds)
+// The answer outside analysis, after the search found a key: that first key, or one that
+// mates at once. True when the first key is played after the search ran to its end (its time
+// is the answer's); a mate closes the puzzle instead.
+bool AnswerOpti(MateSolver& solver, int level, game::PuzzleRun& puzzle, DriverReport& report)
 {
-    DriverReport report;
-    if (!SearchReply(solver, level, current, StopOpti, report))
-        return report;
     const rules::PackedMove first = solver.KeyAt(level);
     // The key list keeps the first key found, whichever key is played.
     auto finishWithMate = [&](rules::PackedMove key) {
@@ -244,7 +235,7 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
         report.current.result = rules::ResultCode::ProblemClosed;
         report.closed = true;
         report.status = Normal(PuzzleEnd);
-        return report;
+        return false;
     };
     // A key that mates at once is preferred to the first key found.
     if (IsMated(solver.Level(level).defender))
@@ -256,13 +247,12 @@ DriverReport AnswerReplyOpti(MateSolver& solver, int level, const rules::Positio
     }
     if (solver.Stopped()) {
         report.stopped = true;
-        return report;
+        return false;
     }
     PlayKey(solver, level, first, report);
     puzzle.ListKey(first, report.current, report.moveText, false);
     report.status = SideLabel(report.current);
-    searchSeconds = elapsed();
-    return report;
+    return true;
 }
 
 } // namespace
@@ -271,10 +261,13 @@ DriverReport AnswerReply(MateSolver& solver, const rules::PositionNode& current,
     game::PuzzleRun& puzzle, const ElapsedSeconds& elapsed)
 {
     const int level = puzzle.State().puzzle.ProblemLevel;
+    const bool analysis = puzzle.State().puzzle.analysisRun;
+    DriverReport report;
     std::optional<std::int64_t> searchSeconds;
-    DriverReport report = puzzle.State().puzzle.analysisRun
-        ? AnswerReplyAnalysis(solver, level, current, puzzle, elapsed, searchSeconds)
-        : AnswerReplyOpti(solver, level, current, puzzle, elapsed, searchSeconds);
+    if (SearchReply(solver, level, current, analysis ? StopAnalysis : StopOpti, report)
+        && (analysis ? AnswerAnalysis(solver, level, puzzle, report)
+                     : AnswerOpti(solver, level, puzzle, report)))
+        searchSeconds = elapsed();
     puzzle.LevelDone(searchSeconds);
     return report;
 }

@@ -8,24 +8,27 @@ void SolutionSession::Begin()
     m_run.Begin(m_puzzle);
 }
 
-DriverReport SolutionSession::Solve(const ElapsedSeconds& elapsed)
-{
-    const DriverReport report = m_run.Solve(m_puzzle, elapsed);
-    m_puzzle.OpenBoard();
-    return report;
-}
-
 void SolutionSession::ListDefence()
 {
     m_puzzle.CloseBoard();
     m_puzzle.ListDefence();
 }
 
-DriverReport SolutionSession::AnswerDefence(const ElapsedSeconds& elapsed)
+DriverReport SolutionSession::Solve(game::PuzzleWork& work, const ElapsedSeconds& elapsed)
 {
-    const DriverReport report = m_run.AnswerDefence(m_puzzle, elapsed);
+    return m_run.Solve(work.Writer(), elapsed);
+}
+
+DriverReport SolutionSession::AnswerDefence(game::PuzzleWork& work, const ElapsedSeconds& elapsed)
+{
+    return m_run.AnswerDefence(work.Writer(), elapsed);
+}
+
+void SolutionSession::Finish(const game::PuzzleWork& work, const DriverReport& report)
+{
+    if (!report.stopped)
+        m_puzzle.TakeFindings(work.State());
     m_puzzle.OpenBoard();
-    return report;
 }
 
 } // namespace solver

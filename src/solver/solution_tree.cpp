@@ -198,9 +198,10 @@ private:
     SolutionTree& m_tree;
 };
 
-std::string LineText(const TreeMove& m)
+std::string LineText(const TreeMove& m, const TreeWords& words)
 {
-    return std::to_string(m.number) + "." + SolutionMoveText(m) + (m.shortMate ? " short" : "");
+    return std::to_string(m.number) + "." + SolutionMoveText(m)
+        + (m.shortMate ? std::string(" ") + words.shortMate : "");
 }
 
 void WriteAttacker(
@@ -295,7 +296,7 @@ std::string AttackerLineText(const TreeMove& m, const char* mark, const TreeWord
         line += std::string(" ") + words.threat;
         if (AllMateAtOnce(m.threat)) {
             for (const TreeMove& t : m.threat)
-                line += " " + LineText(t);
+                line += " " + LineText(t, words);
         }
     }
     return line;
@@ -306,7 +307,7 @@ std::string DefenceLineText(const TreeDefence& d, int number, const TreeWords& w
     std::string line = std::to_string(number) + "..." + d.text;
     if (AllMateAtOnce(d.replies)) {
         for (const TreeMove& r : d.replies)
-            line += " " + LineText(r);
+            line += " " + LineText(r, words);
     }
     if (d.dual)
         line += std::string(" ") + words.dual;

@@ -25,7 +25,9 @@ void AddTechnicalLines(std::vector<std::string>& lines, const MateSolver& solver
     lines.push_back(std::string("Technikai adatok ") + (problem.analysisRun ? "(ANAL)" : "(OPTI)"));
     lines.push_back("MaxN: " + std::to_string(problem.ProblemMoveCount));
     lines.push_back("Ordo: " + std::to_string(problem.ProblemLevel));
-    lines.push_back("N(poz)    : " + std::to_string(solver.PositionCounter()));
+    const std::uint64_t positions
+        = facts.searching ? facts.progress.positions : solver.PositionCounter();
+    lines.push_back("N(poz)    : " + std::to_string(positions));
     lines.push_back("Mem_alloc : " + std::to_string(facts.allocatedBytes));
     if (facts.searching)
         lines.push_back("Eltelt sec: " + std::to_string(facts.secondsSinceSearchStart)
@@ -109,7 +111,7 @@ InfoText SolverInfo(const MateSolver& solver, const ProblemState& problem, const
     lines.push_back(facts.fileName);
     lines.emplace_back();
     if (facts.searching) {
-        const SearchProgress progress = solver.Snapshot();
+        const SearchProgress& progress = facts.progress;
         for (int n = std::min(problem.ProblemMoveCount, MaxLevels); n >= 1; --n)
             lines.push_back(LevelLine(n, progress.levels[static_cast<std::size_t>(n)]));
     } else if (problem.KeyMoveList.count == 0) {

@@ -21,6 +21,8 @@ inline constexpr std::string_view InfoCaptionWaiting = "VÁRAKOZOM a válaszlép
 // What the window knows besides the solver and its problem state.
 struct InfoFacts {
     bool searching = false; // a search runs (else the user's defence is awaited)
+    // The running search's last report: the solver itself belongs to the search meanwhile.
+    SearchProgress progress {};
     std::string fileName; // from the window caption
     rules::PositionNode current {}; // the position on the board
     std::string moveText; // MoveText: the machine's last move in OPTI
@@ -37,7 +39,8 @@ struct InfoText {
 // file).
 std::string CaptionFileName(std::string_view caption);
 
-// The window's caption and lines for the moment described.
+// The window's caption and lines for the moment described. While a search runs the solver
+// is not read: its levels and counts come from facts.progress.
 InfoText SolverInfo(const MateSolver& solver, const ProblemState& problem, const InfoFacts& facts);
 
 } // namespace solver

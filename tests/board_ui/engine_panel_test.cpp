@@ -328,8 +328,12 @@ TEST_F(GameGraphTest, GradesEveryMoveMarksTheListAndShowsAClickedPosition)
     // The blunders are marked in the list, its text untouched.
     const auto marks = list()->extraSelections();
     ASSERT_EQ(marks.size(), 2);
-    EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("Hg1-f3 "));
-    EXPECT_EQ(marks[1].cursor.selectedText(), QStringLiteral("Hb8-c6 "));
+    // The list lays a move's hyphen out as a non-breaking one.
+    const auto marked = [&](int i) {
+        return marks[i].cursor.selectedText().replace(QChar(0x2011), QLatin1Char('-'));
+    };
+    EXPECT_EQ(marked(0), QStringLiteral("Hg1-f3 "));
+    EXPECT_EQ(marked(1), QStringLiteral("Hb8-c6 "));
     EXPECT_EQ(Lines()[1], QStringLiteral("  2. Hg1-f3  Hb8-c6 "));
     // A click on the marked move shows the position after it.
     const QRect at = list()->cursorRect(marks[0].cursor);
@@ -353,7 +357,9 @@ TEST_F(GameGraphTest, MarksComeAsTheGradesArriveAndAnyMoveShowsItsPosition)
     graph().Start();
     ASSERT_TRUE(WaitFor([&] { return list()->extraSelections().size() == 1; }));
     EXPECT_TRUE(graph().Running());
-    EXPECT_EQ(list()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Hg1-f3 "));
+    EXPECT_EQ(
+        list()->extraSelections()[0].cursor.selectedText().replace(QChar(0x2011), QLatin1Char('-')),
+        QStringLiteral("Hg1-f3 "));
     // Unmarked moves show their position too: e7-e5, the second move of the game.
     const auto clickAt = [&](int line, int column) {
         QTextCursor cursor(list()->document()->findBlockByNumber(line));

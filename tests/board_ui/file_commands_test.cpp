@@ -1,6 +1,8 @@
 #include "analyser_board.h"
 #include "board_ui/dialogs.h"
+#include "board_ui/solver_info.h"
 #include "files/game_file_reader.h"
+#include "files/game_file_writer.h"
 #include "files/safe_write.h"
 #include "net/messages.h"
 #include "net/reader.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -253,6 +256,26 @@ TEST_F(FileCommands, StartPositionFileLoadsIntoTheEditor)
     EXPECT_EQ(app->state().game.history->Size(), 1u);
     EXPECT_EQ(PieceOn("e2"), 5);
     EXPECT_TRUE(main().windowTitle().endsWith(QStringLiteral("poz.Lanx")));
+}
+
+// The solver's information window names the loaded puzzle's file, whatever the caption says.
+TEST_F(FileCommands, TheSolverInfoNamesTheLoadedPuzzleFile)
+{
+    const auto bytes = files::BuildPuzzleFile(
+        *rules::NodeFromFen("k7/8/2K5/8/8/8/8/3R4 w - - 0 1").node, 2, "két kulcs");
+    ASSERT_TRUE(bytes);
+    dir.Write("kulcsok.rejt", *bytes);
+    answer = "kulcsok.rejt";
+    main().OnLoadClicked();
+    Child<QPushButton>(main(), "Button7")->click(); // "Tovább"
+    ASSERT_GT(app->state().puzzle.ProblemMoveCount, 0);
+    main().MarkCaptionEdited();
+    Child<QPushButton>(main(), "Button5")->click(); // "Megoldás"
+    ASSERT_TRUE(testsupport::WaitFor([this] { return !main().solverPanel().Busy(); }));
+    ASSERT_TRUE(main().RunKeyCommand(Qt::Key_X, Qt::AltModifier));
+    board_ui::TForm8& info = *main().services().solverInfo;
+    EXPECT_EQ(info.Memo1->Lines().value(0), QStringLiteral("kulcsok.rejt"));
+    info.hide();
 }
 
 // The server's save: a network mode run with the save notice caught.

@@ -378,28 +378,6 @@ TEST_F(AnalyserBoard, CtrlCCountsTheHalfMoveClockSinceTheLastCaptureOrPawnMove)
         QStringLiteral("r2qkb1r/ppp1p1pp/2n2n2/3p4/6b1/5N2/PPPPBPPP/RNBQ1RK1 b kq - 5 6"));
 }
 
-TEST_F(AnalyserBoard, WaitsHandleEventsUntilDoneOrTheDeadlineAndCloseTheBoardMeanwhile)
-{
-    Analyse(Start);
-    bool handled = false;
-    bool openDuringWait = true;
-    QTimer::singleShot(10, &main(), [&] {
-        handled = true;
-        openDuringWait = main().InputOpen();
-        Drag("e2", "e4"); // a move arriving during the wait is not taken
-    });
-    main().PumpUntil([] { return false; }, std::chrono::milliseconds(60));
-    EXPECT_TRUE(handled);
-    EXPECT_FALSE(openDuringWait);
-    EXPECT_TRUE(main().InputOpen());
-    EXPECT_EQ(PieceOn("e2"), 5);
-
-    bool flag = false;
-    QTimer::singleShot(5, &main(), [&flag] { flag = true; });
-    EXPECT_TRUE(main().PumpUntil([&flag] { return flag; }, std::chrono::seconds(10)));
-    EXPECT_FALSE(main().PumpUntil([] { return false; }, std::chrono::milliseconds(20)));
-}
-
 TEST_F(AnalyserBoard, CapturedTablesListTheLocalPlayersCapturesOnTheLeft)
 {
     testsupport::ArrangedState(*app).GameMode = resources::GameMode::Server;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -279,6 +280,27 @@ TEST_F(NetworkPlay, ChatGoesBothWaysAndAGonePartnerIsNoticed)
     Child<QLineEdit>(server.main(), "Uzenet")->setText(QStringLiteral("hol vagy?"));
     server.main().network().OnChatEntered();
     EXPECT_TRUE(server.Logged(QStringLiteral("--> hol vagy? (partner nem elérhető)")));
+}
+
+TEST_F(NetworkPlay, AltLettersAreNeverTypedIntoTheNicknameField)
+{
+    for (Program* program : { &server, &client }) {
+        auto* name = Child<QLineEdit>(program->main(), "Edit1");
+        name->setText(QStringLiteral("Zori"));
+        name->setCursorPosition(4);
+        // Commands of other modes, one of none and a key without text.
+        for (const auto& [key, text] :
+            std::initializer_list<std::pair<int, const char*>> { { Qt::Key_E, "e" },
+                { Qt::Key_G, "g" }, { Qt::Key_Q, "q" }, { Qt::Key_A, "a" }, { Qt::Key_Up, "" } }) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, QString::fromLatin1(text));
+            QCoreApplication::sendEvent(name, &press);
+        }
+        EXPECT_EQ(name->text(), QStringLiteral("Zori"));
+        // Without Alt the letters are the user's.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+        QCoreApplication::sendEvent(name, &typed);
+        EXPECT_EQ(name->text(), QStringLiteral("Zorie"));
+    }
 }
 
 TEST_F(NetworkPlay, AContinuedGameIsTransferredAndAResignationReachesThePartner)

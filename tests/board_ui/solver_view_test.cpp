@@ -6,10 +6,17 @@
 #include "game/game_core.h"
 #include "game/game_operations.h"
 #include "solver/solve_mate.h"
+#include "wait_for.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -43,7 +50,22 @@ protected:
         return lines;
     }
 
-    void PressSolve() { Child<QPushButton>(main(), "Button5")->click(); }
+    // The searches run off the window's thread: their results arrive as events.
+    bool Idle()
+    {
+        return testsupport::WaitFor([this] { return !main().solverPanel().Busy(); });
+    }
+    void PressSolve()
+    {
+        Child<QPushButton>(main(), "Button5")->click();
+        ASSERT_TRUE(Idle());
+    }
+    // A defence on the board, and the machine's answer.
+    void Defend(const char* from, const char* to)
+    {
+        Drag(from, to);
+        ASSERT_TRUE(Idle());
+    }
     bool AltKey(int key) { return main().RunKeyCommand(key, Qt::AltModifier); }
 
     QString Status() { return Child<QLabel>(main(), "Label3")->text(); }
@@ -67,7 +89,7 @@ TEST_F(SolverWindow, OptiPlaysTheKeyAnswersTheDefenceAndClosesThePuzzle)
     EXPECT_EQ(State().input.SolutionRunning, 1);
     EXPECT_FALSE(Child<QPushButton>(main(), "Button11")->isEnabled());
 
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     EXPECT_EQ(Shown(), (Text { "     MEGOLDÁS", "  1. Kc6-c7  Ka8-a7 ", "  2. Bd1-a1+", " MATT" }));
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
     EXPECT_FALSE(StatusBold());
@@ -96,7 +118,7 @@ TEST_F(SolverWindow, AnalysisListsEveryKeyAndAltUpDownChooseAmongThem)
     EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6 " }));
     EXPECT_EQ(PieceOn("b6"), rules::King);
 
-    Drag("a8", "b8");
+    Defend("a8", "b8");
     EXPECT_EQ(Shown(),
         (Text {
             "    =MEGOLDÁS=", "  1. Kc6-c7 ", "= 1. Kc6-b6  Ka8-b8 ", "= 2. Bd1-d8+", " MATT" }));
@@ -129,6 +151,7 @@ TEST_F(SolverWindow, AnalysisShowsTheChosenKeysTreeAndAClickPlaysItsDefence)
     Q_EMIT tree.itemClicked(key, 0);
     EXPECT_EQ(Shown(), (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 " }));
     Q_EMIT tree.itemClicked(key->child(0), 0);
+    ASSERT_TRUE(Idle());
     EXPECT_EQ(Shown(),
         (Text { "    =MEGOLDÁS=", "= 1. Kc6-c7 ", "  1. Kc6-b6 ", "             Ka8-a7 ",
             "= 2. Bd1-a1+", " MATT" }));
@@ -159,9 +182,48 @@ TEST_F(SolverWindow, AClickOnADeepLinePlaysItToTheMate)
     Q_EMIT tree.itemClicked(threat[0], 0);
     EXPECT_EQ(PieceOn("a8"), -rules::King);
     Q_EMIT tree.itemClicked(found[0], 0);
+    ASSERT_TRUE(Idle());
     EXPECT_EQ(PieceOn("a6"), -rules::King);
     EXPECT_EQ(PieceOn("a8"), rules::Rook);
     EXPECT_EQ(Status(), QStringLiteral("FELADVÁNY VÉGE"));
+    window->hide();
+}
+
+// The tree window speaks Hungarian, shows every line whole (sideways scrolling) and stays on
+// the screen even when the main window leaves no room beside it.
+TEST_F(SolverWindow, TheTreeWindowIsHungarianWholeAndOnTheScreen)
+{
+    const QRect room = main().screen()->availableGeometry();
+    main().move(room.right() + 1 - main().frameGeometry().width(), room.top());
+    // A mate in 3 whose king move is mated at once: a short mate.
+    Puzzle("1k6/7R/2K5/8/8/8/8/8 w - - 0 1", 3, true);
+    PressSolve();
+    auto* window
+        = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(room.contains(window->frameGeometry()));
+    QTreeWidget& tree = *window->TreeView1;
+    tree.expandAll();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+        texts << item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            collect(item->child(i));
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        collect(tree.topLevelItem(i));
+    // The chosen key is the last of the rook's; its 1...Kb8-c8 is mated at once.
+    EXPECT_TRUE(texts.contains(QStringLiteral("1...Kb8-c8 2.Bh1-h8 # rövid")))
+        << texts.join(QStringLiteral(" | ")).toStdString();
+    int widest = 0;
+    for (const QString& text : texts) {
+        for (const char* english : { "short", "threat", "zugzwang", "dual", "but" })
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
+        widest = std::max(widest, tree.fontMetrics().horizontalAdvance(text));
+    }
+    EXPECT_EQ(tree.textElideMode(), Qt::ElideNone);
+    EXPECT_GE(tree.header()->sectionSize(0), widest);
     window->hide();
 }
 
@@ -309,7 +371,7 @@ TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
         listed = Shown();
         Drag("d1", "d8"); // not taken while the machine thinks
     });
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     ASSERT_TRUE(handled);
     EXPECT_TRUE(exitShown);
     EXPECT_FALSE(boardOpen);
@@ -323,11 +385,48 @@ TEST_F(SolverWindow, DuringThePauseBeforeTheAnswerTheBoardIsClosedAndExitShown)
 TEST_F(SolverWindow, TheMateWatchFindsTheFirstMoveOfTheShortestMate)
 {
     Analyse(TwoKeys);
-    const auto first = main().solverPanel().WatchMateInN(*rules::NodeFromFen(TwoKeys).node, 3);
+    // Each answer arrives later, as an event, with the board closed until then.
+    auto watch = [this](const char* fen) {
+        std::optional<std::optional<rules::PackedMove>> answer;
+        main().solverPanel().WatchMateInN(*rules::NodeFromFen(fen).node, 3,
+            [&answer](std::optional<rules::PackedMove> first) { answer = first; });
+        EXPECT_FALSE(answer);
+        EXPECT_FALSE(main().InputOpen());
+        EXPECT_TRUE(testsupport::WaitFor([&answer] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    };
+    const auto first = watch(TwoKeys);
     ASSERT_TRUE(first);
     EXPECT_EQ(solver::FromToText(*first), "c6c7");
-    EXPECT_FALSE(main().solverPanel().WatchMateInN(*rules::NodeFromFen(BareKings).node, 3));
+    EXPECT_FALSE(watch(BareKings));
     EXPECT_TRUE(main().InputOpen());
+}
+
+// A search far too deep to end soon: the window stays live, Alt+X shows the search under way
+// and leaving the mode ends it at once, with the board open again.
+TEST_F(SolverWindow, ADeepSearchLeavesTheWindowLiveAndLeavingTheModeEndsIt)
+{
+    Puzzle("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 7, false);
+    Child<QPushButton>(main(), "Button5")->click();
+    ASSERT_TRUE(main().solverPanel().Busy());
+    bool handled = false;
+    QTimer::singleShot(30, &main(), [&] {
+        handled = true;
+        AltKey(Qt::Key_X);
+    });
+    ASSERT_TRUE(testsupport::WaitFor([&handled] { return handled; }));
+    EXPECT_TRUE(main().solverPanel().Busy());
+    EXPECT_FALSE(main().InputOpen());
+    EXPECT_TRUE(ExitShown());
+    EXPECT_EQ(InfoWindow().windowTitle(), QStringLiteral("GONDOLKOZOM a kulcslépésen - (Alt+X)"));
+    EXPECT_TRUE(InfoWindow().Memo1->Lines().value(2).startsWith(QStringLiteral("VL[7]  L=")));
+
+    main().done(0);
+    EXPECT_FALSE(main().solverPanel().Busy());
+    EXPECT_TRUE(main().InputOpen());
+    EXPECT_EQ(State().input.MayMove, 1);
+    EXPECT_FALSE(ExitShown());
+    EXPECT_TRUE(stops.empty());
 }
 
 TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
@@ -337,7 +436,7 @@ TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
     // The rook gone, the defence can no longer be mated at once.
     auto& current = testsupport::ArrangedState(*app).game.history->Current();
     current.board[rules::BoardIndex(3, 0)] = 0;
-    Drag("a8", "a7");
+    Defend("a8", "a7");
     EXPECT_EQ(stops, std::vector<std::string> { "Ordo_vizsgOPTI-HALT" });
 }
 

@@ -406,6 +406,12 @@ TEST(SocketErrors, AreLoggedAndTheSocketClosed)
     const std::size_t lines = m.clientLog.size();
     m.Client(m.client.Error(10054, 4));
     EXPECT_EQ(m.clientLog.size(), lines + 1);
+    // No route to the address: the socket library calls it a general error.
+    m.Client(m.client.Error(10050, 0));
+    ASSERT_GE(m.clientLog.size(), 2u);
+    EXPECT_EQ(m.clientLog[m.clientLog.size() - 2], "Error 10050  EEvent: 0");
+    EXPECT_EQ(m.clientLog.back(),
+        "A hálózat nem ér el ehhez a címhez: ellenőrizd a címet és a gép hálózati kapcsolatát");
 }
 
 class Game : public testing::TestWithParam<Match::Delivery> { };

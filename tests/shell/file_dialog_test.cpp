@@ -13,12 +13,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -143,11 +146,93 @@ TEST_F(FileDialogTest, TheListShowsSizesKindsAndDatesInHungarian)
 
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
     ASSERT_EQ(columns.size(), 3);
-    EXPECT_EQ(columns[0], hungarian.formattedDataSize(792));
-    EXPECT_FALSE(columns[0].contains(QStringLiteral("bytes")));
-    EXPECT_NE(columns[1], QStringLiteral("unknown"));
+    EXPECT_EQ(columns[0], QStringLiteral("792 bájt"));
+    EXPECT_EQ(columns[1], QStringLiteral("Zori_Lanx játszma"));
     EXPECT_EQ(folderKind, QStringLiteral("Mappa"));
     EXPECT_EQ(columns[2], hungarian.toString(QFileInfo(path).lastModified(), QLocale::ShortFormat));
+}
+
+TEST(FileDialogColumns, SizesReadAsHungarianDesktopsWriteThem)
+{
+    const struct {
+        std::int64_t bytes;
+        const char* text;
+    } cases[] = {
+        { 0, "0 bájt" },
+        { 792, "792 bájt" },
+        { 999, "999 bájt" },
+        { 1000, "1,0 kB" },
+        { 10823, "10,8 kB" },
+        { 999949, "999,9 kB" },
+        { 999950, "1,0 MB" },
+        { 3072000, "3,1 MB" },
+        { 4'700'000'000, "4,7 GB" },
+        { -1, "0 bájt" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::FileSizeText(c.bytes), c.text) << c.bytes;
+}
+
+TEST(FileDialogColumns, TheProgramsOwnFilesAreNamedByTheirKind)
+{
+    EXPECT_EQ(shell::FileKindText("game.Lanx"), "Zori_Lanx játszma");
+    EXPECT_EQ(shell::FileKindText("START.LANX"), "Zori_Lanx játszma");
+    EXPECT_EQ(shell::FileKindText("mate.rejt"), "Zori_Lanx rejtvény");
+    EXPECT_EQ(shell::FileKindText("opera.pgn"), "PGN játszma");
+    for (const char* other : { "notes.txt", ".Lanx", "Lanx", "game.Lanx.bak", "" })
+        EXPECT_EQ(shell::FileKindText(other), "") << other;
+}
+
+// In a save dialog as it opens every column is in view, each as wide as its text.
+TEST_F(FileDialogTest, TheColumnsStartInViewAndWideEnough)
+{
+    const QLocale before;
+    shell::UseHungarianLocale();
+    // A desktop's larger font, which Qt's fixed default column widths do not follow.
+    const QFont font = QApplication::font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 1.4);
+    QApplication::setFont(larger);
+    const std::filesystem::path file = folder / "Hosszú nevű játszma a klubból.Lanx";
+    std::ofstream(file, std::ios::binary) << std::string(10823, '\xF4');
+    const QString path = QString::fromStdString(file.string());
+    bool inView = false;
+    QStringList clipped;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        if (files == nullptr || view == nullptr || shown == nullptr) {
+            dialog->reject();
+            return;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QModelIndex date = shown->mapFromSource(files->index(path, 3));
+            if (date.isValid() && !date.data().toString().isEmpty())
+                break;
+        }
+        QCoreApplication::processEvents();
+        QHeaderView* header = view->header();
+        inView = header->sectionViewportPosition(3) + header->sectionSize(3)
+            <= view->viewport()->width();
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = shown->mapFromSource(files->index(path, column)).data().toString();
+            if (view->fontMetrics().horizontalAdvance(text) > header->sectionSize(column))
+                clipped << text;
+        }
+        dialog->reject();
+    });
+    EXPECT_EQ(
+        shell::ShowFileDialog(nullptr, files::AnalyserSaveDialog(folder, 3), true), std::nullopt);
+    QLocale::setDefault(before);
+    QApplication::setFont(font);
+    EXPECT_TRUE(inView);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "game/game_core.h"
 #include "game/move_attempt.h"
 #include "solver/solution_run.h"
+#include "solver/solution_session.h"
 #include "solver/solver_info.h"
 #include "test_squares.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,12 +193,67 @@ TEST(CaptionFileName, IsTheTextAfterTheLastSeparator)
         "Zori_Lanx /elemzo  -  ÚJ POZÍCIÓ SZERKESZTÉSE");
 }
 
+// The session's steps work on a copy of the state, as a search thread does: the state changes
+// only when the window's thread takes the findings, and then as a step on the state itself
+// would have changed it.
+TEST_F(Run, ASessionStepOnACopyChangesTheStateOnlyWhenItsFindingsAreTaken)
+{
+    for (const bool analysis : { false, true }) {
+        SCOPED_TRACE(analysis);
+        Puzzle(TwoKeys, 2, analysis);
+        const DriverReport direct = Solve();
+        const game::ModeRunState solvedHere = state;
+
+        Puzzle(TwoKeys, 2, analysis);
+        SolutionSession session(puzzle, SolverSettings { 12 });
+        session.Begin();
+        EXPECT_EQ(state.input.MayMove, 0);
+        const game::ModeRunState begun = state;
+        const std::unique_ptr<game::PuzzleWork> work = session.WorkCopy();
+        DriverReport report;
+        std::thread([&] {
+            report = session.Solve(*work, [] { return std::int64_t { 7 }; });
+        }).join();
+        EXPECT_EQ(state.game.moveList, begun.game.moveList);
+        EXPECT_EQ(state.game.history->Size(), 1u);
+        EXPECT_EQ(state.input.MayMove, 0);
+
+        session.Finish(*work, report);
+        EXPECT_EQ(state.input.MayMove, 1);
+        EXPECT_EQ(report.moveText, direct.moveText);
+        EXPECT_EQ(state.game.moveList, solvedHere.game.moveList);
+        EXPECT_EQ(state.game.history->Size(), solvedHere.game.history->Size());
+        EXPECT_EQ(PieceOn("c7") + PieceOn("b6"), rules::King);
+        EXPECT_EQ(state.puzzle.KeyMoveList.count, solvedHere.puzzle.KeyMoveList.count);
+        EXPECT_EQ(state.puzzle.ProblemLevel, solvedHere.puzzle.ProblemLevel);
+        EXPECT_EQ(state.ExitState, solvedHere.ExitState);
+    }
+}
+
+// A stopped step leaves the state as it was begun, with the board open again.
+TEST_F(Run, AStoppedSessionStepIsDropped)
+{
+    Puzzle(TwoKeys, 2, false);
+    SolutionSession session(puzzle, SolverSettings { 12, std::chrono::milliseconds(0), 1 });
+    session.Begin();
+    const game::ModeRunState begun = state;
+    const std::unique_ptr<game::PuzzleWork> work = session.WorkCopy();
+    session.Solver().SetProgressCallback([](const SearchProgress&) { return false; });
+    const DriverReport report = session.Solve(*work, [] { return std::int64_t { 0 }; });
+    ASSERT_TRUE(report.stopped);
+    session.Finish(*work, report);
+    EXPECT_EQ(state.game.moveList, begun.game.moveList);
+    EXPECT_EQ(state.puzzle.KeyMoveList.count, 0);
+    EXPECT_EQ(state.input.MayMove, 1);
+}
+
 class Info : public Run {
 protected:
-    InfoText Text(bool searching)
+    InfoText Text(bool searching, const SearchProgress& progress = {})
     {
         InfoFacts facts;
         facts.searching = searching;
+        facts.progress = progress;
         facts.fileName = "a.rejt";
         facts.current = state.game.history->Current();
         facts.moveText = state.game.MoveText;
@@ -263,6 +321,22 @@ TEST_F(Info, SearchingShowsTheLevelListsFromTheTop)
         Join({ "a.rejt", "", "VL[2]  L=  0  ind=  0    SL[2]  L=  0  ind=  0",
                  "VL[1]  L=  0  ind=  0    SL[1]  L=  0  ind=  0" },
             Technical("(OPTI)", 2, "5  (Gondolkozás kezdésétől)")));
+}
+
+// The solver belongs to the search's thread while it runs: the text comes from its last
+// report, not from the solver.
+TEST_F(Info, SearchingShowsTheLastReportNotTheSolver)
+{
+    Puzzle(TwoKeys, 2, false);
+    Solve();
+    ASSERT_NE(run.Solver().PositionCounter(), 77u);
+    SearchProgress progress;
+    progress.positions = 77;
+    progress.levels[2] = { 14, 3, 2, 1 };
+    const InfoText info = Text(true, progress);
+    EXPECT_EQ(info.lines[2], "VL[2]  L= 14  ind=  3    SL[2]  L=  2  ind=  1");
+    EXPECT_EQ(info.lines[3], "VL[1]  L=  0  ind=  0    SL[1]  L=  0  ind=  0");
+    EXPECT_NE(std::find(info.lines.begin(), info.lines.end(), "N(poz)    : 77"), info.lines.end());
 }
 
 } // namespace
