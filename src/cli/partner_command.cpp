@@ -4,7 +4,6 @@
 #include "engine/engine_runner.h"
 #include "engine/engine_settings.h"
 #include "engine/machine_runner.h"
-#include "files/pgn_writer.h"
 #include "game/game_core.h"
 #include "game/network_game.h"
 #include "net/client_role.h"
@@ -289,10 +288,7 @@ bool PartnerSession::GameOver() const
 engine::PlayedLine PartnerSession::GameSoFar() const
 {
     const rules::GameHistory& history = *m_state.game.history;
-    std::vector<rules::PositionNode> way;
-    for (std::size_t i = 0; i <= history.CurrentIndex(); ++i)
-        way.push_back(history.At(i));
-    return { way.front(), files::StoredMoves(way), history.StartHalfMoveClock() };
+    return engine::GameLineTo(history, history.CurrentIndex());
 }
 
 std::optional<int> PartnerSession::PlayMachineMove(rules::PackedMove move)

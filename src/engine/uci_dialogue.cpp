@@ -2,6 +2,7 @@
 
 #include "engine/strength.h"
 #include "engine/uci_move.h"
+#include "files/pgn_writer.h"
 #include "rules/apply_move.h"
 #include "rules/fen.h"
 
@@ -107,6 +108,17 @@ void UciDialogue::TakeBestMove(const EngineLine& parsed, Reply& reply)
     reply.bestMove = LegalMoveOf(m_analysis.Root(), parsed.bestMove);
     if (!reply.bestMove)
         reply.fault = Fault::IllegalMove;
+}
+
+PlayedLine GameLineTo(const rules::GameHistory& history, std::size_t index)
+{
+    std::vector<rules::PositionNode> way;
+    for (std::size_t i = 0; i <= index && i < history.Size(); ++i)
+        way.push_back(history.At(i));
+    PlayedLine line { way.front(), files::StoredMoves(way), history.StartHalfMoveClock() };
+    if (line.moves.size() + 1 != way.size())
+        return { way.back(), {}, 0 };
+    return line;
 }
 
 std::string PlayedLineKey(const PlayedLine& line)

@@ -12,6 +12,7 @@
 #include "engine/analysis.h"
 #include "engine/uci_line.h"
 #include "engine/uci_option.h"
+#include "rules/game_history.h"
 #include "rules/packed_move.h"
 #include "rules/position.h"
 
@@ -36,6 +37,11 @@ struct PlayedLine {
     std::vector<rules::PackedMove> moves;
     long startHalfMoveClock = 0;
 };
+
+// The way a game reached its position at `index` (kept below the history's size): its first
+// position, the moves stored since and the start's clock. When a stored move is not legal
+// (a damaged game), the position alone.
+PlayedLine GameLineTo(const rules::GameHistory& history, std::size_t index);
 
 // The "position" command's words for the line: two lines with the same words are one search.
 std::string PlayedLineKey(const PlayedLine& line);

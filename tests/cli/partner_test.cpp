@@ -340,9 +340,10 @@ TEST(Partner, ResignsAClearlyLostGameAsWhite)
     EXPECT_EQ(server.state.net.clientName, "Gépi Gábor");
     server.Carry(server.role.ColourFlip());
     server.Carry(server.role.StartClick());
+    // The partner ends only once the game has, and the server reads all it sent before.
     for (;;) {
-        ASSERT_TRUE(server.PumpUntil(
-            [&] { return server.OwnTurn() || server.Result() != 0 || partner.Status(); }));
+        ASSERT_TRUE(server.PumpUntil([&] { return server.OwnTurn() || server.Result() != 0; }))
+            << partner.Err();
         if (!server.OwnTurn())
             break;
         server.MoveFirstLegal();
@@ -386,7 +387,9 @@ TEST(Partner, AnEngineFaultStopsTheGameAsItStandsWithOneLine)
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         // No move came; the server's player was told why in the chat.
         EXPECT_EQ(server.state.game.history->Size(), 2u) << script;
-        EXPECT_TRUE(server.Logged("<-- A sakkmotor")) << script;
+        // What the partner sent before it ended is read after its end.
+        EXPECT_TRUE(server.PumpUntil([&] { return server.Logged("<-- A sakkmotor"); }, 5s))
+            << script;
     }
 }
 
@@ -401,9 +404,9 @@ TEST(Partner, StockfishPlaysAWholeGameAtLevelOne)
     server.Carry(server.role.StartClick());
     // The server's player makes the first legal move each time, a weak enough opponent; a game
     // that goes on too long is resigned.
-    while (!partner.Status()) {
-        ASSERT_TRUE(server.PumpUntil(
-            [&] { return server.OwnTurn() || server.Result() != 0 || partner.Status(); }));
+    for (;;) {
+        ASSERT_TRUE(server.PumpUntil([&] { return server.OwnTurn() || server.Result() != 0; }))
+            << partner.Err();
         if (!server.OwnTurn())
             break;
         if (server.state.game.history->Size() > 300)
@@ -477,7 +480,8 @@ TEST(Partner, ConfirmsTheMateThatEndsTheGame)
     ASSERT_TRUE(server.PumpUntil([&] { return partner.Status().has_value(); }));
     EXPECT_EQ(partner.Status(), 0) << partner.Err();
     EXPECT_EQ(server.sent.back().rfind("L", 0), 0u);
-    EXPECT_TRUE(server.Logged("k(score): 4")) << "the partner's confirmation closed the game";
+    EXPECT_TRUE(server.PumpUntil([&] { return server.Logged("k(score): 4"); }, 5s))
+        << "the partner's confirmation closed the game";
 }
 
 TEST(Partner, ARefusedLoginAndNoServerAreOneLineAndStatusOne)

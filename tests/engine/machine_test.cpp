@@ -7,10 +7,13 @@
 #include "engine/uci_move.h"
 #include "engine/uci_option.h"
 #include "rules/apply_move.h"
+#include "rules/game_history.h"
+#include "rules/make_move.h"
 #include "test_squares.h"
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +280,28 @@ TEST(FedPlayer, ACancelledOrReplacedSearchIsNeverPlayedAndTakenBackEvaluationsFo
     EXPECT_TRUE(LostSearch(player, 2).move);
     EXPECT_TRUE(LostSearch(player, 4).move);
     EXPECT_TRUE(LostSearch(player, 6).resigns);
+}
+
+TEST(GameLines, TheWayAGameReachedAPositionOrThePositionAlone)
+{
+    rules::GameHistory history = rules::NewGameHistory();
+    history.SetStartHalfMoveClock(3);
+    for (auto [from, to, kind] :
+        { std::tuple { 0x41, 0x43, 5 }, { 0x46, 0x44, 5 }, { 0x60, 0x52, 4 } }) {
+        rules::MakeMove(history, static_cast<rules::SquareCode>(from),
+            static_cast<rules::SquareCode>(to), kind);
+        history.StepNext();
+    }
+    const PlayedLine all = GameLineTo(history, 3);
+    EXPECT_EQ(PlayedLineKey(all),
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 3 1 moves e2e4 e7e5 "
+        "g1f3");
+    EXPECT_EQ(GameLineTo(history, 1).moves.size(), 1u);
+    // A stored move that does not lead to the next position: the position stands alone.
+    history.At(1).nextFrom = 0x00; // a1, no black piece
+    const PlayedLine alone = GameLineTo(history, 3);
+    EXPECT_TRUE(alone.moves.empty());
+    EXPECT_EQ(rules::FenFromNode(alone.start), rules::FenFromNode(history.At(3)));
 }
 
 TEST(MachinePlayerFaults, SilenceOrAnEndBeforeAndAfterTheStart)
