@@ -21,8 +21,8 @@ constexpr int Interrupted = 130;
 
 // The arguments `solve` takes, for the help and the usage errors alike.
 constexpr std::string_view SolveUsage
-    = "\"<FEN>\" <N> | <file.rejt> | --batch <file|-> [--jobs J]; [--all] [--tree [--tries] "
-      "[--refutations R] [--json]] [--threads T] [--cache-bits B]";
+    = "\"<FEN>\" <N|#N|h#N|s#N|r#N> | <file.rejt> | --batch <file|-> [--jobs J]; [--all] "
+      "[--tree [--tries] [--refutations R] [--json]] [--set] [--threads T] [--cache-bits B]";
 
 int RunSolve(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
