@@ -125,7 +125,7 @@ void TreeSet(benchmark::State& state, const std::string& name, bool tries)
 }
 
 // A set of the other genres: "FEN;h#2", "FEN;s#3", "FEN;r#2" a line, each solved whole (every
-// help-mate solution, every key) on one thread, as lanx-tool solves it.
+// help-mate solution, every key) on one thread with one solver, as a lanx-tool batch solves them.
 void GenreSet(benchmark::State& state, const std::string& name)
 {
     struct GenreProblem {
@@ -148,10 +148,12 @@ void GenreSet(benchmark::State& state, const std::string& name)
         throw std::runtime_error("cannot read " + name);
     std::uint64_t positions = 0;
     std::vector<double> seconds;
+    solver::GenreSolver solver(solver::Genre::Help);
     for (auto _ : state) {
         seconds.clear();
         for (const GenreProblem& problem : problems) {
-            solver::GenreSolver solver(problem.stipulation.genre);
+            solver.SetGenre(problem.stipulation.genre);
+            solver.ResetPositionCounter();
             const auto start = std::chrono::steady_clock::now();
             int length = 0;
             if (problem.stipulation.genre == solver::Genre::Help) {

@@ -472,8 +472,9 @@ int RunBatch(const std::vector<BatchItem>& items, int jobs, const solver::Solver
                         solver.emplace(settings);
                     timed = Solve(*solver, problem, true);
                 } else {
-                    if (!genreSolver || genreSolver->GenreSolved() != problem.genre)
+                    if (!genreSolver)
                         genreSolver.emplace(problem.genre, settings.cacheBits);
+                    genreSolver->SetGenre(problem.genre);
                     timed = SolveGenre(*genreSolver, problem, true, false);
                 }
                 BatchLine(*item.problem, timed, line);

@@ -52,6 +52,7 @@ struct GenreSolver::Entry {
     std::uint32_t helpless = 0;
     std::uint8_t proven = 0;
     std::uint8_t refuted = 0;
+    std::uint8_t generation = 0; // the problem that wrote it
 };
 
 namespace {
@@ -72,7 +73,15 @@ GenreSolver::~GenreSolver() = default;
 
 void GenreSolver::FreeCache::operator()(Entry* cache) const { std::free(cache); }
 
-void GenreSolver::ClearCache() { m_cache.reset(); }
+void GenreSolver::ClearCache()
+{
+    // A new generation forgets the old entries without touching them; a wrap-around sweeps.
+    if (++m_generation == 0) {
+        m_generation = 1;
+        if (m_cache)
+            std::fill(m_cache.get(), m_cache.get() + m_cacheMask + 1, Entry {});
+    }
+}
 
 void GenreSolver::Begin()
 {
@@ -115,7 +124,7 @@ GenreSolver::Entry* GenreSolver::Slot(const SearchBoard& b)
 bool GenreSolver::Probe(const SearchBoard& b, Entry*& slot)
 {
     slot = Slot(b);
-    return slot->key == b.key && slot->lock == b.lock;
+    return slot->key == b.key && slot->lock == b.lock && slot->generation == m_generation;
 }
 
 void GenreSolver::Store(const SearchBoard& b, int k, bool proven)
@@ -124,7 +133,7 @@ void GenreSolver::Store(const SearchBoard& b, int k, bool proven)
         return; // what a stopped search found is never kept
     Entry* slot = nullptr;
     if (!Probe(b, slot))
-        *slot = Entry { b.key, b.lock, 0, 0, 0 };
+        *slot = Entry { b.key, b.lock, 0, 0, 0, m_generation };
     const auto depth = static_cast<std::uint8_t>(k);
     if (m_genre == Genre::Help)
         slot->helpless |= std::uint32_t { 1 } << k;

@@ -43,13 +43,20 @@ using HelpLine = std::vector<Move>;
 
 class GenreSolver {
 public:
-    // 2^cacheBits entries of 24 bytes, taken at the start of a problem.
+    // 2^cacheBits entries of 24 bytes, taken from the system as untouched zero pages at the
+    // first search and kept.
     explicit GenreSolver(Genre genre, int cacheBits = 20);
     ~GenreSolver();
     GenreSolver(const GenreSolver&) = delete;
     GenreSolver& operator=(const GenreSolver&) = delete;
 
     Genre GenreSolved() const { return m_genre; }
+    // Turns to another genre, forgetting what the cache knew (the cache itself stays).
+    void SetGenre(Genre genre)
+    {
+        m_genre = genre;
+        ClearCache();
+    }
 
     // Self- and reflex-mates. Attacker to move: some move forces the defender to mate within k
     // of the defender's moves (1 <= k <= MaxLevels).
@@ -100,6 +107,7 @@ private:
     };
     std::unique_ptr<Entry, FreeCache> m_cache;
     std::uint64_t m_cacheMask = 0;
+    std::uint8_t m_generation = 1;
     std::uint64_t m_positions = 0;
     std::uint32_t m_sinceClock = 0;
     bool m_stopped = false;

@@ -422,7 +422,7 @@ TEST(GenreSolver, HelpMatesMatchABruteForceSearch)
 
 TEST(GenreSolver, HelpMateSetPlayBeginsWithTheOtherSide)
 {
-    // White to move in the set play of Black's h#1: 1...Ra1-a8 is no mate while h8 is free.
+    // White begins the set play of Black's h#1 and mates at once: 1...Ra1-a8#.
     const rules::PositionNode start = FromFen("7k/8/6K1/8/8/8/8/R7 b - - 0 1");
     GenreSolver solver(Genre::Help, 16);
     const HelpOutcome outcome = SolveHelpMate(solver, start, 1, true);
@@ -431,6 +431,7 @@ TEST(GenreSolver, HelpMateSetPlayBeginsWithTheOtherSide)
     std::set<std::string> expected;
     HelpLines(passed, 1, "", expected);
     EXPECT_EQ(Texts(outcome.setPlay), expected);
+    EXPECT_EQ(Texts(outcome.setPlay), (std::set<std::string> { "a1a8" }));
 }
 
 TEST(GenreSolver, AStopEndsTheSearch)
