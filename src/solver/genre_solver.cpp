@@ -59,6 +59,10 @@ namespace {
 
 // Counts a visited position, and every so many looks at the clock.
 constexpr std::uint32_t PositionsPerClockCheck = 4096;
+// A problem starts with a small cache (1.5 MiB, which stays in the processor's caches) and
+// gets the whole one once it has visited this many positions.
+constexpr int SmallCacheBits = 16;
+constexpr std::uint64_t LargeProblemPositions = 1u << 18;
 constexpr std::chrono::milliseconds ReportInterval { 20 };
 
 } // namespace
@@ -75,6 +79,9 @@ void GenreSolver::FreeCache::operator()(Entry* cache) const { std::free(cache); 
 
 void GenreSolver::ClearCache()
 {
+    // The next problem starts small again.
+    if (m_cache && m_cacheMask + 1 > (std::uint64_t { 1 } << SmallCacheBits))
+        m_cache.reset();
     // A new generation forgets the old entries without touching them; a wrap-around sweeps.
     if (++m_generation == 0) {
         m_generation = 1;
@@ -87,22 +94,32 @@ void GenreSolver::Begin()
 {
     m_stopped = false;
     m_start = m_lastReport = std::chrono::steady_clock::now();
-    if (!m_cache) {
-        // Zero pages from the system: a small problem touches few of them.
-        const std::size_t count = std::size_t { 1 } << m_cacheBits;
-        m_cache.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
-        if (!m_cache)
-            throw std::bad_alloc();
-        m_cacheMask = count - 1;
-    }
+    if (!m_cache)
+        Allocate(std::min(m_cacheBits, SmallCacheBits));
+}
+
+void GenreSolver::Allocate(int bits)
+{
+    // Zero pages from the system: a small problem touches few of them. What the old table
+    // knew is dropped: results never depend on the cache, only speed does.
+    const std::size_t count = std::size_t { 1 } << bits;
+    m_cache.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
+    if (!m_cache)
+        throw std::bad_alloc();
+    m_cacheMask = count - 1;
 }
 
 void GenreSolver::Visit()
 {
     ++m_positions;
-    if (++m_sinceClock < PositionsPerClockCheck || !m_progress)
+    if (++m_sinceClock < PositionsPerClockCheck)
         return;
     m_sinceClock = 0;
+    if (m_positions >= LargeProblemPositions
+        && m_cacheMask + 1 < (std::uint64_t { 1 } << m_cacheBits))
+        Allocate(m_cacheBits);
+    if (!m_progress)
+        return;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastReport < ReportInterval)
         return;

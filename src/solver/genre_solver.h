@@ -97,6 +97,7 @@ private:
     Entry* Slot(const SearchBoard& b);
     void Store(const SearchBoard& b, int k, bool proven);
     void Visit();
+    void Allocate(int bits);
     bool Help(const SearchBoard& b, int plies, HelpLine& line,
         const std::function<void(const HelpLine&)>& found);
 
