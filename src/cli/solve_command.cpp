@@ -107,14 +107,16 @@ Timed Solve(solver::MateSolver& solver, const Problem& problem, bool allKeys)
 }
 
 // The same for the other genres; a help-mate's outcome is also summed up in `outcome`.
-Timed SolveGenre(solver::GenreSolver& solver, const Problem& problem, bool allKeys, bool setPlay)
+Timed SolveGenre(
+    solver::GenreSolver& solver, const Problem& problem, bool allKeys, bool setPlay, int threads)
 {
     solver.ClearCache();
     solver.ResetPositionCounter();
     const auto start = std::chrono::steady_clock::now();
     Timed timed;
     if (problem.genre == solver::Genre::Help) {
-        timed.help = solver::SolveHelpMate(solver, problem.start, problem.n, setPlay);
+        timed.help = solver::SolveHelpMate(
+            solver, problem.start, problem.n, setPlay, solver::ThreadCount(threads));
         timed.outcome.status = timed.help.status;
         timed.outcome.length = timed.help.length;
         timed.outcome.error = timed.help.error;
@@ -475,7 +477,7 @@ int RunBatch(const std::vector<BatchItem>& items, int jobs, const solver::Solver
                     if (!genreSolver)
                         genreSolver.emplace(problem.genre, settings.cacheBits);
                     genreSolver->SetGenre(problem.genre);
-                    timed = SolveGenre(*genreSolver, problem, true, false);
+                    timed = SolveGenre(*genreSolver, problem, true, false, settings.threads);
                 }
                 BatchLine(*item.problem, timed, line);
                 statuses[i] = StatusOf(timed.outcome);
@@ -774,8 +776,9 @@ int RunSolve(
     solver::GenreSolver solver(genre, options.settings.cacheBits);
     const InterruptStop stop(solver);
     if (genre == solver::Genre::Help) {
-        return ReportHelp(
-            *problem, SolveGenre(solver, *problem, true, options.setPlay), options.json, out, err);
+        return ReportHelp(*problem,
+            SolveGenre(solver, *problem, true, options.setPlay, options.settings.threads),
+            options.json, out, err);
     }
     if (options.tree) {
         return ReportTree(
@@ -788,7 +791,8 @@ int RunSolve(
             },
             [&] { return solver.PositionCounter(); }, out, err);
     }
-    return Report(*problem, SolveGenre(solver, *problem, options.allKeys, false), out, err);
+    return Report(*problem,
+        SolveGenre(solver, *problem, options.allKeys, false, options.settings.threads), out, err);
 }
 
 } // namespace cli

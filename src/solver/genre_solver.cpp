@@ -92,7 +92,7 @@ void GenreSolver::ClearCache()
 
 void GenreSolver::Begin()
 {
-    m_stopped = false;
+    m_stopped.store(false, std::memory_order_relaxed);
     m_start = m_lastReport = std::chrono::steady_clock::now();
     if (!m_cache)
         Allocate(std::min(m_cacheBits, SmallCacheBits));
@@ -128,7 +128,7 @@ void GenreSolver::Visit()
     progress.positions = m_positions;
     progress.elapsed = now - m_start;
     if (!m_progress(progress))
-        m_stopped = true;
+        RequestStop();
 }
 
 GenreSolver::Entry* GenreSolver::Slot(const SearchBoard& b)
@@ -146,7 +146,7 @@ bool GenreSolver::Probe(const SearchBoard& b, Entry*& slot)
 
 void GenreSolver::Store(const SearchBoard& b, int k, bool proven)
 {
-    if (m_stopped)
+    if (Stopped())
         return; // what a stopped search found is never kept
     Entry* slot = nullptr;
     if (!Probe(b, slot))
@@ -179,7 +179,7 @@ bool GenreSolver::CanMateAtOnce(const SearchBoard& b)
 
 bool GenreSolver::AttackerWithin(const SearchBoard& b, int k)
 {
-    if (k < 1 || m_stopped)
+    if (k < 1 || Stopped())
         return false;
     Visit();
     Entry* slot = nullptr;
@@ -203,7 +203,7 @@ bool GenreSolver::AttackerWithin(const SearchBoard& b, int k)
             Store(b, k, true);
             return true;
         }
-        if (m_stopped)
+        if (Stopped())
             return false;
     }
     Store(b, k, false);
@@ -230,7 +230,7 @@ std::vector<Move> GenreSolver::DefenderChoices(const SearchBoard& b) const
 
 bool GenreSolver::DefenderWithin(const SearchBoard& b, int k)
 {
-    if (k < 1 || m_stopped)
+    if (k < 1 || Stopped())
         return false;
     Visit();
     Entry* slot = nullptr;
@@ -271,12 +271,12 @@ bool GenreSolver::DefenderWithin(const SearchBoard& b, int k)
         SearchBoard after;
         MakeMove(b, after, m);
         if (!AttackerWithin(after, k - 1)) {
-            if (!m_stopped)
+            if (!Stopped())
                 Store(b, k, false);
             return false;
         }
     }
-    if (m_stopped)
+    if (Stopped())
         return false;
     Store(b, k, true);
     return true;
@@ -289,13 +289,13 @@ bool GenreSolver::HelpLines(
     line.reserve(static_cast<std::size_t>(std::max(plies, 0)));
     if (plies >= 1 && plies <= 2 * MaxLevels)
         Help(b, plies, line, found);
-    return !m_stopped;
+    return !Stopped();
 }
 
 bool GenreSolver::Help(const SearchBoard& b, int plies, HelpLine& line,
     const std::function<void(const HelpLine&)>& found)
 {
-    if (m_stopped)
+    if (Stopped())
         return false;
     Visit();
     const CheckInfo info = ComputeCheckInfo(b);
@@ -325,7 +325,7 @@ bool GenreSolver::Help(const SearchBoard& b, int plies, HelpLine& line,
         line.push_back(moves[i]);
         any = Help(after, plies - 1, line, found) || any;
         line.pop_back();
-        if (m_stopped)
+        if (Stopped())
             return any;
     }
     if (!any)

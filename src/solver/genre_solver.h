@@ -12,6 +12,7 @@
 #include "solver/mate_solver.h"
 #include "solver/search_board.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,8 +84,17 @@ public:
 
     // Reports as the mate solver does (positions and elapsed time only); false stops.
     void SetProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
-    void RequestStop() { m_stopped = true; }
-    bool Stopped() const { return m_stopped; }
+    void RequestStop() { m_stopped.store(true, std::memory_order_relaxed); }
+    // Stopped, or the solver this one helps was.
+    bool Stopped() const
+    {
+        return m_stopped.load(std::memory_order_relaxed)
+            || (m_leader && m_leader->m_stopped.load(std::memory_order_relaxed));
+    }
+    // Makes this solver a helper of `leader` on other threads: it stops when the leader does.
+    void Follow(const GenreSolver& leader) { m_leader = &leader; }
+    void AddPositions(std::uint64_t count) { m_positions += count; }
+    int CacheBits() const { return m_cacheBits; }
     // Clears the stop and restarts the clock before a new question.
     void Begin();
 
@@ -111,7 +121,8 @@ private:
     std::uint8_t m_generation = 1;
     std::uint64_t m_positions = 0;
     std::uint32_t m_sinceClock = 0;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped { false };
+    const GenreSolver* m_leader = nullptr;
     ProgressCallback m_progress;
     std::chrono::steady_clock::time_point m_start {};
     std::chrono::steady_clock::time_point m_lastReport {};

@@ -4,7 +4,10 @@
 #include "solver/search_board.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace solver {
 
@@ -26,6 +29,60 @@ std::optional<SearchBoard> StartBoard(const rules::PositionNode& start, int n, O
         outcome.error = why;
     }
     return root;
+}
+
+using Lines = std::vector<std::vector<rules::PackedMove>>;
+
+// Every help-mate line of `plies` moves from `root` into `out`, in the first moves' order. The
+// first moves are shared among `threads` solvers, each with a cache of its own: a help-mate
+// lists every line, so no thread's work is wasted. False when stopped.
+bool CollectHelpLines(
+    GenreSolver& solver, const SearchBoard& root, int plies, int threads, Lines& out)
+{
+    Move moves[MaxMoves];
+    const int count = GenerateLegalMoves(root, ComputeCheckInfo(root), moves);
+    if (threads < 2 || count < 2 || plies < 3) {
+        return solver.HelpLines(root, plies, [&out](const HelpLine& line) {
+            std::vector<rules::PackedMove> packed;
+            for (const Move m : line)
+                packed.push_back(PackedOf(m));
+            out.push_back(std::move(packed));
+        });
+    }
+    std::vector<Lines> found(static_cast<std::size_t>(count));
+    std::atomic<int> next { 0 };
+    auto work = [&](GenreSolver& worker) {
+        for (int i = next.fetch_add(1); i < count && !worker.Stopped(); i = next.fetch_add(1)) {
+            SearchBoard after;
+            MakeMove(root, after, moves[i]);
+            Lines& lines = found[static_cast<std::size_t>(i)];
+            worker.HelpLines(after, plies - 1, [&](const HelpLine& line) {
+                std::vector<rules::PackedMove> packed { PackedOf(moves[i]) };
+                for (const Move m : line)
+                    packed.push_back(PackedOf(m));
+                lines.push_back(std::move(packed));
+            });
+        }
+    };
+    std::vector<std::unique_ptr<GenreSolver>> helpers;
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, count); ++t) {
+        helpers.push_back(std::make_unique<GenreSolver>(Genre::Help, solver.CacheBits()));
+        GenreSolver& helper = *helpers.back();
+        helper.Follow(solver);
+        helper.Begin();
+        pool.emplace_back([&work, &helper] { work(helper); });
+    }
+    work(solver);
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const auto& helper : helpers)
+        solver.AddPositions(helper->PositionCounter());
+    for (Lines& lines : found) {
+        for (auto& line : lines)
+            out.push_back(std::move(line));
+    }
+    return !solver.Stopped();
 }
 
 } // namespace
@@ -69,26 +126,18 @@ MateOutcome SolveGenreKeys(GenreSolver& solver, const rules::PositionNode& start
 }
 
 HelpOutcome SolveHelpMate(
-    GenreSolver& solver, const rules::PositionNode& start, int n, bool setPlay)
+    GenreSolver& solver, const rules::PositionNode& start, int n, bool setPlay, int threads)
 {
     HelpOutcome outcome;
     const std::optional<SearchBoard> root = StartBoard(start, n, outcome);
     if (!root)
         return outcome;
     solver.Begin();
-    auto collect = [](std::vector<std::vector<rules::PackedMove>>& into) {
-        return [&into](const HelpLine& line) {
-            std::vector<rules::PackedMove> moves;
-            for (const Move m : line)
-                moves.push_back(PackedOf(m));
-            into.push_back(std::move(moves));
-        };
-    };
-    bool finished = solver.HelpLines(*root, 2 * n, collect(outcome.solutions));
+    bool finished = CollectHelpLines(solver, *root, 2 * n, threads, outcome.solutions);
     if (finished && setPlay && !InCheck(*root)) {
         SearchBoard passed;
         MakeNullMove(*root, passed);
-        finished = solver.HelpLines(passed, 2 * n - 1, collect(outcome.setPlay));
+        finished = CollectHelpLines(solver, passed, 2 * n - 1, threads, outcome.setPlay);
     }
     if (!finished)
         outcome.status = MateStatus::Stopped;

@@ -30,8 +30,10 @@ struct HelpOutcome {
 // Help-mates: every line of exactly n moves of each side in which the side to move begins
 // and the other side mates with its nth move; with `setPlay` also the lines in which the
 // other side begins (when the side to move is not in check). Solved when there is a
-// solution; Stopped keeps the lines found before the stop.
+// solution; Stopped keeps the lines found before the stop. With more than one thread the
+// first moves are shared among that many solvers (`solver` reports and stops them all); the
+// lines come in the same order.
 HelpOutcome SolveHelpMate(
-    GenreSolver& solver, const rules::PositionNode& start, int n, bool setPlay);
+    GenreSolver& solver, const rules::PositionNode& start, int n, bool setPlay, int threads = 1);
 
 } // namespace solver

@@ -262,12 +262,16 @@ std::set<std::string> HelpReference(const std::string& fen, int n)
     return lines;
 }
 
+// A help-mate's solutions; threads sharing the first moves list the same lines in the same
+// order.
 std::set<std::string> HelpSolved(const std::string& fen, int n)
 {
     GenreSolver solver(Genre::Help, 16);
     const HelpOutcome outcome = SolveHelpMate(solver, FromFen(fen), n, false);
     EXPECT_EQ(
         outcome.status, outcome.solutions.empty() ? MateStatus::NotSolvable : MateStatus::Solved);
+    GenreSolver shared(Genre::Help, 16);
+    EXPECT_EQ(SolveHelpMate(shared, FromFen(fen), n, false, 3).solutions, outcome.solutions);
     return Texts(outcome.solutions);
 }
 
