@@ -121,8 +121,8 @@ Timed SolveGenre(
         timed.outcome.length = timed.help.length;
         timed.outcome.error = timed.help.error;
     } else {
-        timed.outcome
-            = solver::SolveGenreKeys(solver, problem.start, problem.Stipulation(), allKeys);
+        timed.outcome = solver::SolveGenreKeys(
+            solver, problem.start, problem.Stipulation(), allKeys, solver::ThreadCount(threads));
     }
     timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     timed.positions = solver.PositionCounter();

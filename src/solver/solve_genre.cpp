@@ -31,6 +31,10 @@ std::optional<SearchBoard> StartBoard(const rules::PositionNode& start, int n, O
     return root;
 }
 
+// A problem whose shorter lengths visited this many positions shares its first moves among
+// the threads: a smaller one is over before threads would pay.
+constexpr std::uint64_t LargeProblemPositions = 4096;
+
 using Lines = std::vector<std::vector<rules::PackedMove>>;
 
 // Every help-mate line of `plies` moves from `root` into `out`, in the first moves' order. The
@@ -88,7 +92,7 @@ bool CollectHelpLines(
 } // namespace
 
 MateOutcome SolveGenreKeys(GenreSolver& solver, const rules::PositionNode& start,
-    const Stipulation& stipulation, bool allKeys)
+    const Stipulation& stipulation, bool allKeys, int threads)
 {
     MateOutcome outcome;
     const std::optional<SearchBoard> root = StartBoard(start, stipulation.moves, outcome);
@@ -100,28 +104,59 @@ MateOutcome SolveGenreKeys(GenreSolver& solver, const rules::PositionNode& start
     // A reflex-mate's attacker that can mate at once must, and is then never mated.
     if (stipulation.genre == Genre::Reflex && solver.CanMateAtOnce(*root))
         return outcome;
+    // Helpers on other threads, each with a cache of its own, once a problem proves large.
+    std::vector<std::unique_ptr<GenreSolver>> helpers;
+    const std::uint64_t startPositions = solver.PositionCounter();
     for (int d = 1; d <= stipulation.moves; ++d) {
-        for (int i = 0; i < count; ++i) {
-            const Move m = MoveOf(list.moves[i]);
-            SearchBoard after;
-            MakeMove(*root, after, m);
-            const bool key = solver.DefenderWithin(after, d);
-            if (solver.Stopped()) {
-                outcome.status = MateStatus::Stopped;
-                return outcome;
+        if (helpers.empty() && threads > 1 && count > 1
+            && solver.PositionCounter() - startPositions >= LargeProblemPositions) {
+            for (int t = 1; t < std::min(threads, count); ++t) {
+                helpers.push_back(
+                    std::make_unique<GenreSolver>(stipulation.genre, solver.CacheBits()));
+                helpers.back()->Follow(solver);
+                helpers.back()->Begin();
             }
-            if (!key)
-                continue;
+        }
+        std::vector<std::uint8_t> keys(static_cast<std::size_t>(count), 0);
+        std::atomic<int> next { 0 };
+        std::atomic<int> firstKey { count };
+        auto work = [&](GenreSolver& worker) {
+            for (int i = next.fetch_add(1); i < count && !worker.Stopped(); i = next.fetch_add(1)) {
+                // Only the first key is asked for: moves after a key found need no search.
+                if (!allKeys && i > firstKey.load())
+                    break;
+                SearchBoard after;
+                MakeMove(*root, after, MoveOf(list.moves[i]));
+                if (!worker.DefenderWithin(after, d) || worker.Stopped())
+                    continue;
+                keys[static_cast<std::size_t>(i)] = 1;
+                for (int known = firstKey.load(); i < known;)
+                    firstKey.compare_exchange_weak(known, i);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (const auto& helper : helpers)
+            pool.emplace_back([&work, &helper] { work(*helper); });
+        work(solver);
+        for (std::thread& thread : pool)
+            thread.join();
+        for (int i = 0; i < count; ++i) {
+            if (keys[static_cast<std::size_t>(i)] != 0 && (allKeys || outcome.keys.empty()))
+                outcome.keys.push_back(list.moves[i]);
+        }
+        if (!outcome.keys.empty())
             outcome.length = d;
-            outcome.keys.push_back(list.moves[i]);
-            if (!allKeys)
-                break;
+        if (solver.Stopped()) {
+            outcome.status = MateStatus::Stopped;
+            break;
         }
         if (!outcome.keys.empty()) {
             outcome.status = MateStatus::Solved;
-            return outcome;
+            break;
         }
     }
+    for (const auto& helper : helpers)
+        solver.AddPositions(helper->PositionCounter());
     return outcome;
 }
 

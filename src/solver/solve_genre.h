@@ -13,9 +13,11 @@ namespace solver {
 
 // Self- and reflex-mates: the first length 1..n with a key, then the first key or with
 // `allKeys` every key of that length, in rules::LegalMoves order; as a direct mate's outcome
-// (Stopped keeps the keys and the length found before the stop).
+// (Stopped keeps the keys and the length found before the stop). With more than one thread
+// a problem whose shorter lengths proved large shares its first moves among that many solvers
+// (`solver` reports and stops them all); the keys are the same.
 MateOutcome SolveGenreKeys(GenreSolver& solver, const rules::PositionNode& start,
-    const Stipulation& stipulation, bool allKeys);
+    const Stipulation& stipulation, bool allKeys, int threads = 1);
 
 struct HelpOutcome {
     MateStatus status = MateStatus::NotSolvable;

@@ -218,6 +218,17 @@ int CheckGenre(const std::string& fen, Genre genre, int n)
     if (length > 0) {
         EXPECT_EQ(Texts(outcome.keys), Winning(start, length, genre));
     }
+    // Threads sharing the first moves find the same keys; the first key is the first.
+    GenreSolver shared(genre, 16);
+    const MateOutcome threaded = SolveGenreKeys(shared, start, { genre, n }, true, 3);
+    EXPECT_EQ(threaded.keys, outcome.keys);
+    EXPECT_EQ(threaded.length, outcome.length);
+    GenreSolver firstOnly(genre, 16);
+    const MateOutcome first = SolveGenreKeys(firstOnly, start, { genre, n }, false, 3);
+    EXPECT_EQ(first.keys.size(), std::min<std::size_t>(outcome.keys.size(), 1));
+    if (!first.keys.empty()) {
+        EXPECT_EQ(first.keys.front(), outcome.keys.front());
+    }
     TreeOptions options;
     options.tries = true;
     GenreSolver treeSolver(genre, 16);
@@ -422,6 +433,22 @@ TEST(GenreSolver, HelpMatesMatchABruteForceSearch)
         }
     }
     EXPECT_GT(solved, 3) << solved;
+}
+
+// A self-mate in 4 large enough that its last length is shared among the threads.
+TEST(GenreSolver, ThreadsFindTheSameKeys)
+{
+    const rules::PositionNode start = FromFen("1N6/4P3/8/7R/n7/kp6/p7/K7 w - - 0 1");
+    GenreSolver one(Genre::Self);
+    const MateOutcome alone = SolveGenreKeys(one, start, { Genre::Self, 4 }, true, 1);
+    ASSERT_EQ(alone.length, 4);
+    EXPECT_EQ(Texts(alone.keys), (std::set<std::string> { "b8a6" }));
+    GenreSolver several(Genre::Self);
+    const MateOutcome shared = SolveGenreKeys(several, start, { Genre::Self, 4 }, true, 3);
+    EXPECT_EQ(shared.keys, alone.keys);
+    EXPECT_GT(several.PositionCounter(), one.PositionCounter()); // the helpers ran
+    GenreSolver first(Genre::Self);
+    EXPECT_EQ(SolveGenreKeys(first, start, { Genre::Self, 4 }, false, 3).keys, alone.keys);
 }
 
 TEST(GenreSolver, HelpMateSetPlayBeginsWithTheOtherSide)
