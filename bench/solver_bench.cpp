@@ -5,8 +5,10 @@
 
 #include "problem_sets.h"
 #include "rules/fen.h"
+#include "solver/genre_solver.h"
 #include "solver/mate_solver.h"
 #include "solver/solution_tree.h"
+#include "solver/solve_genre.h"
 #include "solver/solve_mate.h"
 
 #include <algorithm>
@@ -122,7 +124,72 @@ void TreeSet(benchmark::State& state, const std::string& name, bool tries)
     state.counters["worst_ratio"] = worst;
 }
 
+// A set of the other genres: "FEN;h#2", "FEN;s#3", "FEN;r#2" a line, each solved whole (every
+// help-mate solution, every key) on one thread with one solver, as a lanx-tool batch solves them.
+void GenreSet(benchmark::State& state, const std::string& name)
+{
+    struct GenreProblem {
+        rules::PositionNode start;
+        solver::Stipulation stipulation;
+    };
+    std::vector<GenreProblem> problems;
+    std::ifstream in(std::string(LANX_BENCH_DATA) + "/" + name);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t split = line.rfind(';');
+        if (split == std::string::npos)
+            continue;
+        const rules::FenResult parsed = rules::NodeFromFen(line.substr(0, split));
+        const auto stipulation = solver::ParseStipulation(line.substr(split + 1));
+        if (!parsed.node || !stipulation)
+            throw std::runtime_error("not a problem: " + line);
+        problems.push_back({ *parsed.node, *stipulation });
+    }
+    if (problems.empty())
+        throw std::runtime_error("cannot read " + name);
+    std::uint64_t positions = 0;
+    std::vector<double> seconds;
+    solver::GenreSolver solver(solver::Genre::Help);
+    for (auto _ : state) {
+        seconds.clear();
+        for (const GenreProblem& problem : problems) {
+            solver.SetGenre(problem.stipulation.genre);
+            solver.ResetPositionCounter();
+            const auto start = std::chrono::steady_clock::now();
+            int length = 0;
+            if (problem.stipulation.genre == solver::Genre::Help) {
+                const solver::HelpOutcome outcome = solver::SolveHelpMate(
+                    solver, problem.start, problem.stipulation.moves, false);
+                length = outcome.length;
+                benchmark::DoNotOptimize(outcome.solutions.data());
+            } else {
+                const solver::MateOutcome outcome
+                    = solver::SolveGenreKeys(solver, problem.start, problem.stipulation, true);
+                length = outcome.length;
+                benchmark::DoNotOptimize(outcome.keys.data());
+            }
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (length != problem.stipulation.moves)
+                state.SkipWithError("a problem's solution length differs from its set");
+            positions += solver.PositionCounter();
+        }
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["problems"] = static_cast<double>(problems.size());
+    state.counters["median_s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+    state.counters["positions/s"]
+        = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+
 } // namespace
+
+// The other genres' sets, each on one thread.
+BENCHMARK_CAPTURE(GenreSet, help2, std::string("help2.txt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenreSet, help3, std::string("help3.txt"))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(GenreSet, self, std::string("self.txt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GenreSet, reflex, std::string("reflex.txt"))->Unit(benchmark::kMillisecond);
 
 // Each set's trees beside its keys: without and with the tries.
 BENCHMARK_CAPTURE(TreeSet, mate2_tree, std::string("mate2.txt"), false)

@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <ostream>
+#include <string>
 
 namespace cli {
 
@@ -22,6 +23,18 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high)
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+rules::FenResult ReadFenArgument(std::string_view command, std::string_view fen, std::ostream& err)
+{
+    rules::FenResult parsed = rules::NodeFromFen(fen);
+    if (!parsed.node) {
+        err << "lanx-tool " << command << ": " << parsed.error << '\n';
+        return parsed;
+    }
+    for (const std::string& note : parsed.notes)
+        err << "lanx-tool " << command << ": note: " << note << '\n';
+    return parsed;
 }
 
 namespace {

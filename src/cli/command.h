@@ -2,6 +2,8 @@
 
 // The commands of lanx-tool and how they are looked up.
 
+#include "rules/fen.h"
+
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -21,6 +23,11 @@ struct Command {
 
 // An argument that is a whole number from `low` to `high` (nothing else around it).
 std::optional<int> WholeNumber(std::string_view text, int low, int high);
+
+// A FEN argument read as every command reads one: the position, or `.node` empty after one
+// line on `err` naming the fault; the reader's notes go to `err` as notes. Lines start with
+// "lanx-tool <command>: ".
+rules::FenResult ReadFenArgument(std::string_view command, std::string_view fen, std::ostream& err);
 
 // Every command the tool knows.
 std::span<const Command> Commands();

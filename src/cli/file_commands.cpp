@@ -42,13 +42,9 @@ int RunPuzzle(std::span<const std::string_view> args, std::ostream& out, std::os
         err << "lanx-tool puzzle: expected \"<FEN>\" <N> \"<description>\" <out.rejt>\n";
         return UsageError;
     }
-    const rules::FenResult parsed = rules::NodeFromFen(args[0]);
-    if (!parsed.node) {
-        err << "lanx-tool puzzle: " << parsed.error << '\n';
+    const rules::FenResult parsed = ReadFenArgument("puzzle", args[0], err);
+    if (!parsed.node)
         return UsageError;
-    }
-    for (const std::string& note : parsed.notes)
-        err << "lanx-tool puzzle: note: " << note << '\n';
     const std::optional<int> n = WholeNumber(args[1], 1, 9);
     if (!n) {
         err << "lanx-tool puzzle: N must be a whole number from 1 to 9\n";

@@ -22,13 +22,9 @@ int RunPerft(std::span<const std::string_view> args, std::ostream& out, std::ost
         err << "lanx-tool perft: expected \"<FEN>\" <depth>\n";
         return UsageError;
     }
-    const rules::FenResult parsed = rules::NodeFromFen(args[0]);
-    if (!parsed.node) {
-        err << "lanx-tool perft: " << parsed.error << '\n';
+    const rules::FenResult parsed = ReadFenArgument("perft", args[0], err);
+    if (!parsed.node)
         return UsageError;
-    }
-    for (const std::string& note : parsed.notes)
-        err << "lanx-tool perft: note: " << note << '\n';
     const int depth = ParseDepth(args[1]);
     if (depth < 0) {
         err << "lanx-tool perft: depth must be a whole number from 0 to " << MaxPerftDepth << '\n';

@@ -4,9 +4,13 @@
 #include "files/game_file_reader.h"
 #include "files/regular_file.h"
 #include "platform/quoted_text.h"
+#include "rules/apply_move.h"
 #include "rules/fen.h"
+#include "rules/legal_moves.h"
 #include "rules/notation.h"
+#include "solver/genre_solver.h"
 #include "solver/solution_tree.h"
+#include "solver/solve_genre.h"
 #include "solver/solve_mate.h"
 
 #include <algorithm>
@@ -14,7 +18,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <istream>
 #include <mutex>
@@ -33,18 +39,44 @@ struct Problem {
     rules::PositionNode start {};
     int n = 0;
     long halfMoveClock = 0; // the FEN's own count; 0 for a puzzle file
+    solver::Genre genre = solver::Genre::Direct;
+
+    solver::Stipulation Stipulation() const { return { genre, n }; }
 };
 
 struct Timed {
     solver::MateOutcome outcome;
+    solver::HelpOutcome help; // a help-mate's
     std::uint64_t positions = 0;
     double seconds = 0;
 };
 
-// N as a whole number 1..9, or 0.
-int ParseMoveCount(std::string_view text)
+constexpr std::string_view StipulationError
+    = "the stipulation must be N, #N, h#N, s#N or r#N with N from 1 to 9";
+
+// The stipulation of a command line or a batch line into the problem; false when it is none.
+bool ReadStipulation(std::string_view text, Problem& problem)
 {
-    return WholeNumber(text, 1, solver::MaxLevels).value_or(0);
+    const std::optional<solver::Stipulation> stipulation = solver::ParseStipulation(text);
+    if (!stipulation)
+        return false;
+    problem.genre = stipulation->genre;
+    problem.n = stipulation->moves;
+    return true;
+}
+
+// The length line: "mate in d", "self-mate in d", ...
+std::string LengthLine(solver::Genre genre, int length)
+{
+    static constexpr const char* Names[] = { "mate", "help-mate", "self-mate", "reflex-mate" };
+    return std::string(Names[static_cast<int>(genre)]) + " in " + std::to_string(length);
+}
+
+// A batch line's stipulation as given: a direct mate's as its bare N, as always.
+std::string BatchStipulation(const Problem& problem)
+{
+    return problem.genre == solver::Genre::Direct ? std::to_string(problem.n)
+                                                  : solver::StipulationText(problem.Stipulation());
 }
 
 // The notation the move list shows, without its padding.
@@ -74,6 +106,29 @@ Timed Solve(solver::MateSolver& solver, const Problem& problem, bool allKeys)
     return timed;
 }
 
+// The same for the other genres; a help-mate's outcome is also summed up in `outcome`.
+Timed SolveGenre(
+    solver::GenreSolver& solver, const Problem& problem, bool allKeys, bool setPlay, int threads)
+{
+    solver.ClearCache();
+    solver.ResetPositionCounter();
+    const auto start = std::chrono::steady_clock::now();
+    Timed timed;
+    if (problem.genre == solver::Genre::Help) {
+        timed.help = solver::SolveHelpMate(
+            solver, problem.start, problem.n, setPlay, solver::ThreadCount(threads));
+        timed.outcome.status = timed.help.status;
+        timed.outcome.length = timed.help.length;
+        timed.outcome.error = timed.help.error;
+    } else {
+        timed.outcome = solver::SolveGenreKeys(
+            solver, problem.start, problem.Stipulation(), allKeys, solver::ThreadCount(threads));
+    }
+    timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timed.positions = solver.PositionCounter();
+    return timed;
+}
+
 // Exit status of one outcome.
 int StatusOf(const solver::MateOutcome& outcome)
 {
@@ -82,9 +137,135 @@ int StatusOf(const solver::MateOutcome& outcome)
         return 0;
     case solver::MateStatus::NotSolvable:
         return NotSolvable;
+    case solver::MateStatus::Stopped:
+        return Interrupted;
     default:
         return UsageError;
     }
+}
+
+// A help-mate's line in the program's notation: "1.Hd5-c3 Fc1-b2 2.Ve5-c5 Be6-e4 #"; a set
+// play's line, whose first move is the second side's, starts "1...".
+std::string HelpLineText(
+    const rules::PositionNode& start, const std::vector<rules::PackedMove>& line, bool set)
+{
+    std::string text;
+    rules::PositionNode position = start;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::size_t ply = set ? i + 1 : i;
+        if (ply % 2 == 0)
+            text += (i == 0 ? "" : " ") + std::to_string(ply / 2 + 1) + ".";
+        else if (i == 0)
+            text += "1...";
+        else
+            text += ' ';
+        std::string move = Notation(position, line[i]);
+        rules::PositionNode next {};
+        rules::ApplyPackedMove(position, next, line[i]);
+        position = next;
+        if (i + 1 == line.size()) {
+            if (!move.empty() && move.back() == '+')
+                move.pop_back();
+            move += " #";
+        }
+        text += move;
+    }
+    return text;
+}
+
+// The position the set play starts from: the other side to move.
+rules::PositionNode Passed(const rules::PositionNode& start)
+{
+    rules::PositionNode passed = start;
+    passed.sideToMove = static_cast<std::int8_t>(-passed.sideToMove);
+    passed.epSquare = 0;
+    return passed;
+}
+
+std::string FromToLine(const std::vector<rules::PackedMove>& line)
+{
+    std::string text;
+    for (const rules::PackedMove m : line)
+        text += (text.empty() ? "" : " ") + solver::FromToText(m);
+    return text;
+}
+
+// What a problem without a solution shows at its start: mate or stalemate already, or
+// neither.
+std::string_view NothingFound(const Problem& problem)
+{
+    rules::MoveList list {};
+    switch (rules::LegalMoves(problem.start, list)) {
+    case rules::NoMovesMated:
+        return "checkmate";
+    case rules::NoMovesStalemated:
+        return "stalemate";
+    default:
+        return problem.genre == solver::Genre::Direct ? "no mate" : "no solution";
+    }
+}
+
+// The one record of a JSON answer that found nothing.
+void WriteNothingJson(const Problem& problem, std::ostream& out)
+{
+    out << "{\"result\": \"" << NothingFound(problem) << "\", \"stipulation\": \""
+        << solver::StipulationText(problem.Stipulation()) << "\"}\n";
+}
+
+// A help-mate's answer: every solution a line (then the set play), or a JSON record each.
+int ReportHelp(
+    const Problem& problem, const Timed& timed, bool json, std::ostream& out, std::ostream& err)
+{
+    const solver::HelpOutcome& help = timed.help;
+    if (help.status == solver::MateStatus::BadPosition) {
+        err << "lanx-tool solve: position cannot be solved: " << help.error << '\n';
+        return UsageError;
+    }
+    const bool stopped = help.status == solver::MateStatus::Stopped;
+    if (json) {
+        for (const auto& line : help.solutions) {
+            out << "{\"solution\": [";
+            const char* separator = "";
+            for (const rules::PackedMove m : line) {
+                out << separator << '"' << solver::FromToText(m) << '"';
+                separator = ", ";
+            }
+            out << "]}\n";
+        }
+        for (const auto& line : help.setPlay) {
+            out << "{\"set\": [";
+            const char* separator = "";
+            for (const rules::PackedMove m : line) {
+                out << separator << '"' << solver::FromToText(m) << '"';
+                separator = ", ";
+            }
+            out << "]}\n";
+        }
+        if (stopped)
+            out << "{\"stopped\": true}\n";
+        else if (help.solutions.empty())
+            WriteNothingJson(problem, out);
+        out << std::flush;
+        return StatusOf(timed.outcome);
+    }
+    if (help.solutions.empty() && !stopped)
+        out << "HIBÁS FELADVÁNY " << problem.n << " lépésben nem oldható meg\n";
+    else if (!help.solutions.empty())
+        out << LengthLine(problem.genre, problem.n) << '\n';
+    for (const auto& line : help.solutions)
+        out << HelpLineText(problem.start, line, false) << '\n';
+    if (!help.setPlay.empty()) {
+        out << "set play:\n";
+        const rules::PositionNode passed = Passed(problem.start);
+        for (const auto& line : help.setPlay)
+            out << HelpLineText(passed, line, true) << '\n';
+    }
+    if (stopped)
+        out << "stopped: the solutions found before the stop\n";
+    out << "positions " << timed.positions << '\n';
+    out << "seconds " << Seconds(timed.seconds) << '\n';
+    out << std::flush;
+    return StatusOf(timed.outcome);
 }
 
 // Prints the report of one problem in several lines.
@@ -97,16 +278,18 @@ int Report(const Problem& problem, const Timed& timed, std::ostream& out, std::o
     }
     if (outcome.status == solver::MateStatus::NotSolvable) {
         out << "HIBÁS FELADVÁNY " << problem.n << " lépésben nem oldható meg\n";
-    } else {
+    } else if (outcome.length > 0) {
         if (outcome.length < problem.n)
             out << "HIBÁS KITŰZÉS - Matt " << outcome.length << " lépésben (stated " << problem.n
                 << ")\n";
-        out << "mate in " << outcome.length << '\n';
+        out << LengthLine(problem.genre, outcome.length) << '\n';
         int index = 0;
         for (const rules::PackedMove key : outcome.keys)
             out << "key " << ++index << ": " << Notation(problem.start, key) << ' '
                 << solver::FromToText(key) << '\n';
     }
+    if (outcome.status == solver::MateStatus::Stopped)
+        out << "stopped: the keys found before the stop\n";
     out << "positions " << timed.positions << '\n';
     out << "seconds " << Seconds(timed.seconds) << '\n';
     return StatusOf(outcome);
@@ -118,15 +301,22 @@ void BatchLine(const Problem& problem, const Timed& timed, std::ostream& out)
     const solver::MateOutcome& outcome = timed.outcome;
     out << rules::FenFromNode(problem.start,
         rules::FenCounters { problem.halfMoveClock, rules::FullMoveOf(problem.start) })
-        << ';' << problem.n << ';';
+        << ';' << BatchStipulation(problem) << ';';
     if (outcome.status == solver::MateStatus::BadPosition) {
         out << "error " << outcome.error << '\n';
         return;
     }
     if (outcome.status == solver::MateStatus::NotSolvable) {
-        out << "no mate";
+        out << (problem.genre == solver::Genre::Direct ? "no mate" : "no solution");
+    } else if (problem.genre == solver::Genre::Help) {
+        out << LengthLine(problem.genre, outcome.length) << ';';
+        const char* separator = "";
+        for (const auto& line : timed.help.solutions) {
+            out << separator << FromToLine(line);
+            separator = ", ";
+        }
     } else {
-        out << "mate in " << outcome.length << ';';
+        out << LengthLine(problem.genre, outcome.length) << ';';
         const char* separator = "";
         for (const rules::PackedMove key : outcome.keys) {
             out << separator << solver::FromToText(key) << ' ' << Notation(problem.start, key);
@@ -161,9 +351,8 @@ std::optional<Problem> ParseBatchLine(std::string_view line, std::string& why)
         return std::nullopt;
     }
     Problem problem;
-    problem.n = ParseMoveCount(Trimmed(line.substr(split + 1)));
-    if (problem.n == 0) {
-        why = "N must be a whole number from 1 to 9";
+    if (!ReadStipulation(Trimmed(line.substr(split + 1)), problem)) {
+        why = StipulationError;
         return std::nullopt;
     }
     const rules::FenResult parsed = rules::NodeFromFen(Trimmed(line.substr(0, split)));
@@ -267,6 +456,7 @@ int RunBatch(const std::vector<BatchItem>& items, int jobs, const solver::Solver
     std::atomic<std::size_t> next { 0 };
     auto work = [&] {
         std::optional<solver::MateSolver> solver;
+        std::optional<solver::GenreSolver> genreSolver;
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= items.size())
@@ -277,9 +467,18 @@ int RunBatch(const std::vector<BatchItem>& items, int jobs, const solver::Solver
                 line << "line " << item.lineNumber << ": error " << item.why << '\n';
                 statuses[i] = UsageError;
             } else {
-                if (!solver)
-                    solver.emplace(settings);
-                const Timed timed = Solve(*solver, *item.problem, true);
+                const Problem& problem = *item.problem;
+                Timed timed;
+                if (problem.genre == solver::Genre::Direct) {
+                    if (!solver)
+                        solver.emplace(settings);
+                    timed = Solve(*solver, problem, true);
+                } else {
+                    if (!genreSolver)
+                        genreSolver.emplace(problem.genre, settings.cacheBits);
+                    genreSolver->SetGenre(problem.genre);
+                    timed = SolveGenre(*genreSolver, problem, true, false, settings.threads);
+                }
                 BatchLine(*item.problem, timed, line);
                 statuses[i] = StatusOf(timed.outcome);
                 seconds[i] = timed.seconds;
@@ -344,6 +543,7 @@ struct SolveOptions {
     bool tree = false;
     solver::TreeOptions treeOptions;
     bool json = false;
+    bool setPlay = false; // a help-mate's set play
     int jobs = 0;
     std::optional<std::string_view> batch;
 };
@@ -375,6 +575,8 @@ constexpr Option OptionTable[] = {
         } },
     { "--json", false,
         [](SolveOptions& o, std::string_view, std::string&) { return o.json = true; } },
+    { "--set", false,
+        [](SolveOptions& o, std::string_view, std::string&) { return o.setPlay = true; } },
     { "--refutations", true,
         [](SolveOptions& o, std::string_view v, std::string& why) {
             return CountValue(v, o.treeOptions.maxRefutations, "--refutations", why);
@@ -406,14 +608,12 @@ constexpr Option OptionTable[] = {
 };
 
 // Report of a tree: the shortest mate, the tree in text or JSON, positions and seconds.
-int ReportTree(const Problem& problem, const SolveOptions& options, solver::MateSolver& solver,
-    std::ostream& out, std::ostream& err)
+int ReportTree(const Problem& problem, const SolveOptions& options,
+    const std::function<solver::SolutionTree()>& build,
+    const std::function<std::uint64_t()>& positions, std::ostream& out, std::ostream& err)
 {
-    solver.ClearCache();
-    solver.ResetPositionCounter();
     const auto start = std::chrono::steady_clock::now();
-    const solver::SolutionTree tree
-        = solver::BuildSolutionTree(solver, problem.start, problem.n, options.treeOptions);
+    const solver::SolutionTree tree = build();
     const double seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (tree.status == solver::MateStatus::BadPosition) {
@@ -422,6 +622,8 @@ int ReportTree(const Problem& problem, const SolveOptions& options, solver::Mate
     }
     if (options.json) {
         solver::WriteTreeJson(tree, options.treeOptions, out);
+        if (tree.status == solver::MateStatus::NotSolvable)
+            WriteNothingJson(problem, out);
     } else {
         if (tree.status == solver::MateStatus::NotSolvable) {
             out << "HIBÁS FELADVÁNY " << problem.n << " lépésben nem oldható meg\n";
@@ -429,12 +631,12 @@ int ReportTree(const Problem& problem, const SolveOptions& options, solver::Mate
             if (tree.length < problem.n)
                 out << "HIBÁS KITŰZÉS - Matt " << tree.length << " lépésben (stated " << problem.n
                     << ")\n";
-            out << "mate in " << tree.length << '\n';
+            out << LengthLine(problem.genre, tree.length) << '\n';
         }
         solver::WriteTreeText(tree, out);
         if (tree.stopped && tree.keys.empty())
             out << "stopped before a key was found\n";
-        out << "positions " << solver.PositionCounter() << '\n';
+        out << "positions " << positions() << '\n';
         out << "seconds " << Seconds(seconds) << '\n';
     }
     out << std::flush;
@@ -451,7 +653,7 @@ extern "C" void OnInterrupt(int) { interruptRequested.store(true); }
 // Stops the solver at its next report once an interrupt came, for as long as it lives.
 class InterruptStop {
 public:
-    explicit InterruptStop(solver::MateSolver& solver)
+    template <typename Solver> explicit InterruptStop(Solver& solver)
     {
         interruptRequested.store(false);
         m_previous = std::signal(SIGINT, OnInterrupt);
@@ -501,14 +703,11 @@ int RunSolve(
             return UsageError;
         }
     }
-    const bool treeOnly = options.treeOptions.tries || options.json
+    const bool triesAsked = options.treeOptions.tries
         || options.treeOptions.maxRefutations != solver::TreeOptions {}.maxRefutations;
-    if (treeOnly && !options.tree) {
-        err << "lanx-tool solve: --tries, --refutations and --json are for --tree\n";
-        return UsageError;
-    }
     if (options.batch) {
-        if (!rest.empty() || options.allKeys || options.tree) {
+        if (!rest.empty() || options.allKeys || options.tree || options.json || triesAsked
+            || options.setPlay) {
             err << "lanx-tool solve: expected " << SolveUsage << '\n';
             return UsageError;
         }
@@ -532,29 +731,68 @@ int RunSolve(
         if (!problem)
             return UsageError;
     } else if (rest.size() == 2 && !rest[0].starts_with("--")) {
-        const rules::FenResult parsed = rules::NodeFromFen(rest[0]);
-        if (!parsed.node) {
-            err << "lanx-tool solve: " << parsed.error << '\n';
+        const rules::FenResult parsed = ReadFenArgument("solve", rest[0], err);
+        if (!parsed.node)
+            return UsageError;
+        problem = Problem { *parsed.node, 0, parsed.halfMoveClock };
+        if (!ReadStipulation(rest[1], *problem)) {
+            err << "lanx-tool solve: " << StipulationError << '\n';
             return UsageError;
         }
-        for (const std::string& note : parsed.notes)
-            err << "lanx-tool solve: note: " << note << '\n';
-        const int n = ParseMoveCount(rest[1]);
-        if (n == 0) {
-            err << "lanx-tool solve: N must be a whole number from 1 to 9\n";
-            return UsageError;
-        }
-        problem = Problem { *parsed.node, n, parsed.halfMoveClock };
     } else {
         err << "lanx-tool solve: expected " << SolveUsage << '\n';
         return UsageError;
     }
-    solver::MateSolver solver(options.settings);
-    if (options.tree) {
-        const InterruptStop stop(solver);
-        return ReportTree(*problem, options, solver, out, err);
+    const solver::Genre genre = problem->genre;
+    // A help-mate's answer is every solution, in text or JSON; the tree's options are for the
+    // other genres, and set play is a help-mate's.
+    if (genre == solver::Genre::Help ? triesAsked : (triesAsked || options.json) && !options.tree) {
+        err << "lanx-tool solve: "
+            << (genre == solver::Genre::Help ? "--tries and --refutations are not for help-mates"
+                                             : "--tries, --refutations and --json are for --tree")
+            << '\n';
+        return UsageError;
     }
-    return Report(*problem, Solve(solver, *problem, options.allKeys), out, err);
+    if (options.setPlay && genre != solver::Genre::Help) {
+        err << "lanx-tool solve: --set is for help-mates\n";
+        return UsageError;
+    }
+    if (genre == solver::Genre::Direct) {
+        solver::MateSolver solver(options.settings);
+        if (options.tree) {
+            const InterruptStop stop(solver);
+            return ReportTree(
+                *problem, options,
+                [&] {
+                    solver.ClearCache();
+                    solver.ResetPositionCounter();
+                    return solver::BuildSolutionTree(
+                        solver, problem->start, problem->n, options.treeOptions);
+                },
+                [&] { return solver.PositionCounter(); }, out, err);
+        }
+        return Report(*problem, Solve(solver, *problem, options.allKeys), out, err);
+    }
+    solver::GenreSolver solver(genre, options.settings.cacheBits);
+    const InterruptStop stop(solver);
+    if (genre == solver::Genre::Help) {
+        return ReportHelp(*problem,
+            SolveGenre(solver, *problem, true, options.setPlay, options.settings.threads),
+            options.json, out, err);
+    }
+    if (options.tree) {
+        return ReportTree(
+            *problem, options,
+            [&] {
+                solver.ClearCache();
+                solver.ResetPositionCounter();
+                return solver::BuildGenreTree(
+                    solver, problem->start, problem->Stipulation(), options.treeOptions);
+            },
+            [&] { return solver.PositionCounter(); }, out, err);
+    }
+    return Report(*problem,
+        SolveGenre(solver, *problem, options.allKeys, false, options.settings.threads), out, err);
 }
 
 } // namespace cli

@@ -1,12 +1,14 @@
 #pragma once
 
 // `lanx-tool solve`: mate problems from a FEN, a puzzle file or a whole collection (see
-// SolveUsage). --tree prints the whole solution (threat, defences, duals, short mates; with
-// --tries the tries a single defence refutes, --refutations R those up to R; --json one JSON
-// object per line); --threads T (default: every hardware thread for one problem at a time,
-// one per problem with --jobs J).
+// SolveUsage), direct mates (N or #N), help-mates (h#N: every solution, --set the set play),
+// self- and reflex-mates (s#N, r#N: keys and trees as for direct mates). --tree prints the
+// whole solution (threat, defences, duals, short mates; with --tries the tries a single
+// defence refutes, --refutations R those up to R; --json one JSON object per line);
+// --threads T (default: every hardware thread for one problem at a time, one per problem
+// with --jobs J).
 //
-// Exit status 0 solved, 1 not solvable in N, 2 bad input, 130 a tree interrupted.
+// Exit status 0 solved, 1 not solvable in N, 2 bad input, 130 interrupted.
 
 #include <iosfwd>
 #include <span>
@@ -21,8 +23,8 @@ constexpr int Interrupted = 130;
 
 // The arguments `solve` takes, for the help and the usage errors alike.
 constexpr std::string_view SolveUsage
-    = "\"<FEN>\" <N> | <file.rejt> | --batch <file|-> [--jobs J]; [--all] [--tree [--tries] "
-      "[--refutations R] [--json]] [--threads T] [--cache-bits B]";
+    = "\"<FEN>\" <N|#N|h#N|s#N|r#N> | <file.rejt> | --batch <file|-> [--jobs J]; [--all] "
+      "[--tree [--tries] [--refutations R] [--json]] [--set] [--threads T] [--cache-bits B]";
 
 int RunSolve(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 

@@ -528,16 +528,6 @@ bool IsStandardVariant(std::string_view variant)
         || lower == "normal";
 }
 
-// What the set-up check found wrong, in the tool's language.
-std::string_view LegalityEnglish(int code)
-{
-    static constexpr std::string_view Texts[] = { "not one king per side",
-        "more than eight pawns of a side", "more promoted pieces than missing pawns",
-        "same-coloured bishops", "a pawn on the first or last rank", "both kings in check",
-        "a mate position", "stalemate for both sides" };
-    return code >= 1 && code <= 8 ? Texts[code - 1] : std::string_view("not legal");
-}
-
 // The start position of a game: the [FEN] tag, or the initial position. A castling right the
 // position cannot have is dropped, as other PGN readers do; the rest is read strictly.
 Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::string>& notes)
@@ -564,7 +554,8 @@ Expected<rules::PositionNode> StartOf(const PgnGame& game, std::vector<std::stri
         && report.code != rules::LegalityCode::Checkmate
         && report.code != rules::LegalityCode::DoubleStalemate)
         return Result::Fail(FileError::BadPgn,
-            "[FEN]: the position is not legal: " + std::string(LegalityEnglish(report.code)),
+            "[FEN]: the position is not legal: "
+                + std::string(rules::PositionErrorEnglish(report.code)),
             "[FEN]: szabálytalan állás: " + std::string(rules::PositionErrorText(report.code)));
     rules::PositionNode other = *parsed.node;
     other.sideToMove = static_cast<std::int8_t>(-other.sideToMove);

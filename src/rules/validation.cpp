@@ -171,13 +171,42 @@ void AddCapturedPiece(CapturedPieceTable& table, int pieceCode)
     table[half + freeSlot + 5] = 1;
 }
 
-// The message for a code 1-8.
+namespace {
+
+// Each code's message: the program's own Hungarian and the command line's English.
+struct PositionErrorTexts {
+    std::string_view hungarian;
+    std::string_view english;
+};
+
+constexpr PositionErrorTexts ErrorTexts[] = {
+    { "Királyhiba/Üres tábla", "not one king per side" },
+    { "Sok a gyalog", "more than eight pawns of a side" },
+    { "Túl sok figura", "more promoted pieces than missing pawns" },
+    { "Azonos színű futók", "same-coloured bishops" },
+    { "Hibás gyalogállás", "a pawn on the first or last rank" },
+    { "Királyok sakkban", "both kings in check" },
+    { "Matt állás", "a mate position" },
+    { "Kettős Patt állás", "stalemate for both sides" },
+};
+
+const PositionErrorTexts* ErrorTextsOf(int code)
+{
+    return code >= 1 && code <= 8 ? &ErrorTexts[code - 1] : nullptr;
+}
+
+} // namespace
+
 std::string_view PositionErrorText(int code)
 {
-    static constexpr std::string_view Texts[]
-        = { "Királyhiba/Üres tábla", "Sok a gyalog", "Túl sok figura", "Azonos színű futók",
-              "Hibás gyalogállás", "Királyok sakkban", "Matt állás", "Kettős Patt állás" };
-    return code >= 1 && code <= 8 ? Texts[code - 1] : std::string_view {};
+    const PositionErrorTexts* texts = ErrorTextsOf(code);
+    return texts ? texts->hungarian : std::string_view {};
+}
+
+std::string_view PositionErrorEnglish(int code)
+{
+    const PositionErrorTexts* texts = ErrorTextsOf(code);
+    return texts ? texts->english : std::string_view("not legal");
 }
 
 } // namespace rules

@@ -54,4 +54,7 @@ LegalityReport LegalityCheck(const PositionNode& node);
 // The message for a code 1-8; empty for any other code.
 std::string_view PositionErrorText(int code);
 
+// The same in the command line's English; "not legal" for any other code.
+std::string_view PositionErrorEnglish(int code);
+
 } // namespace rules

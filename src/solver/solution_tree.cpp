@@ -1,7 +1,9 @@
 #include "solver/solution_tree.h"
 
 #include "rules/notation.h"
+#include "solver/genre_solver.h"
 #include "solver/search_board.h"
+#include "solver/solve_genre.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,13 +13,53 @@ namespace solver {
 
 namespace {
 
+// The tree of a direct mate asks the mate solver; that of a self- or reflex-mate the genre
+// solver, where the defender's mates end a line as the attacker's do in a direct mate.
 class TreeBuilder {
 public:
     TreeBuilder(MateSolver& solver, const TreeOptions& options, SolutionTree& tree)
-        : m_solver(solver)
+        : m_solver(&solver)
         , m_options(options)
         , m_tree(tree)
     {
+    }
+
+    TreeBuilder(GenreSolver& solver, const TreeOptions& options, SolutionTree& tree)
+        : m_genre(&solver)
+        , m_options(options)
+        , m_tree(tree)
+    {
+    }
+
+    bool Stopped() const { return m_genre ? m_genre->Stopped() : m_solver->Stopped(); }
+
+    // The attacker to move in `b` reaches its goal within k moves.
+    bool AttackerWithin(const SearchBoard& b, int k)
+    {
+        return m_genre ? m_genre->AttackerWithin(b, k) : m_solver->AttackerMatesWithin(b, k);
+    }
+
+    // The attacker move that led to `after` reaches the goal within k moves, itself counted.
+    bool MoveWithin(const SearchBoard& after, int k)
+    {
+        return m_genre ? m_genre->DefenderWithin(after, k)
+                       : m_solver->DefenderLosesWithin(after, k - 1);
+    }
+
+    // The defences to list after an attacker move, in the program's order.
+    std::vector<Move> DefencesOf(const SearchBoard& after) const
+    {
+        if (!m_genre)
+            return LegalMovesOf(after);
+        std::vector<Move> moves = m_genre->DefenderChoices(after);
+        InListOrder(after, moves);
+        return moves;
+    }
+
+    // A defence that ends the line by mating the attacker (self- and reflex-mates).
+    bool DefenceMates(const SearchBoard& after, Move d) const
+    {
+        return m_genre && GenreSolver::Mates(after, d);
     }
 
     // Fills `out` with attacker move `m` from `before` that mates within `k` moves (itself
@@ -37,10 +79,11 @@ public:
             out.mate = info.checkers != 0;
             return;
         }
-        if (k < 2)
+        // A direct mate's last move mates; a self-mate's leaves the defender its mates.
+        if (k < 2 && !m_genre)
             return;
         // A check threatens nothing: the defender cannot pass.
-        if (info.checkers == 0) {
+        if (info.checkers == 0 && k >= 2) {
             SearchBoard passed;
             MakeNullMove(after, passed);
             const std::optional<int> threat = Shortest(passed, k - 1);
@@ -51,7 +94,7 @@ public:
             else if (!Continuations(passed, *threat, number + 1, out.threat))
                 return;
         }
-        for (const Move d : LegalMovesOf(after)) {
+        for (const Move d : DefencesOf(after)) {
             if (std::find(skip.begin(), skip.end(), d) != skip.end())
                 continue;
             if (!Room())
@@ -59,6 +102,12 @@ public:
             TreeDefence defence;
             defence.move = PackedOf(d);
             defence.text = Text(after, d);
+            if (DefenceMates(after, d)) {
+                defence.mate = true;
+                defence.shortMate = number < m_tree.length;
+                out.defences.push_back(std::move(defence));
+                continue;
+            }
             SearchBoard replied;
             MakeMove(after, replied, d);
             const std::optional<int> mate = Shortest(replied, k - 1);
@@ -79,11 +128,13 @@ public:
         SearchBoard after;
         MakeMove(before, after, m);
         std::vector<Move> refutations;
-        for (const Move d : LegalMovesOf(after)) {
+        for (const Move d : DefencesOf(after)) {
+            if (DefenceMates(after, d))
+                continue;
             SearchBoard replied;
             MakeMove(after, replied, d);
-            const bool met = k > 1 && m_solver.AttackerMatesWithin(replied, k - 1);
-            if (m_solver.Stopped())
+            const bool met = k > 1 && AttackerWithin(replied, k - 1);
+            if (Stopped())
                 return std::nullopt;
             if (!met) {
                 refutations.push_back(d);
@@ -152,8 +203,8 @@ private:
     std::optional<int> Shortest(const SearchBoard& b, int k)
     {
         for (int m = 1; m <= k; ++m) {
-            const bool mates = m_solver.AttackerMatesWithin(b, m);
-            if (m_solver.Stopped())
+            const bool mates = AttackerWithin(b, m);
+            if (Stopped())
                 return std::nullopt;
             if (mates)
                 return m;
@@ -169,14 +220,15 @@ private:
         // program's.
         Move buffer[MaxMoves];
         const CheckInfo info = ComputeCheckInfo(b);
-        const int count = m == 1 ? GenerateChecks(b, info, ComputeCheckSquares(b), buffer)
-                                 : GenerateLegalMoves(b, info, buffer);
+        const int count = m == 1 && !m_genre
+            ? GenerateChecks(b, info, ComputeCheckSquares(b), buffer)
+            : GenerateLegalMoves(b, info, buffer);
         std::vector<Move> winning;
         for (int i = 0; i < count; ++i) {
             SearchBoard after;
             MakeMove(b, after, buffer[i]);
-            const bool mates = m_solver.DefenderLosesWithin(after, m - 1);
-            if (m_solver.Stopped())
+            const bool mates = MoveWithin(after, m);
+            if (Stopped())
                 return false;
             if (mates)
                 winning.push_back(buffer[i]);
@@ -187,13 +239,14 @@ private:
                 continue;
             out.emplace_back();
             Attacker(b, a, m, number, out.back());
-            if (m_solver.Stopped())
+            if (Stopped())
                 return false;
         }
         return true;
     }
 
-    MateSolver& m_solver;
+    MateSolver* m_solver = nullptr;
+    GenreSolver* m_genre = nullptr;
     const TreeOptions& m_options;
     SolutionTree& m_tree;
 };
@@ -270,6 +323,9 @@ void WriteJsonMove(const TreeMove& m, std::ostream& out)
     for (const TreeDefence& d : m.defences) {
         out << separator << "{\"move\": \"" << FromToText(d.move) << "\", \"text\": ";
         WriteJsonString(d.text, out);
+        // Only a self- or reflex-mate's defence mates: a direct mate's record stays as it was.
+        if (d.mate)
+            out << ", \"mate\": true, \"short\": " << Bool(d.shortMate);
         out << ", \"dual\": " << Bool(d.dual) << ", \"replies\": ";
         WriteJsonMoves(d.replies, out);
         out << '}';
@@ -304,7 +360,9 @@ std::string AttackerLineText(const TreeMove& m, const char* mark, const TreeWord
 
 std::string DefenceLineText(const TreeDefence& d, int number, const TreeWords& words)
 {
-    std::string line = std::to_string(number) + "..." + d.text;
+    std::string line = std::to_string(number) + "..." + DefenceMoveText(d);
+    if (d.shortMate)
+        line += std::string(" ") + words.shortMate;
     if (AllMateAtOnce(d.replies)) {
         for (const TreeMove& r : d.replies)
             line += " " + LineText(r, words);
@@ -353,57 +411,48 @@ void WriteTreeJson(const SolutionTree& tree, const TreeOptions& options, std::os
     }
     if (tree.cut > 0)
         out << "{\"cut\": " << tree.cut << ", \"limit\": " << options.maxMoves << "}\n";
-    if (tree.stopped)
+    if (tree.stopped && tree.length > 0)
+        out << "{\"stopped\": true, \"length\": " << tree.length << "}\n";
+    else if (tree.stopped)
         out << "{\"stopped\": true}\n";
 }
 
-SolutionTree BuildSolutionTree(
-    MateSolver& solver, const rules::PositionNode& start, int n, const TreeOptions& options)
+namespace {
+
+// The trees of the keys found and the tries of a mate in `length` (the stated length when
+// there is no key). Keys past a stop stay in the tree with their moves alone.
+void GrowTree(TreeBuilder& builder, const SearchBoard& root,
+    const std::vector<rules::PackedMove>& keys, int length, const TreeOptions& options,
+    SolutionTree& tree)
 {
-    SolutionTree tree;
-    const MateOutcome outcome = SolveMate(solver, start, n, true);
-    tree.status = outcome.status;
-    tree.length = outcome.length;
-    tree.error = outcome.error;
-    if (outcome.status != MateStatus::Solved) {
-        tree.stopped = outcome.status == MateStatus::Stopped;
-        return tree;
-    }
-    std::string why;
-    const std::optional<SearchBoard> root = BoardFromNode(start, &why);
-    if (!root) {
-        tree.status = MateStatus::BadPosition;
-        tree.error = why;
-        return tree;
-    }
-    solver.BeginQuestions();
-    TreeBuilder builder(solver, options, tree);
-    for (const rules::PackedMove key : outcome.keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!builder.Room())
             continue;
         tree.keys.emplace_back();
-        builder.Attacker(*root, MoveOf(key), tree.length, 1, tree.keys.back());
-        if (solver.Stopped()) {
-            tree.stopped = true;
-            return tree;
+        TreeMove& key = tree.keys.back();
+        if (tree.stopped) {
+            key.move = keys[i];
+            key.text = TreeBuilder::Text(root, MoveOf(keys[i]));
+            continue;
         }
+        builder.Attacker(root, MoveOf(keys[i]), length, 1, key);
+        tree.stopped = builder.Stopped();
     }
-    if (!options.tries)
-        return tree;
+    if (!options.tries || tree.stopped)
+        return;
     const auto limit = static_cast<std::size_t>(std::max(options.maxRefutations, 1));
     struct Found {
         Move move;
         std::vector<Move> refutations;
     };
     std::vector<Found> found;
-    for (const Move m : TreeBuilder::LegalMovesOf(*root)) {
-        if (std::find(outcome.keys.begin(), outcome.keys.end(), PackedOf(m)) != outcome.keys.end())
+    for (const Move m : TreeBuilder::LegalMovesOf(root)) {
+        if (std::find(keys.begin(), keys.end(), PackedOf(m)) != keys.end())
             continue;
-        std::optional<std::vector<Move>> refutations
-            = builder.Refutations(*root, m, tree.length, limit);
+        std::optional<std::vector<Move>> refutations = builder.Refutations(root, m, length, limit);
         if (!refutations) {
             tree.stopped = true;
-            return tree;
+            return;
         }
         // No refutation at all is a stalemate, not a try.
         if (!refutations->empty() && refutations->size() <= limit)
@@ -417,29 +466,100 @@ SolutionTree BuildSolutionTree(
         if (!builder.Room())
             continue;
         TreeTry tried;
-        builder.Attacker(*root, f.move, tree.length, 1, tried.move, f.refutations);
-        if (solver.Stopped()) {
+        builder.Attacker(root, f.move, length, 1, tried.move, f.refutations);
+        if (builder.Stopped()) {
             tree.stopped = true;
-            return tree;
+            return;
         }
-        MakeMove(*root, after, f.move);
+        MakeMove(root, after, f.move);
         for (const Move r : f.refutations) {
             tried.refutations.push_back(PackedOf(r));
             tried.refutationTexts.push_back(TreeBuilder::Text(after, r));
         }
         tree.tries.push_back(std::move(tried));
     }
+}
+
+// The start of a tree: the shortest solution's outcome taken over; the root position when
+// the tree is to be grown (a solution, or tries asked for where there is none).
+std::optional<SearchBoard> TreeRoot(const rules::PositionNode& start, const MateOutcome& outcome,
+    const TreeOptions& options, SolutionTree& tree)
+{
+    tree.status = outcome.status;
+    tree.length = outcome.length;
+    tree.error = outcome.error;
+    tree.stopped = outcome.status == MateStatus::Stopped;
+    if (tree.stopped && outcome.length > 0)
+        tree.status = MateStatus::Solved; // the keys found so far, and their length
+    const bool grow = (outcome.status == MateStatus::Solved && !outcome.keys.empty())
+        || (outcome.status == MateStatus::NotSolvable && options.tries);
+    if (!grow && !(tree.stopped && !outcome.keys.empty()))
+        return std::nullopt;
+    std::string why;
+    std::optional<SearchBoard> root = BoardFromNode(start, &why);
+    if (!root) {
+        tree.status = MateStatus::BadPosition;
+        tree.error = why;
+    }
+    return root;
+}
+
+} // namespace
+
+SolutionTree BuildSolutionTree(
+    MateSolver& solver, const rules::PositionNode& start, int n, const TreeOptions& options)
+{
+    SolutionTree tree;
+    const MateOutcome outcome = SolveMate(solver, start, n, true);
+    const std::optional<SearchBoard> root = TreeRoot(start, outcome, options, tree);
+    if (!root)
+        return tree;
+    if (!tree.stopped)
+        solver.BeginQuestions();
+    TreeBuilder builder(solver, options, tree);
+    GrowTree(builder, *root, outcome.keys, tree.length > 0 ? tree.length : n, options, tree);
     return tree;
 }
 
-std::string SolutionMoveText(const TreeMove& move)
+SolutionTree BuildGenreTree(GenreSolver& solver, const rules::PositionNode& start,
+    const Stipulation& stipulation, const TreeOptions& options)
 {
-    if (!move.mate)
-        return move.text;
-    std::string text = move.text;
+    SolutionTree tree;
+    const MateOutcome outcome = SolveGenreKeys(solver, start, stipulation, true);
+    const std::optional<SearchBoard> root = TreeRoot(start, outcome, options, tree);
+    if (!root)
+        return tree;
+    if (!tree.stopped)
+        solver.Begin();
+    // A reflex-mate's attacker that can mate must: no other first move is a try.
+    TreeOptions grown = options;
+    if (stipulation.genre == Genre::Reflex && GenreSolver::CanMateAtOnce(*root))
+        grown.tries = false;
+    TreeBuilder builder(solver, grown, tree);
+    GrowTree(builder, *root, outcome.keys, tree.length > 0 ? tree.length : stipulation.moves, grown,
+        tree);
+    return tree;
+}
+
+namespace {
+
+std::string MateText(std::string text)
+{
     if (!text.empty() && text.back() == '+')
         text.pop_back();
     return text + " #";
+}
+
+} // namespace
+
+std::string SolutionMoveText(const TreeMove& move)
+{
+    return move.mate ? MateText(move.text) : move.text;
+}
+
+std::string DefenceMoveText(const TreeDefence& defence)
+{
+    return defence.mate ? MateText(defence.text) : defence.text;
 }
 
 } // namespace solver

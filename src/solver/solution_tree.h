@@ -7,6 +7,7 @@
 
 #include "rules/packed_move.h"
 #include "rules/position.h"
+#include "solver/genre_solver.h"
 #include "solver/mate_solver.h"
 #include "solver/solve_mate.h"
 
@@ -35,6 +36,8 @@ struct TreeMove {
 struct TreeDefence {
     rules::PackedMove move {};
     std::string text;
+    bool mate = false; // a self- or reflex-mate's defence that mates the attacker: the goal
+    bool shortMate = false; // that mate comes before the solution's full length
     bool dual = false; // more than one continuation
     std::vector<TreeMove> replies;
 };
@@ -55,7 +58,7 @@ struct TreeOptions {
 
 struct SolutionTree {
     MateStatus status = MateStatus::NotSolvable;
-    int length = 0; // the shortest mate, as SolveMate finds it
+    int length = 0; // the shortest mate, as SolveMate finds it (also when stopped after it)
     std::string error;
     std::vector<TreeMove> keys;
     std::vector<TreeTry> tries;
@@ -64,12 +67,20 @@ struct SolutionTree {
     bool stopped = false; // the search was stopped: the tree holds what was found before
 };
 
-// Solves as SolveMate does (every key), then builds the tree of each key and the tries.
+// Solves as SolveMate does (every key), then builds the tree of each key and the tries; where
+// there is no key, the tries of a mate in n. A stop keeps every key found, with its moves
+// alone where its tree was not reached.
 SolutionTree BuildSolutionTree(
     MateSolver& solver, const rules::PositionNode& start, int n, const TreeOptions& options);
 
+// The same for a self- or reflex-mate: keys, threats and tries as in a direct mate, where a
+// defence that mates the attacker ends its line.
+SolutionTree BuildGenreTree(GenreSolver& solver, const rules::PositionNode& start,
+    const Stipulation& stipulation, const TreeOptions& options);
+
 // A move's text as a solution writes it: "Vh5-f7 #" for a mate, else the notation.
 std::string SolutionMoveText(const TreeMove& move);
+std::string DefenceMoveText(const TreeDefence& defence);
 
 // The lines of the tree's text: an attacker move with its mark ("!" a key, "?" a try), its
 // threat when that mates at once and "zugzwang"; a defence of move `number` with its replies
@@ -97,7 +108,9 @@ void WriteTreeText(const SolutionTree& tree, std::ostream& out);
 // The same for other programs: one JSON object per line, {"key": M} for each key and
 // {"try": M, "refutations": ["d4e3"]} for each try, M an attacker move {"move", "text",
 // "mate", "short", "threat" (or "zugzwang": true), "defences": [{"move", "text", "dual",
-// "replies": [M]}]}; then {"cut": count, "limit": moves} and {"stopped": true} when so.
+// "replies": [M]}]}; then {"cut": count, "limit": moves} and {"stopped": true} (with "length"
+// once the mate's length is known) when so. A self-mate's defence that mates adds "mate": true
+// and "short".
 void WriteTreeJson(const SolutionTree& tree, const TreeOptions& options, std::ostream& out);
 
 } // namespace solver

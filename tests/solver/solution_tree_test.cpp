@@ -339,5 +339,59 @@ TEST(SolutionTree, AStopKeepsWhatWasFound)
     EXPECT_NE(text.str().find("stopped: "), std::string::npos);
 }
 
+// A problem a misprint left without a key is studied through its tries: they are listed as
+// for a solved one, with the stated length.
+TEST(SolutionTree, TriesAreListedWhenThereIsNoKey)
+{
+    const char* fen = "4qb2/1PPPk1rP/nrBRp1bK/1p1pPpP1/4p1pp/2pn4/5P2/8 w - - 0 1";
+    const rules::PositionNode start = FromFen(fen);
+    ASSERT_FALSE(MatesIn(start, 2));
+    MateSolver solver;
+    TreeOptions options;
+    options.tries = true;
+    const SolutionTree tree = BuildSolutionTree(solver, start, 2, options);
+    EXPECT_EQ(tree.status, MateStatus::NotSolvable);
+    EXPECT_TRUE(tree.keys.empty());
+    std::map<std::string, std::string> listed;
+    for (const TreeTry& t : tree.tries) {
+        ASSERT_EQ(t.refutations.size(), 1u);
+        listed[FromToText(t.move.move)] = FromToText(t.refutations[0]);
+        CheckAttacker(start, t.move, 2, 1, 2, { FromToText(t.refutations[0]) });
+    }
+    EXPECT_EQ(listed,
+        (std::map<std::string, std::string> {
+            { "d6e6", "e7e6" }, { "d7d8q", "e8d8" }, { "d7e8q", "g6e8" } }));
+    std::ostringstream text;
+    WriteTreeText(tree, text);
+    EXPECT_NE(text.str().find("1.Bd6xe6+?\n"), std::string::npos) << text.str();
+}
+
+// A stop after the length is known but before every key's tree was built keeps every key
+// found, and the length.
+TEST(SolutionTree, AStopAfterTheFirstKeyKeepsTheKeysAndTheLength)
+{
+    const rules::PositionNode start = FromFen("k7/8/8/3K4/8/8/8/7R w - - 0 1");
+    SolverSettings settings;
+    settings.threads = 1;
+    MateSolver firstOnly(settings);
+    SolveMate(firstOnly, start, 3, false);
+    const std::uint64_t first = firstOnly.PositionCounter();
+    settings.positionsPerClockCheck = 1;
+    settings.reportInterval = std::chrono::milliseconds(0);
+    MateSolver stopping(settings);
+    stopping.SetProgressCallback([&](const SearchProgress& p) { return p.positions < first + 2; });
+    const SolutionTree tree = BuildSolutionTree(stopping, start, 3, {});
+    EXPECT_TRUE(tree.stopped);
+    EXPECT_EQ(tree.status, MateStatus::Solved);
+    EXPECT_EQ(tree.length, 3);
+    ASSERT_FALSE(tree.keys.empty());
+    EXPECT_TRUE(tree.keys.front().defences.empty()); // stopped before its tree
+    std::ostringstream json;
+    WriteTreeJson(tree, {}, json);
+    EXPECT_NE(json.str().find("{\"key\": {\"move\": \""), std::string::npos) << json.str();
+    EXPECT_NE(json.str().find("{\"stopped\": true, \"length\": 3}\n"), std::string::npos)
+        << json.str();
+}
+
 } // namespace
 } // namespace solver
