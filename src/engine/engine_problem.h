@@ -20,8 +20,9 @@ enum class EngineProblem {
     Silent, // a new search brought no line at all
 };
 
-// How long an engine may take to answer the start of the dialogue.
-constexpr int StartTimeoutMs = 5000;
+// How long an engine may take to answer the start of the dialogue: one that loads its network
+// on a busy machine may take seconds.
+constexpr int StartTimeoutMs = 15000;
 // How long a searching engine may stay silent before it is taken for hung.
 constexpr int SilenceLimitMs = 30000;
 // How long a new search may go without its first line: a working engine sends one within

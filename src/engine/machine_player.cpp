@@ -10,9 +10,6 @@ namespace {
 
 // Room past the level's thinking time: a loaded machine, a slow engine's start of a search.
 constexpr int AnswerSlackMs = 10000;
-// A game cannot begin without its engine, and an engine loading its network on a busy machine
-// may take seconds: the player waits longer for the start than the analysis panel does.
-constexpr int PlayerStartTimeoutMs = 3 * StartTimeoutMs;
 
 } // namespace
 
@@ -126,7 +123,7 @@ std::vector<std::string> MachinePlayer::Quit()
 
 int MachinePlayer::AnswerTimeMs() const
 {
-    return m_ready ? LevelOf(m_level).moveTimeMs + AnswerSlackMs : PlayerStartTimeoutMs;
+    return m_ready ? LevelOf(m_level).moveTimeMs + AnswerSlackMs : StartTimeoutMs;
 }
 
 bool MachinePlayer::AcceptsDrawOffer() const
