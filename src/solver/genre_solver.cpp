@@ -1,5 +1,7 @@
 #include "solver/genre_solver.h"
 
+#include "solver/check_reach.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -189,6 +191,9 @@ bool GenreSolver::AttackerWithin(const SearchBoard& b, int k)
         if (slot->refuted >= k)
             return false;
     }
+    // The defender mates with a check of its own: one it cannot give in time is no mate.
+    if (!MayCheckWithin(b, b.side ^ 1, k, k))
+        return false;
     // A reflex-mate's attacker that can mate must: the defender then never mates it.
     if (m_genre == Genre::Reflex && CanMateAtOnce(b)) {
         Store(b, MaxLevels, false);
@@ -240,6 +245,8 @@ bool GenreSolver::DefenderWithin(const SearchBoard& b, int k)
         if (slot->refuted >= k)
             return false;
     }
+    if (!MayCheckWithin(b, b.side, k, k - 1))
+        return false;
     const CheckInfo info = ComputeCheckInfo(b);
     const CheckSquares checks = ComputeCheckSquares(b);
     Move moves[MaxMoves];
@@ -316,6 +323,10 @@ bool GenreSolver::Help(const SearchBoard& b, int plies, HelpLine& line,
     }
     Entry* slot = nullptr;
     if (Probe(b, slot) && (slot->helpless >> plies & 1) != 0)
+        return false;
+    // The mating side moves last: it has (plies + 1) / 2 moves, the other side plies / 2.
+    const int mating = (plies & 1) != 0 ? b.side : b.side ^ 1;
+    if (!MayCheckWithin(b, mating, (plies + 1) / 2, plies / 2))
         return false;
     const int count = GenerateLegalMoves(b, info, moves);
     bool any = false;
