@@ -188,6 +188,9 @@ BENCHMARK_CAPTURE(GenreSet, help2, std::string("help2.txt"))->Unit(benchmark::kM
 BENCHMARK_CAPTURE(GenreSet, help3, std::string("help3.txt"))
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(GenreSet, help3_few, std::string("help3_few.txt"))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(GenreSet, self, std::string("self.txt"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GenreSet, reflex, std::string("reflex.txt"))->Unit(benchmark::kMillisecond);
 

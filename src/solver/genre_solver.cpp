@@ -1,6 +1,9 @@
 #include "solver/genre_solver.h"
 
+#include "solver/check_reach.h"
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <new>
@@ -60,9 +63,12 @@ namespace {
 // Counts a visited position, and every so many looks at the clock.
 constexpr std::uint32_t PositionsPerClockCheck = 4096;
 // A problem starts with a small cache (1.5 MiB, which stays in the processor's caches) and
-// gets the whole one once it has visited this many positions.
+// grows it fourfold, up to the whole one, each time it has visited this many positions per
+// entry: a fresh table costs a page fault at each page's first touch, so a mid-sized problem
+// pays for a mid-sized table only.
 constexpr int SmallCacheBits = 16;
-constexpr std::uint64_t LargeProblemPositions = 1u << 18;
+constexpr int GrowthBits = 2;
+constexpr std::uint64_t PositionsPerEntry = 4;
 constexpr std::chrono::milliseconds ReportInterval { 20 };
 
 } // namespace
@@ -109,15 +115,29 @@ void GenreSolver::Allocate(int bits)
     m_cacheMask = count - 1;
 }
 
+void GenreSolver::Grow(int bits)
+{
+    // What the smaller table knew of this problem moves over.
+    std::unique_ptr<Entry, FreeCache> old = std::move(m_cache);
+    const std::uint64_t oldCount = m_cacheMask + 1;
+    Allocate(bits);
+    for (std::uint64_t i = 0; i < oldCount; ++i) {
+        const Entry& entry = old.get()[i];
+        if (entry.generation == m_generation)
+            m_cache.get()[entry.key & m_cacheMask] = entry;
+    }
+}
+
 void GenreSolver::Visit()
 {
     ++m_positions;
     if (++m_sinceClock < PositionsPerClockCheck)
         return;
     m_sinceClock = 0;
-    if (m_positions >= LargeProblemPositions
-        && m_cacheMask + 1 < (std::uint64_t { 1 } << m_cacheBits))
-        Allocate(m_cacheBits);
+    const std::uint64_t entries = m_cacheMask + 1;
+    if (m_cache && entries < (std::uint64_t { 1 } << m_cacheBits)
+        && m_positions >= entries * PositionsPerEntry)
+        Grow(std::min(m_cacheBits, std::countr_zero(entries) + GrowthBits));
     if (!m_progress)
         return;
     const auto now = std::chrono::steady_clock::now();
@@ -189,6 +209,9 @@ bool GenreSolver::AttackerWithin(const SearchBoard& b, int k)
         if (slot->refuted >= k)
             return false;
     }
+    // The defender mates with a check of its own: one it cannot give in time is no mate.
+    if (!MayCheckWithin(b, b.side ^ 1, k, k))
+        return false;
     // A reflex-mate's attacker that can mate must: the defender then never mates it.
     if (m_genre == Genre::Reflex && CanMateAtOnce(b)) {
         Store(b, MaxLevels, false);
@@ -240,6 +263,8 @@ bool GenreSolver::DefenderWithin(const SearchBoard& b, int k)
         if (slot->refuted >= k)
             return false;
     }
+    if (!MayCheckWithin(b, b.side, k, k - 1))
+        return false;
     const CheckInfo info = ComputeCheckInfo(b);
     const CheckSquares checks = ComputeCheckSquares(b);
     Move moves[MaxMoves];
@@ -316,6 +341,10 @@ bool GenreSolver::Help(const SearchBoard& b, int plies, HelpLine& line,
     }
     Entry* slot = nullptr;
     if (Probe(b, slot) && (slot->helpless >> plies & 1) != 0)
+        return false;
+    // The mating side moves last: it has (plies + 1) / 2 moves, the other side plies / 2.
+    const int mating = (plies & 1) != 0 ? b.side : b.side ^ 1;
+    if (!MayCheckWithin(b, mating, (plies + 1) / 2, plies / 2))
         return false;
     const int count = GenerateLegalMoves(b, info, moves);
     bool any = false;

@@ -108,6 +108,7 @@ private:
     void Store(const SearchBoard& b, int k, bool proven);
     void Visit();
     void Allocate(int bits);
+    void Grow(int bits);
     bool Help(const SearchBoard& b, int plies, HelpLine& line,
         const std::function<void(const HelpLine&)>& found);
 

@@ -63,8 +63,8 @@ struct SolverSettings {
     // untouched zero pages once a problem proves large (a small one starts with 2^15); 0 for
     // none.
     int cacheBits = 20;
-    // A window pumps its events at each report: often enough to stay alive, rarely enough
-    // that the pumping costs the search little.
+    // How often progress is reported (the window shows it, a stop is noticed): often enough
+    // to look alive, rarely enough that reporting costs the search little.
     std::chrono::milliseconds reportInterval { 20 };
     std::uint32_t positionsPerClockCheck = 2048;
     // Threads that share the top level's moves and the cache; 0: one per hardware thread.

@@ -2,6 +2,7 @@
 #include "rules/attacks.h"
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
+#include "solver/check_reach.h"
 #include "solver/genre_solver.h"
 #include "solver/solution_tree.h"
 #include "solver/solve_genre.h"
@@ -288,9 +289,9 @@ std::set<std::string> HelpSolved(const std::string& fen, int n)
 
 // Small positions set up at random, White to move with `white` men beside the king, Black with
 // `black`, kept where the solver accepts them.
-std::vector<std::string> RandomPositions(int count, int white, int black, std::uint32_t seed)
+std::vector<std::string> RandomPositions(int count, int white, int black, std::uint32_t seed,
+    const std::string& whiteMen = "QRBNP", const std::string& blackMen = "QRBNP")
 {
-    static constexpr char Pieces[] = "QRBNP";
     std::mt19937 random(seed);
     std::vector<std::string> fens;
     while (static_cast<int>(fens.size()) < count) {
@@ -309,9 +310,9 @@ std::vector<std::string> RandomPositions(int count, int white, int black, std::u
         place('K');
         place('k');
         for (int i = 0; i < white; ++i)
-            place(Pieces[random() % 5]);
+            place(whiteMen[random() % whiteMen.size()]);
         for (int i = 0; i < black; ++i)
-            place(static_cast<char>(Pieces[random() % 5] - 'A' + 'a'));
+            place(static_cast<char>(blackMen[random() % blackMen.size()] - 'A' + 'a'));
         std::string fen;
         for (int rank = 7; rank >= 0; --rank) {
             int empty = 0;
@@ -433,6 +434,98 @@ TEST(GenreSolver, HelpMatesMatchABruteForceSearch)
         }
     }
     EXPECT_GT(solved, 3) << solved;
+}
+
+// The bound on checks walks each man on an empty board: promotions, double steps, lines that
+// a move opens, a king that steps or castles into reach.
+TEST(CheckReach, BoundsTheChecksASideCanGive)
+{
+    struct Case {
+        const char* fen;
+        int colour;
+        int moves;
+        int otherMoves;
+        bool may;
+    };
+    const Case cases[] = {
+        // A bare king never checks.
+        { "7k/8/8/8/8/8/8/K7 w - - 0 1", WhiteIndex, 9, 9, false },
+        // The knight needs five moves to a square attacking h8 (f7 or g6).
+        { "7k/8/8/8/8/8/8/NK6 w - - 0 1", WhiteIndex, 4, 0, false },
+        { "7k/8/8/8/8/8/8/NK6 w - - 0 1", WhiteIndex, 5, 0, true },
+        // ... or fewer when the king comes closer.
+        { "7k/8/8/8/8/8/8/NK6 w - - 0 1", WhiteIndex, 3, 1, true },
+        // A bishop of the other colour than the king's square checks only once the king steps.
+        { "7k/8/8/8/8/8/8/KB6 w - - 0 1", WhiteIndex, 7, 0, false },
+        { "7k/8/8/8/8/8/8/KB6 w - - 0 1", WhiteIndex, 1, 1, true },
+        // A promoted queen checks g1 from no square of the eighth rank the pawn reaches...
+        { "8/1P6/8/8/8/8/8/K5k1 w - - 0 1", WhiteIndex, 1, 0, false },
+        // ... but h1 from a8 after taking there, and any square with a move more.
+        { "8/1P6/8/8/8/8/8/K6k w - - 0 1", WhiteIndex, 1, 0, true },
+        { "8/1P6/8/8/8/8/8/K5k1 w - - 0 1", WhiteIndex, 2, 0, true },
+        // The knight a promotion may make checks from its square.
+        { "8/1P6/3k4/8/8/8/8/K7 w - - 0 1", WhiteIndex, 1, 0, true },
+        // The double step reaches e4, which attacks d5; d6 takes two moves.
+        { "8/8/8/3k4/8/8/4P3/K7 w - - 0 1", WhiteIndex, 1, 0, true },
+        { "8/8/3k4/8/8/8/4P3/K7 w - - 0 1", WhiteIndex, 1, 0, false },
+        { "8/8/3k4/8/8/8/4P3/K7 w - - 0 1", WhiteIndex, 2, 0, true },
+        // Black's pawns go down the board.
+        { "K7/4p3/8/8/3k4/8/8/8 b - - 0 1", BlackIndex, 1, 0, false },
+        { "8/4p3/8/3K4/8/8/8/7k b - - 0 1", BlackIndex, 1, 0, true },
+        // A rook behind its own knight checks when the knight steps away.
+        { "k7/8/8/N7/8/8/8/R6K w - - 0 1", WhiteIndex, 1, 0, true },
+        // A king with a castling right reaches one square further: a dark one here.
+        { "4k3/8/8/8/8/8/8/B3K3 w - - 0 1", WhiteIndex, 1, 0, false },
+        { "r3k3/8/8/8/8/8/8/B3K3 w q - 0 1", WhiteIndex, 1, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const std::optional<SearchBoard> b = BoardFromNode(FromFen(c.fen), nullptr);
+        ASSERT_TRUE(b.has_value());
+        EXPECT_EQ(MayCheckWithin(*b, c.colour, c.moves, c.otherMoves), c.may);
+    }
+}
+
+// Where the mating side has only minor pieces and pawns, the bound on checks cuts most lines:
+// the solutions stay those of the brute-force search, with promotions, castling and en passant.
+TEST(GenreSolver, HelpMatesWithFewCheckersMatchABruteForceSearch)
+{
+    int solved = 0;
+    std::vector<std::string> positions = RandomPositions(6, 1, 3, 23, "RBNP", "BNNP");
+    for (const char* fen : {
+             // Black's mates by promotion, by minor pieces, with White's pawns in the way.
+             "6n1/3P4/8/8/8/2n5/3Kp2k/8 w - - 0 1",
+             "8/8/4p1P1/3P4/1n6/5k2/4p3/1K6 w - - 0 1",
+             "8/8/8/8/6n1/3K2p1/1k4Bp/8 w - - 0 1",
+             "8/8/1B6/8/3N2b1/2K5/4p3/k7 w - - 0 1",
+             "8/8/b7/4k3/8/b4P2/p7/3K4 w - - 0 1",
+             "8/8/8/8/4P3/P7/2b1p3/bK3k2 w - - 0 1",
+             // Castling rights, a pawn that may step twice beside an enemy one, a pin.
+             "r3k3/8/8/8/8/1N6/8/4K2B b q - 0 1",
+             "8/8/8/8/k1p5/8/1P2N3/K7 w - - 0 1",
+             "8/8/8/8/8/2k5/1r6/KB1N4 b - - 0 1",
+         })
+        positions.push_back(fen);
+    for (const std::string& fen : positions) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(fen + " h#" + std::to_string(n));
+            const std::set<std::string> expected = HelpReference(fen, n);
+            EXPECT_EQ(HelpSolved(fen, n), expected);
+            solved += !expected.empty();
+        }
+    }
+    EXPECT_GT(solved, 3) << solved;
+}
+
+// A defender with only minor pieces and pawns: the bound cuts the self- and reflex-mates too.
+TEST(GenreSolver, SelfAndReflexMatesWithAWeakDefenderMatchABruteForceSearch)
+{
+    for (const std::string& fen : RandomPositions(6, 1, 3, 31, "RBNP", "BNPP")) {
+        for (const Genre genre : { Genre::Self, Genre::Reflex }) {
+            CheckGenre(fen, genre, 1);
+            CheckGenre(fen, genre, 2);
+        }
+    }
 }
 
 // A self-mate in 4 large enough that its last length is shared among the threads.
