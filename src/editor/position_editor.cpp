@@ -25,7 +25,7 @@ QString GenreNotStoredLine(game::ProblemGenre genre)
     const std::string_view name = game::ProblemGenreName(genre);
     QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     text[0] = text[0].toUpper();
-    return text + QStringLiteral(" a rejtvényfájlban nem tárolható: csak az állás mentve");
+    return text + QStringLiteral(": csak az állás mentve");
 }
 
 // A small notice window: a cream box with a red border and the "X" box that closes it; the

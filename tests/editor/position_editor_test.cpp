@@ -170,7 +170,7 @@ TEST_F(PositionEditing, AnotherGenreIsPosedButOnlyItsPositionIsSaved)
     EXPECT_FALSE(asked.contains(QStringLiteral("KOMMENTÁRT hozzáadni? ")));
     EXPECT_EQ(dir.Read("Help.Lanx").size(), 176u);
     EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(),
-        QStringLiteral("Segítőmatt a rejtvényfájlban nem tárolható: csak az állás mentve"));
+        QStringLiteral("Segítőmatt: csak az állás mentve"));
     // The problem is posed all the same.
     EXPECT_EQ(app->state().puzzle.genre, game::ProblemGenre::Help);
     EXPECT_EQ(app->state().puzzle.ProblemMoveCount, 3);
