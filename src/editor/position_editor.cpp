@@ -19,14 +19,9 @@ namespace colors = platform::colors;
 
 namespace {
 
-// Said when a genre other than the direct mate was set up: the puzzle file cannot hold it.
-QString GenreNotStoredLine(game::ProblemGenre genre)
-{
-    const std::string_view name = game::ProblemGenreName(genre);
-    QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    text[0] = text[0].toUpper();
-    return text + QStringLiteral(": csak az állás mentve");
-}
+// Said when a genre other than the direct mate was set up: the puzzle file cannot hold it,
+// the position file can. Short: it shares its line with the side to move.
+constexpr char GenreNotStoredLine[] = "Csak az állás mentve";
 
 // A small notice window: a cream box with a red border and the "X" box that closes it; the
 // canvas is left with the font of the notice's text.
@@ -258,7 +253,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     m_main.SetCaption(QString::fromStdString(*path));
     FinishSetUp();
     if (genreNotStored)
-        m_main.ShowMessage(GenreNotStoredLine(genre));
+        m_main.ShowMessage(QString::fromUtf8(GenreNotStoredLine));
     return true;
 }
 

@@ -169,8 +169,7 @@ TEST_F(PositionEditing, AnotherGenreIsPosedButOnlyItsPositionIsSaved)
     // A puzzle file holds direct mates only: the position is saved as a position.
     EXPECT_FALSE(asked.contains(QStringLiteral("KOMMENTÁRT hozzáadni? ")));
     EXPECT_EQ(dir.Read("Help.Lanx").size(), 176u);
-    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(),
-        QStringLiteral("Segítőmatt: csak az állás mentve"));
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Csak az állás mentve"));
     // The problem is posed all the same.
     EXPECT_EQ(app->state().puzzle.genre, game::ProblemGenre::Help);
     EXPECT_EQ(app->state().puzzle.ProblemMoveCount, 3);
