@@ -286,6 +286,10 @@ void TForm1::CreateSolverPanel()
         if (report.kind == game::MoveReport::Made)
             ShowMadeMove(report);
     };
+    setup.listLines = [this](game::MoveLines lines) {
+        m_core.game.ListSolutionLines(std::move(lines));
+        RenderMoveList();
+    };
     m_solver = std::make_unique<SolverPanel>(*this, m_state, std::move(setup));
 }
 

@@ -142,6 +142,8 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
         m_networkPlay->OwnMoveMade();
     if (report.puzzleFailed)
         messageLine->setText(QStringLiteral("Próbálkozás sikertelen"));
+    if (m_solver->MachineDefends())
+        m_solver->AnswerGenreMove();
 }
 
 } // namespace board_ui

@@ -161,6 +161,22 @@ void SolutionTreeWindow::ShowTree(
     TreeView1->collapseAll();
     if (QTreeWidgetItem* first = TreeView1->topLevelItem(0))
         first->setExpanded(true);
+    ShowBesideMain(mainWindow);
+}
+
+void SolutionTreeWindow::ShowLines(
+    const QWidget& mainWindow, const std::vector<std::string>& lines, std::size_t chosen)
+{
+    TreeView1->clear();
+    for (const std::string& line : lines)
+        AddLine(nullptr, *TreeView1, line, {});
+    if (QTreeWidgetItem* item = TreeView1->topLevelItem(static_cast<int>(chosen)))
+        TreeView1->setCurrentItem(item);
+    ShowBesideMain(mainWindow);
+}
+
+void SolutionTreeWindow::ShowBesideMain(const QWidget& mainWindow)
+{
     // Right of the main window; left of it when the screen has no room on the right.
     const QRect main = mainWindow.frameGeometry();
     const int width = FramedSize(*this, mainWindow).width();

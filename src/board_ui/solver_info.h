@@ -41,12 +41,16 @@ public:
     // Shows `key`'s tree (and `note`, what the cap cut or a stop left out, when not empty) at
     // the main window's right, or its left when the screen ends first.
     void ShowTree(const QWidget& mainWindow, const solver::TreeMove& key, const std::string& note);
+    // A help-mate's solutions, one a line, the chosen one selected.
+    void ShowLines(
+        const QWidget& mainWindow, const std::vector<std::string>& lines, std::size_t chosen);
 
     std::function<void(const std::vector<rules::PackedMove>& line)> onLineClicked;
 
     QTreeWidget* TreeView1;
 
 private:
+    void ShowBesideMain(const QWidget& mainWindow);
     void AddAttacker(QTreeWidgetItem* parent, const solver::TreeMove& move, const char* mark,
         std::optional<std::vector<rules::PackedMove>> line);
 };

@@ -48,6 +48,9 @@ bool SolverPanel::Busy() const { return m_search.Running() || m_replyTimer.isAct
 void SolverPanel::StopSearch()
 {
     m_replyTimer.stop();
+    // The genre searches poll their own flag: it stops them at once.
+    if (m_genreSolver && m_search.Running())
+        m_genreSolver->RequestStop();
     m_search.Stop();
     m_solverInUse = false;
     m_treeLine.reset();
@@ -97,6 +100,8 @@ void SolverPanel::ApplyChangedSettings()
 
 bool SolverPanel::MayChooseKey() const
 {
+    if (GenrePosed())
+        return m_genreSolution && !m_genreSolution->choices.empty() && !Busy();
     return m_state.input.SolutionRunning && m_solution && !Busy() && m_solution->KeysComplete();
 }
 
@@ -162,6 +167,10 @@ void SolverPanel::SolveProblem()
     if (m_stepPending)
         return;
     StopSearch();
+    if (GenrePosed()) {
+        SolveGenre();
+        return;
+    }
     platform::Label& info = *m_setup.infoLine;
     const auto decision = solver::SolutionRun::Press(m_state);
     if (!decision)
@@ -303,6 +312,7 @@ void SolverPanel::CloseSolutionTree()
 {
     m_treeLine.reset();
     m_tree.reset();
+    m_genreSolution.reset();
     if (m_treeWindow) {
         m_treeWindow->hide();
         m_treeWindow->TreeView1->clear();
@@ -357,6 +367,17 @@ void SolverPanel::ShowDriverReport(const solver::DriverReport& report)
 
 void SolverPanel::ChooseKey(bool previous)
 {
+    if (GenrePosed()) {
+        if (!m_genreSolution || m_genreSolution->choices.empty())
+            return;
+        std::size_t& chosen = m_genreSolution->chosen;
+        if (previous && chosen > 0)
+            --chosen;
+        else if (!previous && chosen + 1 < m_genreSolution->choices.size())
+            ++chosen;
+        ShowGenreChoice();
+        return;
+    }
     const solver::DriverReport report = Solution().SelectKey(previous);
     m_setup.renderMoveList();
     m_setup.showCurrent(game::DisplayMode::RedrawOnly);

@@ -10,8 +10,10 @@
 #include "game/mode_run_state.h"
 #include "platform/clock.h"
 #include "platform/label.h"
+#include "solver/genre_solver.h"
 #include "solver/solution_session.h"
 #include "solver/solution_tree.h"
+#include "solver/solve_genre.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -60,6 +62,8 @@ struct SolverPanelSetup {
     std::function<void(const std::string&)> stop;
     // Plays a move on the board as the user's drag would (a defence from the solution tree).
     std::function<void(rules::PackedMove)> playMove;
+    // The move list shows these lines and nothing else (another genre's solutions).
+    std::function<void(game::MoveLines)> listLines;
 };
 
 class SolverPanel {
@@ -94,8 +98,28 @@ public:
     // there is none).
     using WatchResult = std::function<void(std::optional<rules::PackedMove>)>;
     void WatchMateInN(const rules::PositionNode& node, int n, WatchResult found);
+    // A self- or reflex-mate posed in the analyser, the user's attacking move just made and
+    // the defender to move with moves left: the machine defends.
+    bool MachineDefends() const;
+    // The machine's defence, searched while the window stays live, then played on the board.
+    void AnswerGenreMove();
 
 private:
+    // Help-, self- and reflex-mates have no solution run: "Megoldás" searches every solution
+    // or key at once, lists them and shows the chosen one's tree; Alt+Up/Alt+Down choose.
+    struct GenreSolution {
+        game::MoveLines lines; // the move list's
+        std::size_t firstChoice = 0; // the line of the first solution or key
+        std::vector<std::string> choices; // the solutions' or keys' texts
+        std::size_t chosen = 0;
+    };
+    bool GenrePosed() const;
+    solver::GenreSolver& GenreSearch();
+    void SolveGenre();
+    void ShowGenreSolution(solver::SolutionTree tree, std::vector<std::string> helpLines,
+        const solver::HelpOutcome& help);
+    void ShowGenreChoice();
+
     solver::SolutionSession& Solution();
     // Drops the session when the window's solver settings changed since it was made: a new
     // solve then runs with them.
@@ -147,6 +171,9 @@ private:
     // The running search's last report, and the puzzle as its step last had it.
     solver::SearchProgress m_progress;
     std::optional<game::PuzzleState> m_progressPuzzle;
+    std::optional<GenreSolution> m_genreSolution;
+    // Made for the posed genre; used by one search at a time on the search thread.
+    std::unique_ptr<solver::GenreSolver> m_genreSolver;
     // Last: its thread, which uses the session's solver, ends before anything else goes.
     SearchThread m_search;
 };

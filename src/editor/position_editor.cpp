@@ -19,6 +19,10 @@ namespace colors = platform::colors;
 
 namespace {
 
+// Said when a genre other than the direct mate was set up: the puzzle file cannot hold it,
+// the position file can. Short: it shares its line with the side to move.
+constexpr char GenreNotStoredLine[] = "Csak az állás mentve";
+
 // A small notice window: a cream box with a red border and the "X" box that closes it; the
 // canvas is left with the font of the notice's text.
 platform::Canvas& PaintNoticeWindow(board_ui::PictureDialog& w, int width, int height)
@@ -175,6 +179,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     // The answers are gathered here and taken over before the file dialog.
     rules::PositionNode p = s.game.history->Current();
     int problemMoveCount = s.puzzle.ProblemMoveCount;
+    game::ProblemGenre genre = s.puzzle.genre;
     std::string problemDescription = s.puzzle.description;
     files::GameHeader header = s.game.gameHeader;
     const std::optional<game::PastedAnswers>& pasted = s.editor.pasted;
@@ -186,11 +191,12 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         return false;
     if (Ask(QStringLiteral("Feladvány?"))) {
         QString description = QString::fromStdString(problemDescription);
-        m_problemDialog.Run(
-            m_main, m_main.AnchorRect(board_ui::Anchor::Continue), problemMoveCount, description);
+        m_problemDialog.Run(m_main, m_main.AnchorRect(board_ui::Anchor::Continue), problemMoveCount,
+            description, genre);
         problemDescription = description.toStdString();
     } else {
         problemMoveCount = 0;
+        genre = game::ProblemGenre::Direct;
         problemDescription.clear();
     }
     if (!report.forced) {
@@ -210,7 +216,9 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     for (const SetUpQuestion& q : EnPassantQuestions(p))
         if (answer(q))
             ApplyAnswer(p, q);
-    const bool puzzle = problemMoveCount > 0;
+    // A puzzle file holds direct mates only: another genre's position is saved as a position.
+    const bool puzzle = problemMoveCount > 0 && genre == game::ProblemGenre::Direct;
+    const bool genreNotStored = problemMoveCount > 0 && !puzzle;
     if (puzzle) {
         if (Ask(QStringLiteral("KOMMENTÁRT hozzáadni? "))) {
             m_commentDialog.Fill(header);
@@ -227,7 +235,7 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
         ? files::BuildPuzzleFileBytes(
             p, problemMoveCount, problemDescription, s.board.WhiteAtBottom, header)
         : files::BuildStartPositionFile(p, s.board.WhiteAtBottom, s.game.capturedPieceTable);
-    m_core.TakeSetUp({ p, problemMoveCount, problemDescription, header });
+    m_core.TakeSetUp({ p, problemMoveCount, problemDescription, header, genre });
     const auto& services = m_main.services();
     const auto path = services.fileDialog ? services.fileDialog(
                           files::PositionEditorSaveDialog(services.programDirectory, puzzle), true)
@@ -244,6 +252,8 @@ bool PositionEditor::AskQuestionsAndSave(const rules::LegalityReport& report)
     }
     m_main.SetCaption(QString::fromStdString(*path));
     FinishSetUp();
+    if (genreNotStored)
+        m_main.ShowMessage(QString::fromUtf8(GenreNotStoredLine));
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "board_ui/dialogs.h"
 
+#include <algorithm>
+
 namespace editor {
 
 namespace colors = platform::colors;
@@ -31,6 +33,27 @@ TForm7::TForm7(QWidget* parent)
     moveCountEdit->setObjectName(QStringLiteral("Edit1"));
     descriptionEdit = CreamField(this, { 80, 48, 201, 19 });
     descriptionEdit->setObjectName(QStringLiteral("Edit2"));
+    genreChoice = new QComboBox(this);
+    genreChoice->setObjectName(QStringLiteral("ComboBox1"));
+    genreChoice->setGeometry(180, 14, 110, 22);
+    for (const auto genre : { game::ProblemGenre::Direct, game::ProblemGenre::Help,
+             game::ProblemGenre::Self, game::ProblemGenre::Reflex }) {
+        const std::string_view name = game::ProblemGenreName(genre);
+        genreChoice->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    // Shown only when Run asks the genre.
+    genreChoice->hide();
+}
+
+void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, QString& description,
+    game::ProblemGenre& genre)
+{
+    genreChoice->setCurrentIndex(n != 0 ? static_cast<int>(genre) : 0);
+    genreChoice->show();
+    m_genre = &genre;
+    Run(mainWindow, tovabbButton, n, description);
+    m_genre = nullptr;
+    genreChoice->hide();
 }
 
 void TForm7::Run(const QWidget& mainWindow, const QRect& tovabbButton, int& n, QString& description)
@@ -77,6 +100,9 @@ void TForm7::OnPicturePressed(int x, int y)
         && m_description) {
         *m_n = count[0].digitValue();
         *m_description = descriptionEdit->text().left(80);
+        if (m_genre)
+            *m_genre = static_cast<game::ProblemGenre>(std::clamp(
+                genreChoice->currentIndex(), 0, static_cast<int>(game::ProblemGenre::Reflex)));
         if (x > 80 && x < 99 && y > 80 && y < 99)
             result = platform::mrOk;
     }

@@ -110,10 +110,13 @@ void GameCore::TakeSetUp(const SetUpAnswers& answers)
     if (m_state.game.history)
         m_state.game.history->Current() = answers.position;
     m_state.puzzle.ProblemMoveCount = answers.problemMoveCount;
+    m_state.puzzle.genre = answers.problemMoveCount > 0 ? answers.genre : ProblemGenre::Direct;
     m_state.puzzle.description = answers.description;
     m_state.game.gameHeader = answers.header;
 }
 
 void GameCore::ClearCommentLines() { files::ClearCommentLines(m_state.game.gameHeader); }
+
+void GameCore::ListSolutionLines(MoveLines lines) { m_state.game.moveList = std::move(lines); }
 
 } // namespace game

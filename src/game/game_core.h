@@ -29,6 +29,7 @@ struct SetUpAnswers {
     int problemMoveCount = 0;
     std::string description;
     files::GameHeader header;
+    ProblemGenre genre = ProblemGenre::Direct;
 };
 
 class GameCore : public StateWriter {
@@ -137,6 +138,9 @@ public:
     void PlaceInHand(int file, int rank);
     void TakeSetUp(const SetUpAnswers& answers);
     void ClearCommentLines();
+    // The move list shows `lines`: the solutions of a problem of another genre than the
+    // direct mate, which has no solution run of its own.
+    void ListSolutionLines(MoveLines lines);
 };
 
 } // namespace game

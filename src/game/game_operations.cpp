@@ -184,6 +184,7 @@ void GameCore::TakeLoadedAnalyserFile(const files::AnalyserFile& read, const std
     state.game.PendingCapture = TableReplaced;
     if (read.content == files::FileContent::Puzzle) {
         state.puzzle.ProblemMoveCount = file.problemMoveCount;
+        state.puzzle.genre = ProblemGenre::Direct;
         state.puzzle.description = file.descriptionUtf8;
     }
     state.ModeSoundFlags.Set(resources::GameMode::Analyser, 1);

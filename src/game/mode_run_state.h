@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -118,9 +119,30 @@ struct GameState {
     bool MoveWasMade = false;
 };
 
+// What a puzzle asks: a direct mate, or a help-, self- or reflex-mate. Puzzle files hold
+// direct mates only; the others live as long as the mode run.
+enum class ProblemGenre : std::uint8_t { Direct, Help, Self, Reflex };
+
+// The genre as Hungarian problemists name it.
+constexpr std::string_view ProblemGenreName(ProblemGenre genre)
+{
+    switch (genre) {
+    case ProblemGenre::Help:
+        return "segítőmatt";
+    case ProblemGenre::Self:
+        return "önmatt";
+    case ProblemGenre::Reflex:
+        return "reflexmatt";
+    case ProblemGenre::Direct:
+        break;
+    }
+    return "direkt matt";
+}
+
 // The puzzle of an analyser mode run: as it was set, and as its solution run finds it.
 struct PuzzleState {
     int ProblemMoveCount = 0; // N; lowered when the solution finds a shorter mate
+    ProblemGenre genre = ProblemGenre::Direct;
     int AttackerSide = 1;
     int ProblemLevel = 0;
     std::string description;

@@ -43,6 +43,17 @@ bool IsPuzzleRun(const ModeRunState& state)
 bool JudgePuzzleAttempt(ModeRunState& state, int verdictCode, rules::PositionNode& made)
 {
     bool failed = verdictCode == rules::VerdictCode::Stalemate;
+    if (state.puzzle.genre != ProblemGenre::Direct) {
+        // The other genres end with the second side's Nth move, whoever mates: the puzzle
+        // closes when it was played and nobody is mated.
+        const std::size_t plies = state.game.history->CurrentIndex();
+        if (plies >= 2 * static_cast<std::size_t>(state.puzzle.ProblemMoveCount)
+            && made.result == 0) {
+            failed = true;
+            made.result = rules::ResultCode::ProblemClosed;
+        }
+        return failed;
+    }
     const int waiting = state.puzzle.AttackerSide > 0 ? rules::Black : rules::White;
     const int attackerMoves = AttackerMovesMade(state.game.history->First(), made);
     if (made.sideToMove == waiting && attackerMoves == state.puzzle.ProblemMoveCount

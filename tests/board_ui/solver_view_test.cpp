@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -438,6 +439,140 @@ TEST_F(SolverWindow, AnAnswerThatFindsNoMateStopsTheProgram)
     current.board[rules::BoardIndex(3, 0)] = 0;
     Defend("a8", "a7");
     EXPECT_EQ(stops, std::vector<std::string> { "Ordo_vizsgOPTI-HALT" });
+}
+
+} // namespace
+
+namespace {
+
+// Help-, self- and reflex-mates posed in the analyser: no solution run of their own.
+class GenreWindow : public SolverWindow {
+protected:
+    void Posed(const char* fen, game::ProblemGenre genre, int n)
+    {
+        testsupport::ArrangedState(*app).puzzle.genre = genre;
+        Puzzle(fen, n, true);
+    }
+    QStringList TreeLines()
+    {
+        auto* window
+            = main().findChild<board_ui::SolutionTreeWindow*>(QStringLiteral("SolutionTreeWindow"));
+        QStringList lines;
+        if (!window || !window->isVisible())
+            return lines;
+        for (int i = 0; i < window->TreeView1->topLevelItemCount(); ++i)
+            lines << window->TreeView1->topLevelItem(i)->text(0);
+        return lines;
+    }
+};
+
+// Black begins and White mates with its first move.
+const char* const HelpOne = "7k/8/6K1/8/8/8/8/R7 b - - 0 1";
+// Black's pawn steps once or twice, White promotes to a queen or a rook: four solutions.
+const char* const HelpPromotions = "7k/p4P2/6K1/8/8/8/8/8 b - - 0 1";
+// Only Ra5-a4 takes both flights and leaves Black the pawn's mate g3-g2.
+const char* const SelfOne = "8/8/8/R7/8/6pk/7p/7K w - - 0 1";
+
+TEST_F(GenreWindow, SolveListsEveryHelpMateAndAltUpDownStepThroughThem)
+{
+    Posed(HelpOne, game::ProblemGenre::Help, 1);
+    PressSolve();
+    EXPECT_EQ(Shown(), (Text { "h#1", "= 1.Kh8-g8 Ba1-a8 #" }));
+    EXPECT_EQ(TreeLines(), QStringList { QStringLiteral("1.Kh8-g8 Ba1-a8 #") });
+    // The board stays at the start, open for the user's own tries.
+    EXPECT_EQ(State().game.history->CurrentIndex(), 0u);
+    EXPECT_TRUE(main().InputOpen());
+
+    Posed(HelpPromotions, game::ProblemGenre::Help, 1);
+    PressSolve();
+    const Text solutions = Shown();
+    ASSERT_EQ(solutions.size(), 5u);
+    EXPECT_EQ(solutions[0], "h#1");
+    EXPECT_EQ(Status(), QStringLiteral("h#1  megoldás 1/4"));
+    EXPECT_TRUE(AltKey(Qt::Key_Down));
+    EXPECT_TRUE(AltKey(Qt::Key_Down));
+    EXPECT_EQ(Status(), QStringLiteral("h#1  megoldás 3/4"));
+    const Text third = Shown();
+    for (std::size_t i = 1; i < third.size(); ++i)
+        EXPECT_EQ(third[i][0], i == 3 ? '=' : ' ') << third[i];
+    EXPECT_TRUE(AltKey(Qt::Key_Up));
+    EXPECT_EQ(Status(), QStringLiteral("h#1  megoldás 2/4"));
+    // Every solution once: both pawn steps, each answered by both promotions that mate.
+    std::set<std::string> lines;
+    for (std::size_t i = 1; i < third.size(); ++i)
+        lines.insert(third[i].substr(2));
+    EXPECT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.starts_with("1.a7-a") && line.ends_with(" #")) << line;
+    EXPECT_EQ(TreeLines().size(), 4);
+}
+
+TEST_F(GenreWindow, SolveListsTheSelfAndReflexMatesKeysWithTheTree)
+{
+    struct Case {
+        game::ProblemGenre genre;
+        Text first;
+        std::size_t keys;
+    };
+    const Case cases[] = {
+        { game::ProblemGenre::Self, { "s#1", "= 1.Ba5-a4!" }, 1 },
+        // Black must mate whenever it can: every rook move that neither checks nor lets the
+        // rook take the mating pawn.
+        { game::ProblemGenre::Reflex, { "r#1" }, 10 },
+    };
+    for (const Case& c : cases) {
+        Posed(SelfOne, c.genre, 1);
+        PressSolve();
+        const Text shown = Shown();
+        ASSERT_EQ(shown.size(), c.keys + 1);
+        EXPECT_EQ(Text(shown.begin(), shown.begin() + static_cast<long>(c.first.size())), c.first);
+        EXPECT_EQ(Status().toStdString(), shown[0] + "  kulcs 1/" + std::to_string(c.keys));
+        // The chosen key's tree: the key, then the defence that mates.
+        const QStringList tree = TreeLines();
+        ASSERT_FALSE(tree.isEmpty());
+        EXPECT_TRUE(tree[0].contains(QString::fromStdString(shown[1].substr(4, 6))))
+            << tree[0].toStdString();
+    }
+}
+
+TEST_F(GenreWindow, AnUnsolvableGenreSaysSo)
+{
+    Posed(BareKings, game::ProblemGenre::Self, 2);
+    PressSolve();
+    EXPECT_EQ(Shown(), (Text { "s#2", "  HIBÁS FELADVÁNY 2 lépésben nem oldható meg" }));
+    EXPECT_EQ(Status(), QStringLiteral("HIBÁS FELADVÁNY"));
+    EXPECT_FALSE(AltKey(Qt::Key_Up));
+}
+
+TEST_F(GenreWindow, InASelfMateTheMachineDefendsAndAvoidsMating)
+{
+    // A wrong first move: Black's king walks out instead of mating, and the puzzle closes.
+    Posed(SelfOne, game::ProblemGenre::Self, 1);
+    Drag("a5", "b5");
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(PieceOn("g3"), -rules::Pawn);
+    EXPECT_EQ(PieceOn("h3"), 0) << "the king has moved";
+    EXPECT_EQ(State().game.history->CurrentIndex(), 2u);
+    EXPECT_EQ(State().game.history->Current().result, rules::ResultCode::ProblemClosed);
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Próbálkozás sikertelen"));
+
+    // The key: Black has nothing but the mate.
+    Posed(SelfOne, game::ProblemGenre::Self, 1);
+    Drag("a5", "a4");
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(PieceOn("g2"), -rules::Pawn);
+    EXPECT_EQ(State().game.history->Current().result, rules::ResultCode::WhiteMated);
+    EXPECT_TRUE(stops.empty());
+}
+
+TEST_F(GenreWindow, AHelpMateLeavesBothSidesToTheUser)
+{
+    Posed(HelpOne, game::ProblemGenre::Help, 1);
+    Drag("h8", "g8");
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(State().game.history->CurrentIndex(), 1u);
+    Drag("a1", "a8");
+    EXPECT_EQ(State().game.history->Current().result, rules::ResultCode::BlackMated);
 }
 
 } // namespace

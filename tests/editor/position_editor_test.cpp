@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -55,6 +56,7 @@ protected:
         auto* problem = static_cast<editor::TForm7*>(Form("TForm7"));
         if (problem->isVisible()) {
             problem->moveCountEdit->setText(QStringLiteral("3"));
+            problem->genreChoice->setCurrentIndex(static_cast<int>(genre));
             problem->OnPicturePressed(90, 90);
         }
     }
@@ -84,6 +86,7 @@ protected:
     QStringList asked;
     QStringList shown;
     std::string saveAs;
+    game::ProblemGenre genre = game::ProblemGenre::Direct;
 };
 
 TEST_F(PositionEditing, PaletteDropsPlaceReplaceAndEmptySquaresAndFrameTheCaptionOnce)
@@ -151,6 +154,27 @@ TEST_F(PositionEditing, CheckForcesTheSideAndAPuzzleAsksItsCount)
     EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("REJTVÉNYFEJTÉS - ")));
     EXPECT_EQ(app->state().puzzle.AttackerSide, -1);
     ASSERT_TRUE(dir.Exists("Saved.rejt"));
+}
+
+TEST_F(PositionEditing, AnotherGenreIsPosedButOnlyItsPositionIsSaved)
+{
+    Place(6, "e1");
+    Place(12, "e8");
+    Place(1, "a1");
+    answers[QStringLiteral("Feladvány?")] = true;
+    answers[QStringLiteral("Világos kezd?")] = true;
+    genre = game::ProblemGenre::Help;
+    saveAs = "Help.Lanx";
+    app->positionEditor().OnContinueClicked();
+    // A puzzle file holds direct mates only: the position is saved as a position.
+    EXPECT_FALSE(asked.contains(QStringLiteral("KOMMENTÁRT hozzáadni? ")));
+    EXPECT_EQ(dir.Read("Help.Lanx").size(), 176u);
+    EXPECT_EQ(Child<QLabel>(main(), "Label4")->text(), QStringLiteral("Csak az állás mentve"));
+    // The problem is posed all the same.
+    EXPECT_EQ(app->state().puzzle.genre, game::ProblemGenre::Help);
+    EXPECT_EQ(app->state().puzzle.ProblemMoveCount, 3);
+    EXPECT_TRUE(main().windowTitle().startsWith(QStringLiteral("REJTVÉNYFEJTÉS - ")));
+    EXPECT_TRUE(Child<QPushButton>(main(), "Button5")->isVisible());
 }
 
 TEST_F(PositionEditing, CancelledSaveKeepsTheEditor)
