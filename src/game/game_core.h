@@ -137,6 +137,13 @@ public:
     void PlaceInHand(int file, int rank);
     void TakeSetUp(const SetUpAnswers& answers);
     void ClearCommentLines();
+
+    // A game against the machine: the players' names and thinking times into the game's
+    // header (the user as the server's side, the machine as the client's), and the board
+    // turned so the user's colour is at the bottom.
+    void NamePlayers(const std::string& serverName, const std::string& clientName,
+        int serverSeconds, int clientSeconds);
+    void Orient(bool whiteAtBottom);
 };
 
 } // namespace game
