@@ -210,7 +210,7 @@ void MachineGame::StartEngine()
     if (!m_channel->Start(program, error))
         return Fault(engine::EngineProblem::NotStarted);
     Send(m_player->Begin());
-    m_silence.start(engine::StartTimeoutMs);
+    m_silence.start(m_player->AnswerTimeMs());
 }
 
 void MachineGame::Send(const std::vector<std::string>& lines)
