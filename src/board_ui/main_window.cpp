@@ -345,7 +345,8 @@ void TForm1::CreateMachineGame()
         m_sounds->PlayGameEndSound();
     };
     setup.takeBackPly = [this] { TakeBackPly(); };
-    setup.showMessage = [this](const QString& text) { ShowMessage(text); };
+    // Its lines go below the board, where network play tells the game's news.
+    setup.showMessage = [this](const QString& text) { infoLine->setText(text); };
     setup.hideEngines = [this] {
         if (m_engines->panel().IsOn())
             m_engines->panel().SwitchOff();

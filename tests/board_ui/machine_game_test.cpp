@@ -55,7 +55,7 @@ protected:
     {
         return testsupport::WaitFor([&] { return Plies() == plies; });
     }
-    QString Message() { return testsupport::Child<QLabel>(main(), "Label4")->text(); }
+    QString Message() { return testsupport::Child<QLabel>(main(), "Label_info")->text(); }
     std::string Header(const files::NameField& field) { return files::TextFieldReader(field); }
     // Any legal move of the side to move, made with the mouse.
     void PlayAnyMove()
@@ -197,7 +197,7 @@ TEST_F(MachineGameTest, EngineFaultsLeaveTheGameAsItStands)
         SCOPED_TRACE(c.script);
         ChooseEngine(c.path, c.script);
         Analyse(Start);
-        main().ShowMessage(QString());
+        testsupport::Child<QLabel>(main(), "Label_info")->clear();
         machine().Start({ Side::Black, 1 }); // the machine to move
         ASSERT_TRUE(testsupport::WaitFor([&] { return !Message().isEmpty(); }));
         EXPECT_TRUE(Message().endsWith(QStringLiteral(" - a játszma áll")))
