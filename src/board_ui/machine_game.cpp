@@ -231,6 +231,8 @@ void MachineGame::Take(const engine::MachinePlayer::Event& event)
         if (MachineToMove() && !GameOver())
             AskForMove();
     }
+    if ((event.move || event.resigns) && m_setup.analysing && m_setup.analysing())
+        return Pause();
     if (event.move) {
         m_silence.stop();
         // An answer to a position taken back or a game left is not played.
@@ -277,9 +279,8 @@ void MachineGame::StopEngine()
     m_silence.stop();
     m_ready = false;
     if (m_channel && m_player) {
+        // Called from the channel's own callbacks too: they stay, and neither comes after End.
         Send(m_player->Quit());
-        m_channel->onLine = nullptr;
-        m_channel->onClosed = nullptr;
         m_channel->End(std::chrono::milliseconds(engine::QuitGraceMs));
         m_retiring = std::move(m_channel);
     }
@@ -291,6 +292,8 @@ void MachineGame::Continue()
 {
     if (!m_seated || !m_state.game.history)
         return;
+    if (m_setup.analysing && m_setup.analysing())
+        return Pause();
     WriteHeader();
     if (GameOver())
         return Ended();

@@ -46,8 +46,10 @@ struct MachineGameSetup {
     // One ply taken back and shown.
     std::function<void()> takeBackPly;
     std::function<void(const QString&)> showMessage;
-    // The engine panel is switched off for the game (no help unasked).
+    // The engine panel and the graph are switched off for the game (no help unasked); while
+    // either is on (from its menu item too) the game waits.
     std::function<void()> hideEngines;
+    std::function<bool()> analysing;
     PlayerPanels* players = nullptr;
 };
 

@@ -167,6 +167,28 @@ TEST_F(MachineGameTest, DrawOffersAreJudgedByTheMachinesEvaluation)
     }
 }
 
+TEST_F(MachineGameTest, AnalysisPausesTheGameUntilItIsResumed)
+{
+    ChooseEngine(FAKE_UCI_ENGINE, "normal");
+    Analyse(Start);
+    machine().Start({ Side::White, 2 });
+    Drag("e2", "e4");
+    ASSERT_TRUE(WaitForPlies(2));
+    ASSERT_TRUE(main().RunKeyCommand(Qt::Key_E, Qt::AltModifier));
+    EXPECT_TRUE(main().engines().panel().IsOn());
+    EXPECT_FALSE(machine().Seated());
+    EXPECT_TRUE(Message().startsWith(QStringLiteral("Elemzés - a játszma szünetel")));
+    // Analysed, not played: both sides move on the board.
+    Drag("d2", "d4");
+    Drag("d7", "d5");
+    EXPECT_EQ(Plies(), 4u);
+    machine().Start(machine().Preset());
+    EXPECT_FALSE(main().engines().panel().IsOn());
+    EXPECT_EQ(machine().Level(), 2);
+    Drag("c2", "c4");
+    ASSERT_TRUE(WaitForPlies(6));
+}
+
 // The fake engine's process, a child of this test.
 pid_t EngineChild()
 {
