@@ -167,6 +167,39 @@ TEST_F(MachineGameTest, DrawOffersAreJudgedByTheMachinesEvaluation)
     }
 }
 
+TEST_F(MachineGameTest, TheUsersMoveEndsTheGameByMateOrByTheRules)
+{
+    struct Case {
+        const char* fen;
+        const char *from, *to;
+        const char* result; // in the list's last line
+        const char* line; // the line below the board
+    };
+    const Case cases[] = {
+        { "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1", "a8", "MATT", "" },
+        { "4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", "e1", "d2", " Döntetlen",
+            "Döntetlen - nincs elég anyag a mattra" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        ChooseEngine(FAKE_UCI_ENGINE, "normal");
+        Analyse(c.fen);
+        machine().Start({ Side::White, 1 });
+        Drag(c.from, c.to);
+        EXPECT_NE(history().Current().result, 0);
+        EXPECT_TRUE(Lines().last().contains(QString::fromUtf8(c.result)))
+            << Lines().last().toStdString();
+        EXPECT_EQ(Message(), QString::fromUtf8(c.line));
+        EXPECT_EQ(testsupport::Child<QLabel>(main(), "Label3")->text(), QStringLiteral("VÉGE"));
+        // Nothing is asked of the machine, and its clock stands.
+        const int seconds = machine().Seconds(game::Colour::Black);
+        testsupport::WaitFor([] { return false; }, 1200);
+        EXPECT_EQ(Plies(), 1u);
+        EXPECT_EQ(machine().Seconds(game::Colour::Black), seconds);
+        machine().End();
+    }
+}
+
 TEST_F(MachineGameTest, AnalysisPausesTheGameUntilItIsResumed)
 {
     ChooseEngine(FAKE_UCI_ENGINE, "normal");
