@@ -352,7 +352,9 @@ void TForm1::CreateMachineGame()
             m_engines->panel().SwitchOff();
         m_engines->graph().Close();
     };
-    setup.analysing = [this] { return m_engines->panel().IsOn() || m_engines->graph().Running(); };
+    setup.analysing = [this] {
+        return m_engines->panel().IsOn() || m_engines->graph().Running() || m_state.demo.On;
+    };
     setup.players = m_players.get();
     m_machineGame = std::make_unique<MachineGame>(*this, m_core.game, m_seats, std::move(setup));
     machineGameItem = settingsMenu->addAction(QStringLiteral("Játék a gép ellen    Alt+J"));
