@@ -359,6 +359,11 @@ void TForm1::CreateMachineGame()
     m_machineGame = std::make_unique<MachineGame>(*this, m_core.game, m_seats, std::move(setup));
     machineGameItem = settingsMenu->addAction(QStringLiteral("Játék a gép ellen    Alt+J"));
     machineGameItem->setObjectName(QString::fromLatin1(ControlNames::machineGameItem));
+    // Offered in the analyser only; the network modes have their partner.
+    connect(settingsMenu, &QMenu::aboutToShow, this, [this] {
+        machineGameItem->setVisible(m_state.GameMode == resources::GameMode::Analyser);
+        machineGameItem->setEnabled(game::AnalysingGame(m_state));
+    });
     connect(machineGameItem, &QAction::triggered, this, [this] {
         if (InputOpen())
             m_machineGame->Ask();
