@@ -71,10 +71,19 @@ bool TForm1::RunKeyCommand(int key, Qt::KeyboardModifiers modifiers, bool* comma
             [](TForm1& w) { w.m_files->SaveShownPosition(); } },
         { Qt::Key_K, [](W w) { return w.m_networkPlay->IsServer(); },
             [](TForm1& w) { w.m_networkPlay->DisqualifyPartner(); } },
+        // Analysis during a game against the machine pauses the game.
         { Qt::Key_E, [](W w) { return w.m_engines->MayUseEngine(); },
-            [](TForm1& w) { w.m_engines->TogglePanel(); } },
+            [](TForm1& w) {
+                w.m_machineGame->Pause();
+                w.m_engines->TogglePanel();
+            } },
         { Qt::Key_G, [](W w) { return w.m_engines->MayReviewGame(); },
-            [](TForm1& w) { w.m_engines->StartGraph(); } },
+            [](TForm1& w) {
+                w.m_machineGame->Pause();
+                w.m_engines->StartGraph();
+            } },
+        { Qt::Key_J, [](W w) { return game::AnalysingGame(w.m_state) && !w.m_state.demo.On; },
+            [](TForm1& w) { w.m_machineGame->Ask(); } },
     };
     if (modifiers != Qt::AltModifier)
         return false;
@@ -105,16 +114,23 @@ void TForm1::ResignOrDraw()
 {
     if (!m_state.game.history || !m_services.scoreDialog)
         return;
-    if (!game::MayDeclareResult(m_state))
+    if (!game::MayDeclareResult(m_state) || !m_seats.BoardTakesInput(m_state))
         return;
     const bool white = m_state.game.history->Current().sideToMove == rules::White;
     const std::optional<game::Declaration> answer = m_services.scoreDialog->AskResignOrDraw(
         *this, white, game::OnlyResignationAllowed(m_state));
     if (!answer)
         return;
+    const bool machineGame = m_machineGame->Seated();
+    if (machineGame && *answer == game::Declaration::Draw && !m_machineGame->AcceptsDraw())
+        return;
     m_core.game.DeclareResult(*answer);
     RenderMoveList();
     SetStatus(QStringLiteral("VÉGE"), false);
+    if (machineGame) {
+        m_sounds->PlayGameEndSound();
+        m_machineGame->Ended();
+    }
     if (resources::IsNetworkMode(m_state.GameMode))
         m_networkPlay->OwnResultDeclared();
 }

@@ -82,6 +82,7 @@ TForm1::TForm1(CoreLinks core, MainWindowServices services, QWidget* parent)
     CreateMenu();
     CreateControls();
     CreateEngines();
+    CreateMachineGame();
     CreateAnalyserFiles();
     ConnectHandlers();
     m_boardView->SetImages(m_services.images);
@@ -102,6 +103,7 @@ void TForm1::done(int result)
     // Its data belong to this run; left open it would outlive the run and show stale lines.
     m_solver->CloseInfo();
     m_engines->End();
+    m_machineGame->End();
     platform::Form::done(result);
 }
 
@@ -307,6 +309,69 @@ void TForm1::CreateEngines()
     setup.infoLine = infoLine;
     m_engines = std::make_unique<AnalysisEngines>(*this, m_state, std::move(setup));
     m_engines->AddMenuItems(*settingsMenu);
+}
+
+void TForm1::CreateMachineGame()
+{
+    MachineGameSetup setup;
+    if (m_services.settings) {
+        const std::filesystem::path settings(m_services.settings->Path());
+        setup.settingsFile = (settings.parent_path() / engine::EngineSettingsFileName).string();
+    }
+    setup.nickname = [this] {
+        if (!m_services.settings)
+            return std::string();
+        const std::string server = m_services.settings->ReadSetting("ServerNév", "");
+        return server.empty() ? m_services.settings->ReadSetting("KliensNév", "") : server;
+    };
+    setup.playMove = [this](rules::PackedMove move) {
+        const game::MoveReport report
+            = m_core.game.PlayMachineMove(move.from, move.to, rules::KindOf(move.piece));
+        if (report.kind != game::MoveReport::Made)
+            return false;
+        if (report.soundLevel > 0)
+            m_sounds->RaiseSoundEvent(report.soundLevel);
+        RedrawBoard();
+        const rules::PositionNode& made = m_state.game.history->Current();
+        ShowPosition(game::DisplayMode::AppendMove, made);
+        SetStatus(report.ended ? QStringLiteral("VÉGE")
+                               : QString::fromStdString(game::SideToMoveText(made.sideToMove)),
+            !report.ended);
+        // The machine's move is shown with its arrow for a moment, as a partner's is.
+        m_boardView->DrawMoveArrow(move.from, move.to, m_state.board.WhiteAtBottom);
+        m_lastMove->ArrowTimer()->start();
+        return true;
+    };
+    setup.declare = [this](game::Declaration declaration) {
+        m_core.game.DeclareResult(declaration);
+        RenderMoveList();
+        SetStatus(QStringLiteral("VÉGE"), false);
+        m_sounds->PlayGameEndSound();
+    };
+    setup.takeBackPly = [this] { TakeBackPly(); };
+    // Its lines go below the board, where network play tells the game's news.
+    setup.showMessage = [this](const QString& text) { infoLine->setText(text); };
+    setup.hideEngines = [this] {
+        if (m_engines->panel().IsOn())
+            m_engines->panel().SwitchOff();
+        m_engines->graph().Close();
+    };
+    setup.analysing = [this] {
+        return m_engines->panel().IsOn() || m_engines->graph().Running() || m_state.demo.On;
+    };
+    setup.players = m_players.get();
+    m_machineGame = std::make_unique<MachineGame>(*this, m_core.game, m_seats, std::move(setup));
+    machineGameItem = settingsMenu->addAction(QStringLiteral("Játék a gép ellen    Alt+J"));
+    machineGameItem->setObjectName(QString::fromLatin1(ControlNames::machineGameItem));
+    // Offered in the analyser only; the network modes have their partner.
+    connect(settingsMenu, &QMenu::aboutToShow, this, [this] {
+        machineGameItem->setVisible(m_state.GameMode == resources::GameMode::Analyser);
+        machineGameItem->setEnabled(game::AnalysingGame(m_state));
+    });
+    connect(machineGameItem, &QAction::triggered, this, [this] {
+        if (InputOpen())
+            m_machineGame->Ask();
+    });
 }
 
 void TForm1::CreateAnalyserFiles()

@@ -12,6 +12,7 @@
 #include "board_ui/demo_mode.h"
 #include "board_ui/editor_input.h"
 #include "board_ui/last_move_view.h"
+#include "board_ui/machine_game.h"
 #include "board_ui/move_list.h"
 #include "board_ui/network_play.h"
 #include "board_ui/player_panels.h"
@@ -21,6 +22,7 @@
 #include "game/game_core.h"
 #include "game/mode_run_state.h"
 #include "game/move_attempt.h"
+#include "game/players.h"
 #include "net/client_role.h"
 #include "net/server_role.h"
 #include "platform/form.h"
@@ -91,6 +93,7 @@ struct ControlNames {
     static constexpr const char* savePositionItem = "PozcimentseAltS1";
     static constexpr const char* headerEditItem = "FejlcmdostsAltF1";
     static constexpr const char* moveArrowTimer = "TimerLepjel";
+    static constexpr const char* machineGameItem = "GepEllen1";
 };
 
 // Buttons other windows place their speech bubbles and dialogs at.
@@ -178,6 +181,9 @@ public:
     CapturedTables& capturedTables() { return *m_capturedTables; }
     // Demo mode of the analyser and its comment box.
     DemoMode& demo() { return *m_demo; }
+    // The game against the machine (Alt+J) and who sits at each side of the board.
+    MachineGame& machineGame() { return *m_machineGame; }
+    const game::Seats& seats() const { return m_seats; }
 
     // Whether the board takes a move or command now: no wait or search holds it.
     bool InputOpen() const { return game::InputFree(m_state); }
@@ -211,6 +217,9 @@ private:
     // The engine's parts, the analyser's file commands.
     void CreateEngines();
     void CreateAnalyserFiles();
+    void CreateMachineGame();
+    // One move taken back and shown.
+    void TakeBackPly();
 
     // Demo mode, drawing through the window's controls.
     void CreateDemoMode();
@@ -235,6 +244,8 @@ private:
     std::unique_ptr<MoveList> m_moveList;
     std::unique_ptr<NetworkPlay> m_networkPlay;
     EditorInput* m_editor = nullptr;
+    game::Seats m_seats;
+    std::unique_ptr<MachineGame> m_machineGame;
     WindowCaption m_caption;
 
     // Controls.
@@ -260,6 +271,7 @@ private:
     QAction* stepBackItem;
     QAction* savePositionItem;
     QAction* headerEditItem;
+    QAction* machineGameItem = nullptr; // GepEllen1
 };
 
 // Caption of the frame-info menu item for the flag.

@@ -67,7 +67,7 @@ void TForm1::OnBoardPressed(Qt::MouseButton button, int x, int y)
         return;
     if (CornerIconClick(x, y))
         return;
-    if (!m_state.input.MayMove || !m_state.game.history)
+    if (!m_state.input.MayMove || !m_state.game.history || !m_seats.BoardTakesInput(m_state))
         return;
     m_sounds->ResetPendingLevel();
     if (!m_state.input.PieceLifted)
@@ -140,6 +140,7 @@ void TForm1::ShowMadeMove(const game::MoveReport& report)
         !report.ended);
     if (resources::IsNetworkMode(m_state.GameMode))
         m_networkPlay->OwnMoveMade();
+    m_machineGame->MoveMade();
     if (report.puzzleFailed)
         messageLine->setText(QStringLiteral("Próbálkozás sikertelen"));
     if (m_solver->MachineDefends())

@@ -9,6 +9,14 @@ void TForm1::OnTakeBackClicked()
 {
     if (!InputOpen())
         return;
+    // Against the machine the user's turn comes back: its answer goes with his move.
+    if (m_machineGame->Seated())
+        return m_machineGame->TakeBack();
+    TakeBackPly();
+}
+
+void TForm1::TakeBackPly()
+{
     const game::TakeBackReport report
         = m_core.game.TakeBack([this](const std::string& m) { Stop(m); });
     if (report == game::TakeBackReport::Ignored)

@@ -141,6 +141,13 @@ public:
     // The move list shows `lines`: the solutions of a problem of another genre than the
     // direct mate, which has no solution run of its own.
     void ListSolutionLines(MoveLines lines);
+
+    // A game against the machine: the players' names and thinking times into the game's
+    // header (the user as the server's side, the machine as the client's), and the board
+    // turned so the user's colour is at the bottom.
+    void NamePlayers(const std::string& serverName, const std::string& clientName,
+        int serverSeconds, int clientSeconds);
+    void Orient(bool whiteAtBottom);
 };
 
 } // namespace game
