@@ -8,6 +8,7 @@
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
 #include "rules/notation.h"
+#include "solver/genre_play.h"
 #include "solver/genre_solver.h"
 #include "solver/solution_tree.h"
 #include "solver/solve_genre.h"
@@ -144,35 +145,6 @@ int StatusOf(const solver::MateOutcome& outcome)
     }
 }
 
-// A help-mate's line in the program's notation: "1.Hd5-c3 Fc1-b2 2.Ve5-c5 Be6-e4 #"; a set
-// play's line, whose first move is the second side's, starts "1...".
-std::string HelpLineText(
-    const rules::PositionNode& start, const std::vector<rules::PackedMove>& line, bool set)
-{
-    std::string text;
-    rules::PositionNode position = start;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const std::size_t ply = set ? i + 1 : i;
-        if (ply % 2 == 0)
-            text += (i == 0 ? "" : " ") + std::to_string(ply / 2 + 1) + ".";
-        else if (i == 0)
-            text += "1...";
-        else
-            text += ' ';
-        std::string move = Notation(position, line[i]);
-        rules::PositionNode next {};
-        rules::ApplyPackedMove(position, next, line[i]);
-        position = next;
-        if (i + 1 == line.size()) {
-            if (!move.empty() && move.back() == '+')
-                move.pop_back();
-            move += " #";
-        }
-        text += move;
-    }
-    return text;
-}
-
 // The position the set play starts from: the other side to move.
 rules::PositionNode Passed(const rules::PositionNode& start)
 {
@@ -253,12 +225,12 @@ int ReportHelp(
     else if (!help.solutions.empty())
         out << LengthLine(problem.genre, problem.n) << '\n';
     for (const auto& line : help.solutions)
-        out << HelpLineText(problem.start, line, false) << '\n';
+        out << solver::HelpLineText(problem.start, line) << '\n';
     if (!help.setPlay.empty()) {
         out << "set play:\n";
         const rules::PositionNode passed = Passed(problem.start);
         for (const auto& line : help.setPlay)
-            out << HelpLineText(passed, line, true) << '\n';
+            out << solver::HelpLineText(passed, line, true) << '\n';
     }
     if (stopped)
         out << "stopped: the solutions found before the stop\n";

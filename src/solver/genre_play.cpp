@@ -39,14 +39,17 @@ std::optional<rules::PackedMove> GenreDefence(
 }
 
 std::string HelpLineText(
-    const rules::PositionNode& start, const std::vector<rules::PackedMove>& line)
+    const rules::PositionNode& start, const std::vector<rules::PackedMove>& line, bool setPlay)
 {
     std::string text;
     rules::PositionNode position = start;
     for (std::size_t i = 0; i < line.size(); ++i) {
         // Move pairs are counted from the side that begins, whichever colour it is.
-        if (i % 2 == 0)
-            text += (i == 0 ? "" : " ") + std::to_string(i / 2 + 1) + ".";
+        const std::size_t ply = setPlay ? i + 1 : i;
+        if (ply % 2 == 0)
+            text += (i == 0 ? "" : " ") + std::to_string(ply / 2 + 1) + ".";
+        else if (i == 0)
+            text += "1...";
         else
             text += ' ';
         rules::PositionNode next {};

@@ -22,8 +22,9 @@ std::optional<rules::PackedMove> GenreDefence(
     GenreSolver& solver, const rules::PositionNode& node, int movesLeft);
 
 // A help-mate's whole line from `start`, its move pairs counted from the side that begins:
-// "1.Hd5-c3 Fc1-b2 2.Ve5-c5 Be6-e4 #".
-std::string HelpLineText(
-    const rules::PositionNode& start, const std::vector<rules::PackedMove>& line);
+// "1.Hd5-c3 Fc1-b2 2.Ve5-c5 Be6-e4 #"; a set play's line, whose first move is the second
+// side's, starts "1...".
+std::string HelpLineText(const rules::PositionNode& start,
+    const std::vector<rules::PackedMove>& line, bool setPlay = false);
 
 } // namespace solver
