@@ -264,12 +264,12 @@ void NetworkPlay::OnMachinePartnerClicked()
     // The dialog may outlive the mode run.
     if (!level || !m_serverRole || !serverSocket->Active())
         return;
-    // The own login first: the partner's is then answered at once.
-    OnLoginClicked();
     const MachinePartnerCommand command
         = m_setup.partnerCommand ? m_setup.partnerCommand() : MachinePartnerCommand {};
     QString error;
     if (m_machinePartner.Start(command, serverSocket->ListeningPort(), *level, error)) {
+        // The own login before the partner's arrives, which is then answered at once.
+        OnLoginClicked();
         WriteLogLine(QStringLiteral("Gép mint partner: %1. szint (%2)")
                          .arg(*level)
                          .arg(QString::fromUtf8(engine::LevelOf(*level).name)));

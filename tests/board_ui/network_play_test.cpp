@@ -356,4 +356,92 @@ TEST_F(NetworkPlay, TheMateWatchPlaysAForcedMateForItsSide)
     EXPECT_EQ(client.state().input.MayMove, 0);
 }
 
+// The server alone seats the machine ("Gép mint partner") and plays it.
+class MachinePartnerSeat : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("LANX_FAKE_UCI", "normal", 1);
+        server.Create();
+        board_ui::MainWindowServices& services = server.main().services();
+        services.partnerTool = LANX_TOOL;
+        services.partnerArgs = { "--engine", FAKE_UCI_ENGINE };
+        services.askPartnerLevel = [] { return std::optional<int>(1); };
+        server.Run(resources::GameMode::Server, 0);
+    }
+
+    QPushButton* Button() { return Child<QPushButton>(server.main(), "MachinePartner"); }
+    static bool Until(const std::function<bool()>& done) { return testsupport::WaitFor(done); }
+
+    Program server;
+};
+
+TEST_F(MachinePartnerSeat, TheMachineLogsInAnswersAMoveAndLeavesWithTheMode)
+{
+    ASSERT_FALSE(Button()->isHidden());
+    ASSERT_TRUE(Button()->isEnabled());
+    Button()->click();
+    EXPECT_TRUE(server.main().network().MachinePartnerRunning());
+    EXPECT_FALSE(Button()->isEnabled());
+    ASSERT_TRUE(Until([this] { return server.main().network().LoggedIn(); }))
+        << server.Log().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Button()->isHidden());
+    EXPECT_TRUE(server.Logged(QStringLiteral("Gép mint partner: 1. szint (kezdő)")));
+    // The partner names itself by its engine and level.
+    EXPECT_NE(server.state().net.clientName.find("1. szint"), std::string::npos)
+        << server.state().net.clientName;
+    // The button's click logged the server's own player in as well.
+    EXPECT_EQ(server.state().net.serverName, "Server");
+
+    server.main().network().OnStartClicked();
+    ASSERT_TRUE(Until([this] { return server.state().net.GameStarted; }));
+    server.Drag("e2", "e4");
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 3; }))
+        << server.Log().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(server.state().game.moveList.size(), 1u);
+    EXPECT_TRUE(server.main().network().MachinePartnerRunning());
+
+    // Leaving the mode ends the machine at once, without a line about it.
+    server.Close();
+    EXPECT_FALSE(server.main().network().MachinePartnerRunning());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(server.Logged(QStringLiteral("váratlanul")));
+}
+
+TEST_F(MachinePartnerSeat, AMissingToolIsOneLineAndMayBeTriedAgain)
+{
+    server.main().services().partnerTool = "/nonexistent/lanx-tool";
+    const qsizetype lines = server.Log().size();
+    Button()->click();
+    ASSERT_EQ(server.Log().size(), lines + 1);
+    EXPECT_TRUE(server.Log().back().startsWith(QStringLiteral("A gép mint partner nem indítható")))
+        << server.Log().back().toStdString();
+    EXPECT_FALSE(server.main().network().MachinePartnerRunning());
+    EXPECT_TRUE(Button()->isEnabled());
+    // Nobody was logged in for a partner that never came.
+    EXPECT_FALSE(Child<QPushButton>(server.main(), "Login")->isHidden());
+}
+
+TEST_F(MachinePartnerSeat, ThePartnersErrorLineReachesTheLog)
+{
+    server.main().services().partnerArgs = { "--engine", "/nonexistent/engine" };
+    Button()->click();
+    ASSERT_TRUE(Until([this] { return !server.main().network().MachinePartnerRunning(); }));
+    EXPECT_EQ(server.Log().back(),
+        QStringLiteral(
+            "Gép mint partner: A választott sakkmotor nem található: \"/nonexistent/engine\""));
+    EXPECT_TRUE(Button()->isEnabled());
+    EXPECT_FALSE(server.main().network().LoggedIn());
+}
+
+TEST_F(MachinePartnerSeat, TheButtonWaitsForTheServersSocket)
+{
+    // Another server on the same port cannot listen: nothing to seat the machine at.
+    Program second;
+    second.Create();
+    second.Run(resources::GameMode::Server,
+        Child<platform::ServerSocket>(server.main(), "ServerSocket1")->ListeningPort());
+    EXPECT_FALSE(Child<QPushButton>(second.main(), "MachinePartner")->isEnabled());
+}
+
 } // namespace
