@@ -408,6 +408,38 @@ TEST_F(MachinePartnerSeat, TheMachineLogsInAnswersAMoveAndLeavesWithTheMode)
     EXPECT_FALSE(server.Logged(QStringLiteral("váratlanul")));
 }
 
+TEST_F(MachinePartnerSeat, AGameSavedAgainstTheMachineContinuesAgainstIt)
+{
+    auto seat = [this] {
+        Button()->click();
+        return Until([this] { return server.main().network().LoggedIn(); });
+    };
+    ASSERT_TRUE(seat());
+    server.main().network().OnStartClicked();
+    ASSERT_TRUE(Until([this] { return server.state().net.GameStarted; }));
+    server.Drag("e2", "e4");
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 3; }));
+    server.main().services().fileDialog = [this](const files::FileDialogSetup&, bool) {
+        return std::optional<std::string>(server.dir.File("gep.Lanx"));
+    };
+    server.main().OnSaveClicked();
+    server.Close();
+    const game::MoveLines saved = server.state().game.moveList;
+
+    // A new server run seats the machine again and continues the saved game with it.
+    server.Run(resources::GameMode::Server, 0);
+    ASSERT_TRUE(seat()) << server.Log().join(QStringLiteral(" | ")).toStdString();
+    server.main().OnLoadClicked();
+    ASSERT_TRUE(Until([this] { return Child<QPushButton>(server.main(), "Start")->isEnabled(); }))
+        << server.Log().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(server.state().game.moveList, saved);
+    server.main().network().OnStartClicked();
+    ASSERT_TRUE(Until([this] { return server.state().net.GameStarted; }));
+    server.Drag("d2", "d4");
+    ASSERT_TRUE(Until([this] { return server.state().game.history->Size() == 5; }))
+        << server.Log().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(MachinePartnerSeat, AMissingToolIsOneLineAndMayBeTriedAgain)
 {
     server.main().services().partnerTool = "/nonexistent/lanx-tool";
