@@ -75,8 +75,10 @@ bool MachinePartner::Start(
     std::string reason;
     if (!channel->Start(tool, PartnerArguments(port, level, command.extraArgs), reason,
             platform::ErrorOutput::WithOutput)) {
-        error = QStringLiteral("A gép mint partner nem indítható: %1 (%2)")
-                    .arg(QString::fromStdString(tool), QString::fromStdString(reason));
+        // The reason is the system's English; the user gets the file it looked for.
+        error = QStringLiteral("A gép mint partner nem indítható: a lanx-tool nem található vagy "
+                               "nem futtatható: \"%1\"")
+                    .arg(QString::fromStdString(tool));
         return false;
     }
     m_error.clear();
