@@ -228,6 +228,12 @@ void TForm1::CreateNetworkPlay()
               m_solver->WatchMateInN(node, n, std::move(found));
           };
     setup.stop = [this](const std::string& message) { Stop(message); };
+    setup.partnerCommand = [this] {
+        return MachinePartnerCommand { m_services.partnerTool, m_services.partnerArgs };
+    };
+    setup.askPartnerLevel = [this]() -> std::optional<int> {
+        return m_services.askPartnerLevel ? m_services.askPartnerLevel() : AskPartnerLevel(*this);
+    };
     setup.flipButton = flipButton;
     setup.saveButton = saveButton;
     setup.loadButton = loadButton;

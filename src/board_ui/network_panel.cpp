@@ -20,6 +20,8 @@ void SetShown(std::initializer_list<QWidget*> widgets, bool visible)
         widget->setVisible(visible);
 }
 
+constexpr int MachinePartnerLeft = 482;
+
 } // namespace
 
 NetworkPanel::NetworkPanel(QWidget& window)
@@ -35,7 +37,15 @@ NetworkPanel::NetworkPanel(QWidget& window)
     // Made after "Login", so it lies over the button it shares its place with.
     , Online(MakeControl<QCheckBox>(&window, "Online", 482, 578, 90, 21))
     , Log(MakeControl<platform::Memo>(&window, "Log", 80, 490, 321, 97))
+    , machinePartnerButton(MakeButton(
+          &window, "MachinePartner", QStringLiteral("Gép mint partner"), MachinePartnerLeft, 540))
 {
+    machinePartnerButton->resize(170, machinePartnerButton->height());
+    machinePartnerButton->hide();
+    QObject::connect(machinePartnerButton, &QPushButton::clicked, machinePartnerButton, [this] {
+        if (onMachinePartner)
+            onMachinePartner();
+    });
     Online->setText(QStringLiteral("Online"));
     for (QWidget* control : std::initializer_list<QWidget*> { Log, Online })
         control->setFocusPolicy(Qt::NoFocus);
@@ -69,6 +79,15 @@ void NetworkPanel::Reset()
     nicknameCaption->setText(QStringLiteral("Saját név"));
     Online->setChecked(false);
     Uzenet->clear();
+    // Where the server's address would be; the chat line takes that place after the login.
+    machinePartnerButton->move(MachinePartnerLeft, 540);
+    machinePartnerButton->hide();
+}
+
+void NetworkPanel::SetMachinePartnerButton(bool visible, bool enabled)
+{
+    machinePartnerButton->setVisible(visible);
+    machinePartnerButton->setEnabled(enabled);
 }
 
 void NetworkPanel::ApplyModeLayout(resources::GameMode mode)
@@ -136,6 +155,8 @@ void NetworkPanel::ShowChatInput()
     Uzenet->resize(148, Uzenet->height());
     chatCaption->show();
     Uzenet->show();
+    // Into the place the own nickname leaves.
+    machinePartnerButton->move(MachinePartnerLeft, 500);
 }
 
 } // namespace board_ui

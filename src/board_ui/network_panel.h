@@ -47,6 +47,8 @@ public:
     QString ChatText() const { return Uzenet->text(); }
     void ClearChatInput() { Uzenet->clear(); }
     void AddLogLine(const QString& line) { Log->Add(line); }
+    // "Gép mint partner" of the server.
+    void SetMachinePartnerButton(bool visible, bool enabled);
     void ClearLog() { Log->Clear(); }
 
     std::function<void()> onLogin;
@@ -54,6 +56,7 @@ public:
     std::function<void(bool ticked)> onOnline;
     // Enter in the chat line.
     std::function<void()> onChatEnter;
+    std::function<void()> onMachinePartner;
 
 private:
     platform::Label* nicknameCaption; // Label11
@@ -66,6 +69,8 @@ private:
     QPushButton* Start;
     QCheckBox* Online;
     platform::Memo* Log;
+    // The server seats the machine as its partner with it.
+    QPushButton* machinePartnerButton; // MachinePartner
 };
 
 } // namespace board_ui

@@ -5,6 +5,7 @@
 
 #include "board_ui/main_window.h"
 #include "board_ui/player_panels.h"
+#include "engine/strength.h"
 #include "game/clock_text.h"
 #include "game/move_attempt.h"
 #include "resources/settings_file.h"
@@ -95,10 +96,13 @@ void NetworkPlay::StartRole()
         m_clientRole = role.get();
         m_role = std::move(role);
     }
+    RefreshMachinePartner();
 }
 
 void NetworkPlay::EndRole()
 {
+    // The machine leaves with the mode run.
+    m_machinePartner.Stop();
     m_serverRole = nullptr;
     m_clientRole = nullptr;
     m_role.reset();
@@ -106,6 +110,7 @@ void NetworkPlay::EndRole()
     m_peerAddresses.clear();
     m_reassemblyTimer->stop();
     m_transferTimer->stop();
+    RefreshMachinePartner();
 }
 
 bool NetworkPlay::OpenServerSocket(quint16 port, QString& error)
@@ -212,6 +217,8 @@ void NetworkPlay::ConnectHandlers()
     m_panel->onStart = [this] { OnStartClicked(); };
     m_panel->onOnline = [this](bool ticked) { OnOnlineClicked(ticked); };
     m_panel->onChatEnter = [this] { OnChatEntered(); };
+    m_panel->onMachinePartner = [this] { OnMachinePartnerClicked(); };
+    m_machinePartner.onEnded = [this](const QString& error) { MachinePartnerEnded(error); };
 }
 
 void NetworkPlay::OnLoginClicked()
@@ -246,6 +253,56 @@ void NetworkPlay::OnMateWatchToggled()
 {
     if (m_serverRole)
         Perform(m_serverRole->MateWatchSwitched(!m_state.net.MateWatch));
+}
+
+void NetworkPlay::OnMachinePartnerClicked()
+{
+    if (!m_serverRole || !serverSocket->Active() || m_machinePartner.Running())
+        return;
+    const std::optional<int> level
+        = m_setup.askPartnerLevel ? m_setup.askPartnerLevel() : AskPartnerLevel(m_window);
+    // The dialog may outlive the mode run.
+    if (!level || !m_serverRole || !serverSocket->Active())
+        return;
+    const MachinePartnerCommand command
+        = m_setup.partnerCommand ? m_setup.partnerCommand() : MachinePartnerCommand {};
+    QString error;
+    if (m_machinePartner.Start(command, serverSocket->ListeningPort(), *level, error)) {
+        // The own login before the partner's arrives, which is then answered at once.
+        OnLoginClicked();
+        WriteLogLine(QStringLiteral("Gép mint partner: %1. szint (%2)")
+                         .arg(*level)
+                         .arg(QString::fromUtf8(engine::LevelOf(*level).name)));
+    } else {
+        MachinePartnerEnded(error);
+    }
+    RefreshMachinePartner();
+}
+
+void NetworkPlay::MachinePartnerEnded(const QString& error)
+{
+    const bool gameOver = m_state.game.history && m_state.game.history->Current().result != 0;
+    QString line;
+    if (!error.isEmpty())
+        line = error.startsWith(QStringLiteral("A gép mint partner"))
+            ? error
+            : QStringLiteral("Gép mint partner: ") + error;
+    else if (!gameOver)
+        line = QStringLiteral("A gép mint partner váratlanul kilépett");
+    if (!line.isEmpty()) {
+        if (m_state.log)
+            WriteLogLine(line);
+        else
+            m_panel->AddLogLine(line);
+    }
+    RefreshMachinePartner();
+}
+
+void NetworkPlay::RefreshMachinePartner()
+{
+    const bool offered = m_serverRole && !m_role->LoggedIn() && !m_state.net.GameStarted;
+    m_panel->SetMachinePartnerButton(
+        offered, serverSocket->Active() && !m_machinePartner.Running());
 }
 
 void NetworkPlay::DisqualifyPartner()
@@ -344,6 +401,8 @@ void NetworkPlay::Perform(const net::Actions& actions)
 {
     for (const net::Action& action : actions)
         Carry(action);
+    if (!actions.empty())
+        RefreshMachinePartner();
 }
 
 void NetworkPlay::SetControl(net::Control control, bool enabled, bool visible, bool changeEnabled)

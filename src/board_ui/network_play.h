@@ -6,6 +6,7 @@
 // continuation. The role decides; the part carries out its actions in order and draws on the
 // board through the views the window gives it.
 
+#include "board_ui/machine_partner.h"
 #include "board_ui/network_panel.h"
 #include "files/save_dialog.h"
 #include "game/display_mode.h"
@@ -75,6 +76,10 @@ struct NetworkPlaySetup {
         watchMateInN;
     // Shows an internal inconsistency and ends the program.
     std::function<void(const std::string&)> stop;
+    // How "Gép mint partner" starts the machine, and its question of the level (empty: the
+    // dialog).
+    std::function<MachinePartnerCommand()> partnerCommand;
+    std::function<std::optional<int>()> askPartnerLevel;
     // The window's controls the part writes to but does not own: "Fordítás V/S", "Mentés",
     // "Visszatöltés", the mate watch's menu item, the info line, the move arrow's timer and
     // the players' bar.
@@ -126,6 +131,9 @@ public:
     void OnOnlineClicked(bool ticked);
     void OnChatEntered();
     void OnMateWatchToggled();
+    // "Gép mint partner": the level asked, the own login, the machine started as the partner.
+    void OnMachinePartnerClicked();
+    bool MachinePartnerRunning() const { return m_machinePartner.Running(); }
     void DisqualifyPartner();
     // "Fordítás V/S" before the server's start; false when it is the board's flip instead.
     bool FlipColours();
@@ -144,6 +152,9 @@ public:
 
 private:
     void ConnectHandlers();
+    // The button follows the server's state: offered until a partner has logged in.
+    void RefreshMachinePartner();
+    void MachinePartnerEnded(const QString& error);
     QTimer* TimerOf(net::Timer timer) const;
     QWidget* ControlOf(net::Control control) const;
     void SendToPartnerBytes(const std::string& wire);
@@ -171,6 +182,7 @@ private:
     // Each connection's peer as it was accepted.
     std::map<int, std::string> m_peerAddresses;
     int m_lastConnection = 0;
+    MachinePartner m_machinePartner;
 
     QTimer* loginWatchdog; // Timer1
     QTimer* TimerSajat;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace resources {
 class HelpWindow;
@@ -53,6 +54,11 @@ struct MainWindowServices {
     rules::StopProgram stopProgram;
     // Shows a save (or open) dialog; the chosen file's full path, or nothing when cancelled.
     std::function<std::optional<std::string>(const files::FileDialogSetup&, bool save)> fileDialog;
+    // "Gép mint partner" of the server: lanx-tool (empty: the one beside the executable) with
+    // arguments after its own (tests name their engine), and the level (empty: a dialog).
+    std::string partnerTool;
+    std::vector<std::string> partnerArgs;
+    std::function<std::optional<int>()> askPartnerLevel;
     // The game header dialog: filled from the header, shown until its content is accepted,
     // stored into the header.
     std::function<void(files::GameHeader&)> gameHeaderDialog;

@@ -30,8 +30,8 @@ bool IsExecutableFile(const std::string& path)
 
 ChildProcess::~ChildProcess() { Finish(std::chrono::milliseconds(0)); }
 
-bool ChildProcess::Start(
-    const std::string& program, const std::vector<std::string>& args, std::string& error)
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+    std::string& error, ErrorOutput errors)
 {
     if (Started()) {
         error = "already started";
@@ -50,7 +50,10 @@ bool ChildProcess::Start(
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errors == ErrorOutput::WithOutput)
+        posix_spawn_file_actions_adddup2(&actions, pair[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // The child starts with default signal handling whatever this program ignores.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

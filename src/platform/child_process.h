@@ -18,6 +18,10 @@ namespace platform {
 // Longest line kept whole; a longer one is cut into pieces of this size (it is garbage).
 constexpr std::size_t MaxChildLine = 1 << 16;
 
+// Where a child's standard error goes: nowhere (engines chatter there), or into the lines
+// read from it (a tool whose one error line matters).
+enum class ErrorOutput { Discarded, WithOutput };
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -26,10 +30,11 @@ public:
     // Ends a child still running (killed at once) and reaps it.
     ~ChildProcess();
 
-    // Starts `program` with `args`; its standard error goes to /dev/null. False with an English
-    // reason when it cannot be started (not found, not executable).
-    bool Start(
-        const std::string& program, const std::vector<std::string>& args, std::string& error);
+    // Starts `program` with `args`; its standard error goes to /dev/null unless `errors` joins
+    // it to the output. False with an English reason when it cannot be started (not found,
+    // not executable).
+    bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error,
+        ErrorOutput errors = ErrorOutput::Discarded);
     bool Started() const { return m_pid > 0; }
     // The descriptor to watch for output; -1 when none.
     int Fd() const { return m_fd; }

@@ -16,7 +16,13 @@ ChildChannel::~ChildChannel()
 
 bool ChildChannel::Start(const std::string& program, std::string& error)
 {
-    if (!m_process.Start(program, {}, error))
+    return Start(program, {}, error, ErrorOutput::Discarded);
+}
+
+bool ChildChannel::Start(const std::string& program, const std::vector<std::string>& args,
+    std::string& error, ErrorOutput errors)
+{
+    if (!m_process.Start(program, args, error, errors))
         return false;
     m_ending = false;
     m_notifier = std::make_unique<QSocketNotifier>(m_process.Fd(), QSocketNotifier::Read);

@@ -30,6 +30,9 @@ public:
 
     // Starts the program; false with an English reason when it cannot be run.
     bool Start(const std::string& program, std::string& error);
+    // The same with arguments, and the child's standard error as `errors` says.
+    bool Start(const std::string& program, const std::vector<std::string>& args, std::string& error,
+        ErrorOutput errors);
     bool Running() const { return m_process.Started() && !m_ending; }
     // Sends one line; false when the child no longer reads.
     bool Send(const std::string& line);
