@@ -2,6 +2,7 @@
 #include "rules/attacks.h"
 #include "rules/fen.h"
 #include "rules/legal_moves.h"
+#include "rules_reference.h"
 #include "solver/solution_tree.h"
 
 #include <algorithm>
@@ -16,27 +17,9 @@
 namespace solver {
 namespace {
 
-rules::PositionNode FromFen(const char* fen)
-{
-    const rules::FenResult parsed = rules::NodeFromFen(fen);
-    EXPECT_TRUE(parsed.node.has_value()) << fen;
-    return parsed.node.value_or(rules::PositionNode {});
-}
-
-// A brute-force reference on the rules alone, independent of the solver's board and cache.
-std::vector<rules::PackedMove> Moves(const rules::PositionNode& node)
-{
-    rules::MoveList list {};
-    const int n = rules::LegalMoves(node, list);
-    return { list.moves, list.moves + std::max(n, 0) };
-}
-
-rules::PositionNode After(const rules::PositionNode& node, rules::PackedMove move)
-{
-    rules::PositionNode next {};
-    rules::ApplyPackedMove(node, next, move);
-    return next;
-}
+using testsupport::After;
+using testsupport::FromFen;
+using testsupport::Moves;
 
 bool MatesIn(const rules::PositionNode& attacker, int k);
 
